@@ -1,0 +1,256 @@
+// Unit JwwGaibu: TJGdata, the one object through which a tool talks to the host.
+// It reads the exchange file, holds the drawing state and the entity store, turns
+// commands into command lines, re-emits loaded entities, builds entities in memory
+// and writes the exchange file back. Nothing here throws or reports errors.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "exchange/JwwRecords.h"
+#include "support/MyFunc.h"
+
+// Every dynamic array with a count grows in blocks of 1000: when the count becomes
+// 1, 1001, 2001, ... the array is resized to count + 999 slots, new slots zeroed.
+template <class T>
+inline void GrowForCount(std::vector<T>& a, Integer count) {
+  if (count % 1000 == 1) a.resize(static_cast<std::size_t>(count) + 999);
+}
+
+class TJGdata {
+ public:
+  TJGdata();  // Create
+  virtual ~TJGdata();  // Destroy
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+
+ private:
+  // Attribute state: the reader's attributes for the next entity, then (after
+  // S_Init) the last value each command sent with its force flag, and the
+  // builders' current attributes.
+  Boolean w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs, w_FlgFont,
+      w_FlgPCol, w_FlgSCol;
+  Integer w_IPNo;
+  Integer w_LGrp;
+  Integer w_Lay;
+  Integer w_Col;
+  Integer w_Ltp;
+  Integer w_Wid;
+  Integer w_Mjs;
+  Double w_MjsW, w_MjsH, w_MjsD;
+  Integer w_MjsC;
+  Integer w_Mbs;
+  string w_Font;
+  Integer w_Attr;
+  Integer w_CrvNo;
+  Boolean w_CrvFl;
+  Boolean w_DimFl;
+  Integer w_PtCol;
+  Integer w_SlCol;
+
+ public:
+  // Header state.
+  Boolean MojiCode;
+  Double Jikukaku;
+  string ZumenFile;
+  std::array<Double, 16> LGrpScale;
+  Double ZumenXsize, ZumenYsize;
+  std::array<TJwwMojisyu, 11> Mojisyu;  // types 1 to 10; entry 0 is unused
+  std::array<Integer, 357> RGB;         // 1 to 356; entry 0 is unused
+  Boolean Zusun;
+  Double AreaX1, AreaY1, AreaX2, AreaY2;
+  Integer CurLGrp, CurLay;
+  Integer CurCol, CurLtp, CurWid;
+  Integer CurMjs;
+  Double CurMjsW, CurMjsH, CurMjsD;
+  Integer CurMjsC;
+  string CurFont;
+  std::vector<TJwwIndPoint> IPoints;  // 100 entries
+  Integer IPointN;
+  Boolean WidF;
+  std::vector<Integer> LGrpStat;  // 16
+  std::vector<string> LGrpName;   // 16
+  std::vector<Integer> LayStat;   // 256, index group * 16 + layer
+  std::vector<string> LayName;    // 256
+
+  // The entity store: the drawing-order list, then one array per kind. A vector's
+  // size is the allocated slot count of the growth rule; the count says how many
+  // are in use.
+  Integer EntN;
+  std::vector<TJwwEntNo> EntNo;
+  Integer EntLineN;
+  std::vector<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;  // the dimension line being read
+  Integer EntCircN;
+  std::vector<TJwwEntCircle> EntCirc;
+  Integer EntArcN;
+  std::vector<TJwwEntArc> EntArc;
+  Integer EntTextN;
+  std::vector<TJwwEntText> EntText;
+  Integer EntPntN;
+  std::vector<TJwwEntPnt> EntPnt;
+  Integer EntMarkN;
+  std::vector<TJwwEntMark> EntMark;
+  Integer EntDimN;
+  std::vector<TJwwEntDim> EntDim;
+  Integer EntBlkN;
+  std::vector<TJwwEntBlk> EntBlk;
+  Integer EntSld2N;
+  std::vector<TJwwEntSld2> EntSld2;
+  Integer EntSld3N;
+  std::vector<TJwwEntSld3> EntSld3;
+  Integer EntSld4N;
+  std::vector<TJwwEntSld4> EntSld4;
+  Integer EntSldCN;
+  std::vector<TJwwEntSldC> EntSldC;
+  Integer EntSldEN;
+  std::vector<TJwwEntSldC> EntSldE;
+  Integer EntSldON;
+  std::vector<TJwwEntSldD> EntSldO;
+  Integer EntSldGN;
+  std::vector<TJwwEntSldD> EntSldG;
+
+  // The command buffer (size = allocated slots) and the polyline buffer.
+  Integer t_MemN;
+  std::vector<string> t_Mem;
+  Integer t_PLineN;
+  std::vector<TJwwPLine> t_PLine;
+
+  // RGB values of the builders' current colour and solid colour.
+  Integer aCol, aSCol;
+
+  // Life cycle and reading.
+  void DataInit();
+  void DataFree();
+  Boolean OpenTempFile(const string& fn);
+
+  // Command stream and writing.
+  void S_Init();
+  void SendMem(const string& s);
+  void S_Comment(const string& s);
+  void S_Area();
+  void S_LGrp(Integer lgrp);
+  void S_Lay(Integer lay);
+  void S_Col(Integer col, Integer mode);
+  void S_Ltp(Integer ltp, Integer mode);
+  void S_Wid(Integer wid);
+  void S_Line(Double x1, Double y1, Double x2, Double y2);
+  void StopJwwGaibu();
+  Boolean SaveTempFile(const string& fn);
+
+  void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+
+  // Text, point-colour, solid-colour and attribute-flag commands.
+  void S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode);
+  void S_Mbs(Integer mbs);
+  void S_Font(const string& fnt);
+  void S_PCol(Integer col, Integer mode);
+  void S_SCol(Integer col);
+  void S_SColRGB(Integer r, Integer g, Integer b);
+  void S_Attr(Integer att);
+  void S_Attr(Boolean at1, Boolean at2, Boolean at3, Boolean at4, Boolean at5);
+  void S_Attr(Integer at1, Integer at2, Integer at3, Integer at4, Integer at5);
+
+  // Polyline, point, mark, circle and arc commands.
+  void S_PLineStart();
+  void S_PLineEnd();
+  void S_PLineReset();
+  void S_PLineSet(Double px1, Double py1, Double px2, Double py2);
+  void S_PLine();
+  void S_Ten(Double x, Double y);
+  void S_Mark(Double x, Double y, Double bai, Double ang, Integer cod);
+  void S_Circle(Double x, Double y, Double r);
+  void S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h, Double ka);
+
+  // Text and dimension commands.
+  void S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const string& m);
+  void S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1, Double tx2,
+             Double ty2, const string& m);
+
+  // Solid fill commands.
+  void S_Solid2(Double x1, Double y1, Double x2, Double y2);
+  void S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3);
+  void S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double x4,
+                Double y4);
+  void S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
+                Integer cod);
+  void S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
+                Integer cod);
+  void S_SolidO(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da, Double ri);
+  void S_SolidG(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da, Double ri);
+
+  // In-memory entity builders: attribute setters, then adders.
+  void A_LGrp(Integer lgrp);
+  void A_Lay(Integer lay);
+  void A_Col(Integer col, Integer mode);
+  void A_Ltp(Integer ltp, Integer mode);
+  void A_Wid(Integer wid);
+  void A_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode);
+  void A_Mbs(Integer mbs);
+  void A_Font(const string& fnt);
+  void A_PCol(Integer col, Integer mode);
+  void A_SCol(Integer col);
+  void A_SColRGB(Integer r, Integer g, Integer b);
+  void A_Attr(Integer att);
+  void A_Line(Double ax1, Double ay1, Double ax2, Double ay2);
+  void A_Circle(Double ax, Double ay, Double ar);
+  void A_Arc(Double ax, Double ay, Double ar, Double asa, Double aea, Double ah, Double aka);
+  void A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2, const string& am);
+  void A_Ten(Double ax, Double ay);
+  void A_Mark(Double ax, Double ay, Double abai, Double aang, Integer acod);
+  void A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1, Double tx2,
+             Double ty2, const string& m);
+  void A_Solid2(Double ax1, Double ay1, Double ax2, Double ay2);
+  void A_Solid3(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3);
+  void A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3, Double ax4,
+                Double ay4);
+  void A_SolidC(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa, Double ada,
+                Integer acod);
+  void A_SolidD(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa, Double ada,
+                Integer acod);
+  void A_SolidO(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa, Double ada,
+                Double ari);
+  void A_SolidG(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa, Double ada,
+                Double ari);
+
+  // Re-emitting the loaded entities.
+  void S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
+                Integer a7, Integer a8);
+  void S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
+                 Integer a7, Integer a8);
+
+ private:
+  void ReadTempLine(const string& line);
+  Integer ConvCol(Integer col);
+  Integer ConvLtp(Integer ltp);
+  void AddEntNo(Integer yn, Integer no);
+  void SetEntAttr(TJwwEntAttr& a);
+  Integer ColRGB(Integer code);
+
+  void S_EntLine(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
+  void S_EntLinep(Integer i, Integer p, Integer& c, Integer a1, Integer a2, Integer a3,
+                  Integer a4, Integer a5);
+  void S_EntCirc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
+  void S_EntArc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
+  void S_EntText(Integer i, Integer a1, Integer a2, Integer a6, Integer a7);
+  void S_EntPnt(Integer i, Integer a1, Integer a2, Integer a3, Integer a5);
+  void S_EntMark(Integer i, Integer a1, Integer a2, Integer a3, Integer a5);
+  void S_EntDim(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
+                Integer a7);
+  void S_EntSld2(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8);
+  void S_EntSld3(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
+  void S_EntSld4(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
+  void S_EntSldC(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
+  void S_EntSldE(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8);
+  void S_EntSldO(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
+  void S_EntSldG(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
+
+  // Helpers of each concern, defined beside its operations; nested so that they
+  // reach the private state without widening the public interface.
+  struct Reading;
+  struct Emitting;
+  struct Building;
+
+  // Read-only and test access to the private state (dump, tests, fuzzing).
+  friend struct TJGdataProbe;
+};

@@ -1,0 +1,49 @@
+// Our stand-in for the Windows services the library and the tool use: text files
+// and their encodings, the program's own path, the keyboard and the beep.
+// Every function here is total: failures are reported by the result, never thrown.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// Reads a whole text file: a byte-order mark selects UTF-8, UTF-16 LE or BE, no mark
+// means the ANSI code page. Lines end at CR LF, lone CR or lone LF; a final break adds
+// no empty line. False (and no lines) when the file cannot be opened, read or decoded.
+bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
+                   TextEncoding& encoding);
+
+// Creates or truncates the file and writes every line followed by CR LF, either in
+// UTF-8 behind its byte-order mark or in the ANSI code page. False on any failure.
+bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
+                    bool utf8WithMark);
+
+// The ANSI code page (CP932 here). Decoding never fails: an undecodable byte becomes
+// U+FFFD. Encoding writes "?" for a character the code page cannot hold.
+std::u16string AnsiDecode(std::string_view bytes);
+std::string AnsiEncode(std::u16string_view text);
+
+// UTF-8 <-> UTF-16. Utf8Decode fails on malformed input; Utf8Encode writes a lone
+// surrogate as U+FFFD's bytes.
+bool Utf8Decode(std::string_view bytes, std::u16string& text);
+std::string Utf8Encode(std::u16string_view text);
+
+// The running program's own file, as an absolute path (not the working directory).
+std::u16string ProgramFilePath();
+
+bool FileExists(const std::u16string& name);  // a file, not a directory
+bool FileDelete(const std::u16string& name);
+
+// The live state of the Escape key. Tests replace the source with a script.
+bool EscapeKeyDown();
+void SetEscapeKeySource(std::function<bool()> source);  // empty: the live keyboard again
+
+// The system's message beep (sound type 0xFFFF).
+void MessageBeep();
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Unit Unit1: the rectangle tool's dialog TForm1. Its handlers hold the tool's
+// whole logic; the window itself is a thin toolkit layer behind TFormView, so the
+// Qt and the Win32 dialogs serve the same TForm1.
+#pragma once
+
+#include <memory>
+
+#include "exchange/JwwGaibu.h"
+#include "support/MyFunc.h"
+
+// What TForm1 needs of the window that shows it.
+class TFormView {
+ public:
+  virtual ~TFormView() = default;
+  virtual Integer Left() const = 0;  // the dialog's left edge in screen pixels
+  virtual Integer Top() const = 0;
+  virtual void SetPosition(Integer left, Integer top) = 0;
+  virtual string Edit1Text() const = 0;
+  virtual void SetEdit1Text(const string& text) = 0;
+  virtual string Edit2Text() const = 0;
+  virtual void SetEdit2Text(const string& text) = 0;
+  // A modal message box with one OK button, captioned with the application title.
+  virtual void ShowMessage(const string& text) = 0;
+  // Closes the dialog; the toolkit then calls TForm1::FormClose.
+  virtual void Close() = 0;
+};
+
+class TForm1 {
+ public:
+  explicit TForm1(TFormView& view);
+  ~TForm1();
+
+  void FormShow();
+  void FormClose();
+  void Button1Click();  // OK
+  void Button2Click();  // Cancel
+  void OpenDatFile();
+  void SaveDatFile();
+
+  std::unique_ptr<TJGdata> JG;  // exists from FormShow until FormClose releases it
+
+ private:
+  TFormView& view_;
+  string AppPath;  // the program's directory, ending in the path separator
+  string DatFile;  // the memory file beside the program
+  Boolean OKflag = false;
+};
