@@ -36,6 +36,13 @@ std::string Utf8Encode(std::u16string_view text);
 // The running program's own file, as an absolute path (not the working directory).
 std::u16string ProgramFilePath();
 
+// Tests point the program's path at a file in a directory of their own; an empty
+// path removes the override. Code that tests run this way (the tool's dialog) reads
+// the path through EffectiveProgramFilePath(): the override while one is set, else
+// ProgramFilePath().
+void SetProgramFilePathForTesting(std::u16string path);
+std::u16string EffectiveProgramFilePath();
+
 bool FileExists(const std::u16string& name);  // a file, not a directory
 bool FileDelete(const std::u16string& name);
 
