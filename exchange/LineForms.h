@@ -42,4 +42,30 @@ inline constexpr char16_t kTextQuote = u'"';
 // The host's default font, full-width M and S, a blank and four katakana.
 inline constexpr std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";
 
+// Keys of the attribute, header and entity lines that the commands write and the
+// reader matches.
+inline constexpr std::u16string_view kLayerGroupKey = u"lg";  // hex digits follow
+inline constexpr std::u16string_view kLayerKey = u"ly";       // hex digits follow
+inline constexpr std::u16string_view kColourKey = u"lc";
+inline constexpr std::u16string_view kLineTypeKey = u"lt";
+inline constexpr std::u16string_view kWidthKey = u"lw";
+inline constexpr std::u16string_view kTextTypeKey = u"cn";
+inline constexpr std::u16string_view kMbsKey = u"cc";
+inline constexpr std::u16string_view kFontKey = u"cn$";  // as the reader sees token 0
+// As written: the quote after "cn" keeps a font name with blanks in one token.
+inline constexpr std::u16string_view kFontLineHead = u"cn\"$";
+inline constexpr std::u16string_view kPointColourKey = u"pn";
+inline constexpr std::u16string_view kPointKey = u"pt";   // a point or, with more fields, a mark
+inline constexpr std::u16string_view kCircleKey = u"ci";  // a circle or, with more fields, an arc
+inline constexpr std::u16string_view kSolidKey = u"sl";   // 2, 3 or 4 corners
+inline constexpr std::u16string_view kSolidCKey = u"sc";
+inline constexpr std::u16string_view kSolidEKey = u"se";
+inline constexpr std::u16string_view kSolidOKey = u"so";
+inline constexpr std::u16string_view kSolidGKey = u"sg";
+inline constexpr std::u16string_view kAreaKey = u"hn";
+inline constexpr std::u16string_view kCommentKey = u"h#";
+
+// The colour code that comes with an RGB value ("lc10 " and the value).
+inline constexpr Integer kRgbColourCode = 10;
+
 }  // namespace lineforms
