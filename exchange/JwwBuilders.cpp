@@ -1,0 +1,338 @@
+// In-memory entity builders: the current attributes with which added entities are
+// stamped, and one adder per entity kind (block insertions excepted). Adders drop
+// degenerate geometry silently and never write command lines; what they add joins
+// the drawing order after the loaded entities and is re-emitted like them.
+#include <array>
+#include <cmath>
+
+#include "exchange/JwwGaibu.h"
+
+namespace {
+
+struct ColourEntry {
+  Integer code;
+  Integer r, g, b;
+};
+
+// The host's fixed colours and their display RGB components.
+constexpr std::array<ColourEntry, 25> kColourTable = {{
+    {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
+    {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
+    {9, 255, 128, 255},   {101, 0, 0, 0},     {102, 255, 0, 0},    {103, 0, 255, 0},
+    {104, 0, 0, 255},     {105, 255, 255, 0}, {106, 255, 0, 255},  {107, 0, 255, 255},
+    {108, 0, 0, 0},       {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
+    {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
+    {116, 128, 128, 128},
+}};
+
+constexpr Integer kMaxWidth = 30000;
+constexpr Integer kMaxRgb = 16777215;
+
+// Radii must lie above the tolerance; the bound itself is refused.
+bool RadiusTooSmall(Double r) { return static_cast<long double>(r) <= kTolerance; }
+
+}  // namespace
+
+struct TJGdata::Building {
+  // Appends one zeroed record of a kind with its drawing-order entry, grows the
+  // store in blocks of 1000 and stamps the current attributes.
+  template <class T>
+  static T& Append(TJGdata& g, Integer kind, std::vector<T>& store, Integer& count) {
+    g.AddEntNo(kind, count);
+    ++count;
+    GrowForCount(store, count);
+    if (store.size() < static_cast<std::size_t>(count))
+      store.resize(static_cast<std::size_t>(count));
+    T& r = store[static_cast<std::size_t>(count) - 1];
+    r = T{};
+    g.SetEntAttr(r.att);
+    return r;
+  }
+
+  // Fills a text record from the current text settings: a drawing text type brings
+  // its own size and colour, any other type the free size and colour.
+  static void FillText(const TJGdata& g, TJwwEntText& t, Integer no, Double x1, Double y1,
+                       Double x2, Double y2, const string& st) {
+    t.no = no;
+    t.cc = g.w_Mbs;
+    t.cn = g.w_Mjs;
+    if (t.cn >= 1 && t.cn <= 10) {
+      const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(t.cn)];
+      t.mw = m.MjsW;
+      t.mh = m.MjsH;
+      t.md = m.MjsD;
+      t.att.Col = m.MjsC;
+    } else {
+      t.mw = g.w_MjsW;
+      t.mh = g.w_MjsH;
+      t.md = g.w_MjsD;
+      t.att.Col = g.w_MjsC;
+    }
+    t.x1 = x1;
+    t.y1 = y1;
+    t.x2 = x2;
+    t.y2 = y2;
+    t.fo = g.w_Font;
+    t.st = st;
+  }
+
+  static bool Blank(const string& s) { return StripBlanks(s).empty(); }
+
+  // A text's direction vector of (near) zero length cannot be drawn.
+  static bool NoDirection(Double x2, Double y2) { return NearZero(x2) && NearZero(y2); }
+
+  // The measured length of a dimension line, to the nearest multiple of 1e-10.
+  static string MeasuredLength(Double x1, Double y1, Double x2, Double y2) {
+    const Double d = PointDistance(x1, y1, x2, y2);
+    return RealToText(std::trunc(d / 1e-10 + 0.5) * 1e-10);
+  }
+
+  template <class T>
+  static T& AddCircular(TJGdata& g, Integer kind, std::vector<T>& store, Integer& count, Double ax,
+                        Double ay, Double ar, Double ah, Double aka, Double asa, Double ada) {
+    T& s = Append(g, kind, store, count);
+    s.Color = g.w_SlCol;
+    s.cx = ax;
+    s.cy = ay;
+    s.cr = ar;
+    s.he = ah;
+    s.ka = aka;
+    s.sa = asa;
+    s.da = ada;
+    return s;
+  }
+
+  static bool RingRefused(Double ar, Double ah, Double ari) {
+    return RadiusTooSmall(ar) || RadiusTooSmall(ari) ||
+           static_cast<long double>(ari) >= static_cast<long double>(ar) - kTolerance ||
+           NearZero(ah);
+  }
+};
+
+// ---- Attribute setters ---------------------------------------------------------------
+
+Integer TJGdata::ColRGB(Integer code) {
+  for (const ColourEntry& e : kColourTable)
+    if (e.code == code) return MakeRGB(e.r, e.g, e.b);
+  return 0;
+}
+
+void TJGdata::A_LGrp(Integer lgrp) { w_LGrp = lgrp; }
+
+void TJGdata::A_Lay(Integer lay) { w_Lay = lay; }
+
+void TJGdata::A_Col(Integer col, Integer mode) {
+  if (mode == 1) col = ConvCol(col);
+  w_Col = col;
+  aCol = ColRGB(col);
+}
+
+void TJGdata::A_Ltp(Integer ltp, Integer mode) {
+  if (mode == 1) ltp = ConvLtp(ltp);
+  w_Ltp = ltp;
+}
+
+void TJGdata::A_Wid(Integer wid) {
+  if (wid == -1) wid = CurWid;
+  if (wid < 0 || wid > kMaxWidth) wid = 0;
+  w_Wid = wid;
+}
+
+void TJGdata::A_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (CurMjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  // The free size is kept even for a drawing text type; adders then take the
+  // type's own size.
+  w_MjsW = mw;
+  w_MjsH = mh;
+  w_MjsD = md;
+  w_MjsC = col;
+  w_Mjs = mjs;
+  aCol = ColRGB(col);
+}
+
+void TJGdata::A_Mbs(Integer mbs) {
+  if (mbs < 0 || mbs > 8) mbs = 0;
+  w_Mbs = mbs;
+}
+
+void TJGdata::A_Font(const string& fnt) { w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt; }
+
+void TJGdata::A_PCol(Integer col, Integer mode) {
+  if (mode == 1) col = ConvCol(col);
+  w_PtCol = col;
+  aCol = ColRGB(col);
+}
+
+void TJGdata::A_SCol(Integer col) {
+  if (col < 0 || col > kMaxRgb) col = 0;
+  w_SlCol = col;
+  aSCol = col;
+}
+
+void TJGdata::A_SColRGB(Integer r, Integer g, Integer b) {
+  auto component = [](Integer v) { return (v < 0 || v > 255) ? 0 : v; };
+  const Integer value = MakeRGB(component(r), component(g), component(b));
+  w_SlCol = value;
+  aSCol = value;
+}
+
+void TJGdata::A_Attr(Integer att) {
+  // Flag 16 excludes flag 8, as the flag lines do.
+  Integer bits = att & (1 | 2 | 4 | 16);
+  if ((att & 8) && !(att & 16)) bits |= 8;
+  w_Attr = bits;
+}
+
+// ---- Entity adders -------------------------------------------------------------------
+
+void TJGdata::A_Line(Double ax1, Double ay1, Double ax2, Double ay2) {
+  if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
+  TJwwEntLine& l = Building::Append(*this, kLine, EntLine, EntLineN);
+  l.x1 = ax1;
+  l.y1 = ay1;
+  l.x2 = ax2;
+  l.y2 = ay2;
+}
+
+void TJGdata::A_Circle(Double ax, Double ay, Double ar) {
+  if (RadiusTooSmall(ar)) return;
+  TJwwEntCircle& c = Building::Append(*this, kCircle, EntCirc, EntCircN);
+  c.cx = ax;
+  c.cy = ay;
+  c.cr = ar;
+}
+
+void TJGdata::A_Arc(Double ax, Double ay, Double ar, Double asa, Double aea, Double ah,
+                    Double aka) {
+  if (RadiusTooSmall(ar)) return;
+  TJwwEntArc& a = Building::Append(*this, kArc, EntArc, EntArcN);
+  a.cx = ax;
+  a.cy = ay;
+  a.cr = ar;
+  a.sa = asa;
+  a.ea = aea;
+  a.he = NearZero(ah) ? 1.0 : ah;  // a flattening of zero means a plain circular arc
+  a.ka = aka;
+}
+
+void TJGdata::A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2,
+                     const string& am) {
+  if (ano < 0 || ano > 9) ano = 0;
+  if (Building::NoDirection(ax2, ay2) || Building::Blank(am)) return;
+  TJwwEntText& t = Building::Append(*this, kText, EntText, EntTextN);
+  Building::FillText(*this, t, ano, ax1, ay1, ax2, ay2, am);
+}
+
+void TJGdata::A_Ten(Double ax, Double ay) {
+  TJwwEntPnt& p = Building::Append(*this, kPoint, EntPnt, EntPntN);
+  p.px = ax;
+  p.py = ay;
+  p.att.Col = w_PtCol;
+}
+
+void TJGdata::A_Mark(Double ax, Double ay, Double abai, Double aang, Integer acod) {
+  if (acod < -7 || acod > 11) acod = -3;
+  TJwwEntMark& k = Building::Append(*this, kMark, EntMark, EntMarkN);
+  k.px = ax;
+  k.py = ay;
+  k.bai = NearZero(abai) ? 1.0 : abai;
+  k.ang = aang;
+  k.cod = acod;
+  k.att.Col = w_PtCol;
+}
+
+void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1,
+                    Double tx2, Double ty2, const string& m) {
+  if (PointsCoincide(lx1, ly1, lx2, ly2) || Building::NoDirection(tx2, ty2)) return;
+  const string text = Building::Blank(m) ? Building::MeasuredLength(lx1, ly1, lx2, ly2) : m;
+  TJwwEntDim& d = Building::Append(*this, kDim, EntDim, EntDimN);
+  SetEntAttr(d.lin.att);
+  d.lin.CrvNo = 0;
+  d.lin.x1 = lx1;
+  d.lin.y1 = ly1;
+  d.lin.x2 = lx2;
+  d.lin.y2 = ly2;
+  SetEntAttr(d.txt.att);
+  Building::FillText(*this, d.txt, 2, tx1, ty1, tx2, ty2, text);
+}
+
+void TJGdata::A_Solid2(Double ax1, Double ay1, Double ax2, Double ay2) {
+  if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
+  TJwwEntSld2& s = Building::Append(*this, kSolid2, EntSld2, EntSld2N);
+  s.Color = w_SlCol;
+  s.x1 = ax1;
+  s.y1 = ay1;
+  s.x2 = ax2;
+  s.y2 = ay2;
+}
+
+void TJGdata::A_Solid3(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3) {
+  if (PointsCoincide(ax1, ay1, ax2, ay2) || PointsCoincide(ax2, ay2, ax3, ay3) ||
+      PointsCoincide(ax3, ay3, ax1, ay1))
+    return;
+  TJwwEntSld3& s = Building::Append(*this, kSolid3, EntSld3, EntSld3N);
+  s.Color = w_SlCol;
+  s.x1 = ax1;
+  s.y1 = ay1;
+  s.x2 = ax2;
+  s.y2 = ay2;
+  s.x3 = ax3;
+  s.y3 = ay3;
+}
+
+void TJGdata::A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3,
+                       Double ax4, Double ay4) {
+  // A corner that coincides with another reduces the solid to three corners, or to
+  // nothing when opposite corners meet; the first test that holds decides.
+  if (PointsCoincide(ax2, ay2, ax1, ay1)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+  if (PointsCoincide(ax3, ay3, ax1, ay1)) return;
+  if (PointsCoincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  if (PointsCoincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+  if (PointsCoincide(ax4, ay4, ax2, ay2)) return;
+  if (PointsCoincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  TJwwEntSld4& s = Building::Append(*this, kSolid4, EntSld4, EntSld4N);
+  s.Color = w_SlCol;
+  s.x1 = ax1;
+  s.y1 = ay1;
+  s.x2 = ax2;
+  s.y2 = ay2;
+  s.x3 = ax3;
+  s.y3 = ay3;
+  s.x4 = ax4;
+  s.y4 = ay4;
+}
+
+void TJGdata::A_SolidC(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
+                       Double ada, Integer acod) {
+  if (RadiusTooSmall(ar) || NearZero(ah)) return;
+  if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+  Building::AddCircular(*this, kSolidC, EntSldC, EntSldCN, ax, ay, ar, ah, aka, asa, ada).fl = acod;
+}
+
+void TJGdata::A_SolidD(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
+                       Double ada, Integer acod) {
+  if (RadiusTooSmall(ar) || NearZero(ah)) return;
+  if (acod != 0 && acod != 100) return;
+  Building::AddCircular(*this, kSolidE, EntSldE, EntSldEN, ax, ay, ar, ah, aka, asa, ada).fl = acod;
+}
+
+void TJGdata::A_SolidO(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
+                       Double ada, Double ari) {
+  if (Building::RingRefused(ar, ah, ari)) return;
+  Building::AddCircular(*this, kSolidO, EntSldO, EntSldON, ax, ay, ar, ah, aka, asa, ada).ri = ari;
+}
+
+void TJGdata::A_SolidG(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
+                       Double ada, Double ari) {
+  if (Building::RingRefused(ar, ah, ari)) return;
+  Building::AddCircular(*this, kSolidG, EntSldG, EntSldGN, ax, ay, ar, ah, aka, asa, ada).ri = ari;
+}
