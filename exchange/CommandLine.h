@@ -1,0 +1,74 @@
+// Building the command lines of the exchange file: a fixed text followed by fields
+// separated by single blanks, the buffer append without a copy, and the guards
+// that keep a caller's text on its own line.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange/LineForms.h"
+#include "support/MyFunc.h"
+
+namespace cmdline {
+
+// One command line under construction. The first field follows the fixed text
+// directly (a fixed text that takes fields ends in its separating blank); every
+// further field is preceded by exactly one blank.
+class Line {
+ public:
+  explicit Line(std::u16string_view fixed) {
+    s_.reserve(fixed.size() + 96);
+    s_.append(fixed);
+  }
+  // Appends text as it is, outside the field count (a key's separating blank).
+  Line& Fixed(std::u16string_view t) {
+    s_.append(t);
+    return *this;
+  }
+  Line& Real(Double v) {
+    Separate();
+    s_ += RealToText(v);
+    return *this;
+  }
+  Line& Reals(std::initializer_list<Double> vs) {
+    for (Double v : vs) Real(v);
+    return *this;
+  }
+  Line& Int(Integer v) {
+    Separate();
+    s_ += IntToText(v);
+    return *this;
+  }
+  // Ends a text head with a blank and the quote; the text is the next entry.
+  Line& HeadEnd() {
+    s_ += u' ';
+    s_ += lineforms::kTextQuote;
+    return *this;
+  }
+  string Take() { return std::move(s_); }
+
+ private:
+  void Separate() {
+    if (fields_++ > 0) s_ += u' ';
+  }
+  string s_;
+  int fields_ = 0;
+};
+
+// Appends one entry to the command buffer exactly as SendMem does, taking the
+// string over instead of copying it.
+void Append(TJGdata& g, string&& entry);
+
+// A caller's text placed on a command line: CR and LF, where the exchange file's
+// lines break, become blanks, so the text can never start a second command line.
+string OneLine(std::u16string_view s);
+
+// A line that is not a text head must not end in the quote, or writing would join
+// the next entry onto it and that command would be lost. A tab after the quote
+// keeps the line whole: the reader drops a tab once a quote has been met, so the
+// text reads back unchanged.
+void KeepApart(string& line);
+
+}  // namespace cmdline

@@ -1,0 +1,203 @@
+// The command buffer, the write-side attribute state, the layer, colour, line-type,
+// width, segment, comment and area commands, and writing the exchange file.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "exchange/CommandLine.h"
+#include "exchange/JwwGaibu.h"
+#include "exchange/LineForms.h"
+#include "platform/Platform.h"
+#include "support/MyFunc.h"
+
+namespace cmdline {
+
+void Append(TJGdata& g, string&& entry) {
+  ++g.t_MemN;
+  GrowForCount(g.t_Mem, g.t_MemN);
+  // A buffer released by DataFree and used again must still not be written past.
+  if (static_cast<std::size_t>(g.t_MemN) > g.t_Mem.size())
+    g.t_Mem.resize(static_cast<std::size_t>(g.t_MemN) + 999);
+  g.t_Mem[static_cast<std::size_t>(g.t_MemN) - 1] = std::move(entry);
+}
+
+string OneLine(std::u16string_view s) {
+  string r(s);
+  for (char16_t& c : r)
+    if (c == u'\r' || c == u'\n') c = u' ';
+  return r;
+}
+
+void KeepApart(string& line) {
+  if (!line.empty() && line.back() == lineforms::kTextQuote) line += u'\t';
+}
+
+}  // namespace cmdline
+
+namespace {
+
+// Layer groups and layers are written in upper-case hexadecimal without leading
+// zeros; a negative number as its 32-bit pattern, so -1 gives FFFFFFFF.
+string Hex(Integer v) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  auto u = static_cast<std::uint32_t>(v);
+  char16_t buf[8];
+  int n = 0;
+  do {
+    buf[n++] = kDigits[u & 0xFu];
+    u >>= 4;
+  } while (u != 0);
+  string r;
+  r.reserve(static_cast<std::size_t>(n));
+  while (n > 0) r += buf[--n];
+  return r;
+}
+
+// The caller's number plus an offset, wrapping like the host's own 32-bit
+// arithmetic instead of overflowing.
+Integer AddWrapping(Integer v, Integer add) {
+  return static_cast<Integer>(static_cast<std::uint32_t>(v) + static_cast<std::uint32_t>(add));
+}
+
+}  // namespace
+
+void TJGdata::SendMem(const string& s) { cmdline::Append(*this, string(s)); }
+
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font = string(lineforms::kDefaultFont);
+  w_PtCol = 1;
+  w_SlCol = 0;
+}
+
+void TJGdata::S_Comment(const string& s) {
+  string line(lineforms::kCommentKey);
+  line += cmdline::OneLine(s);
+  cmdline::KeepApart(line);
+  cmdline::Append(*this, std::move(line));
+}
+
+void TJGdata::S_Area() {
+  string line(lineforms::kAreaKey);
+  line += u' ';
+  cmdline::Append(*this, cmdline::Line(line).Reals({AreaX1, AreaY1, AreaX2, AreaY2}).Take());
+}
+
+void TJGdata::S_LGrp(Integer lgrp) {
+  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+  string line(lineforms::kLayerGroupKey);
+  line += Hex(lgrp);
+  cmdline::Append(*this, std::move(line));
+  w_LGrp = lgrp;
+  w_FlgLGrp = false;
+  w_FlgLay = true;  // a layer is addressed within its group: state it again
+}
+
+void TJGdata::S_Lay(Integer lay) {
+  if (!w_FlgLay && lay == w_Lay) return;
+  string line(lineforms::kLayerKey);
+  line += Hex(lay);
+  cmdline::Append(*this, std::move(line));
+  w_Lay = lay;
+  w_FlgLay = false;
+}
+
+void TJGdata::S_Col(Integer col, Integer mode) {
+  const Integer v = (mode == 1) ? ConvCol(col) : col;
+  if (!w_FlgCol && v == w_Col) return;
+  string line(lineforms::kColourKey);
+  line += IntToText(v);
+  cmdline::Append(*this, std::move(line));
+  w_Col = v;
+  w_FlgCol = false;
+  w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(Integer ltp, Integer mode) {
+  const Integer v = (mode == 1) ? ConvLtp(ltp) : ltp;
+  if (!w_FlgLtp && v == w_Ltp) return;
+  string line(lineforms::kLineTypeKey);
+  line += IntToText(v);
+  cmdline::Append(*this, std::move(line));
+  w_Ltp = v;
+  w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(Integer wid) {
+  if (!WidF) return;  // the host stated no width: leave its own
+  Integer v = (wid == -1) ? CurWid : wid;
+  if (v < 0 || v > 30000) v = 0;
+  if (!w_FlgWid && v == w_Wid) return;
+  string line(lineforms::kWidthKey);
+  line += IntToText(v);
+  cmdline::Append(*this, std::move(line));
+  w_Wid = v;
+  w_FlgWid = false;
+}
+
+Integer TJGdata::ConvCol(Integer col) {
+  if (col <= 0) return CurCol;
+  if (col <= 9) return col;
+  return AddWrapping(col, 91);  // 10 gives 101
+}
+
+Integer TJGdata::ConvLtp(Integer ltp) {
+  if (ltp <= 0) return CurLtp;
+  if (ltp <= 9) return ltp;
+  if (ltp <= 18) return ltp + 1;  // 10 gives 11
+  return AddWrapping(ltp, 12);    // 19 gives 31
+}
+
+void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
+  if (PointsCoincide(x1, y1, x2, y2)) return;  // zero length
+  cmdline::Append(*this, cmdline::Line(u"").Reals({x1, y1, x2, y2}).Take());
+}
+
+void TJGdata::StopJwwGaibu() {
+  t_MemN = 0;
+  std::vector<string>().swap(t_Mem);
+}
+
+Boolean TJGdata::SaveTempFile(const string& fn) {
+  bool written = false;
+  try {
+    std::vector<string> lines;
+    if (t_MemN <= 0) {
+      lines.emplace_back(lineforms::kEmptyFile);
+    } else {
+      const auto n = std::min(static_cast<std::size_t>(t_MemN), t_Mem.size());
+      lines.reserve(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const string& e = t_Mem[i];
+        lines.push_back(e);
+        // A head ends in the quote: its text, the next entry, goes on the same line
+        // and is not looked at itself.
+        if (!e.empty() && e.back() == lineforms::kTextQuote && i + 1 < n)
+          lines.back() += t_Mem[++i];
+      }
+    }
+    written = platform::WriteTextLines(fn, lines, MojiCode);
+  } catch (...) {
+    written = false;
+  }
+  // Never leave a file cut short for the host to carry out.
+  if (!written) {
+    try {
+      if (FileThere(fn)) FileErase(fn);
+    } catch (...) {
+    }
+  }
+  return written;
+}

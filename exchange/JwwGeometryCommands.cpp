@@ -1,0 +1,129 @@
+// Polyline, point, mark, circle and arc commands, and the solid fill commands.
+// None of them keeps state apart from the polyline buffer; degenerate input is
+// dropped.
+#include <algorithm>
+
+#include "exchange/CommandLine.h"
+#include "exchange/JwwGaibu.h"
+#include "exchange/LineForms.h"
+#include "support/MyFunc.h"
+
+namespace {
+
+// The fixed text of a keyed geometry line: the key and its separating blank.
+cmdline::Line Keyed(std::u16string_view key) { return std::move(cmdline::Line(key).Fixed(u" ")); }
+
+// A radius counts as zero, or as negative, up to the tolerance.
+bool NoRadius(Double r) { return static_cast<long double>(r) <= kTolerance; }
+
+// The flatness of an arc or a circular solid: zero within the tolerance.
+bool Flat(Double h) { return NearZero(h); }
+
+// An inner radius must lie strictly between zero and the outer radius.
+bool BadInnerRadius(Double r, Double ri) {
+  return NoRadius(ri) || static_cast<long double>(ri) >= static_cast<long double>(r) - kTolerance;
+}
+
+}  // namespace
+
+void TJGdata::S_PLineStart() { cmdline::Append(*this, string(lineforms::kPolylineOpen)); }
+
+void TJGdata::S_PLineEnd() { cmdline::Append(*this, string(lineforms::kBlockClose)); }
+
+void TJGdata::S_PLineReset() {
+  t_PLine.clear();
+  t_PLineN = 0;
+}
+
+void TJGdata::S_PLineSet(Double px1, Double py1, Double px2, Double py2) {
+  t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
+  t_PLineN = static_cast<Integer>(t_PLine.size());
+}
+
+void TJGdata::S_PLine() {
+  const auto n = static_cast<std::size_t>(
+      std::clamp<Integer>(t_PLineN, 0, static_cast<Integer>(t_PLine.size())));
+  if (n == 0) return;
+  if (n == 1) {
+    S_Line(t_PLine[0].x1, t_PLine[0].y1, t_PLine[0].x2, t_PLine[0].y2);
+    return;
+  }
+  S_PLineStart();
+  for (std::size_t i = 0; i < n; ++i)
+    S_Line(t_PLine[i].x1, t_PLine[i].y1, t_PLine[i].x2, t_PLine[i].y2);
+  S_PLineEnd();
+}
+
+void TJGdata::S_Ten(Double x, Double y) {
+  cmdline::Append(*this, Keyed(lineforms::kPointKey).Reals({x, y}).Take());
+}
+
+void TJGdata::S_Mark(Double x, Double y, Double bai, Double ang, Integer cod) {
+  if (cod < -7 || cod > 11) cod = -3;
+  if (NearZero(bai)) bai = 1;
+  cmdline::Append(*this, Keyed(lineforms::kPointKey).Reals({x, y, bai, ang}).Int(cod).Take());
+}
+
+void TJGdata::S_Circle(Double x, Double y, Double r) {
+  if (NoRadius(r)) return;
+  cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r}).Take());
+}
+
+void TJGdata::S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h, Double ka) {
+  if (NoRadius(r) || Flat(h)) return;
+  cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r, sa, ea, h, ka}).Take());
+}
+
+void TJGdata::S_Solid2(Double x1, Double y1, Double x2, Double y2) {
+  if (PointsCoincide(x1, y1, x2, y2)) return;
+  cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2}).Take());
+}
+
+void TJGdata::S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
+  if (PointsCoincide(x1, y1, x2, y2) || PointsCoincide(x2, y2, x3, y3) ||
+      PointsCoincide(x3, y3, x1, y1))
+    return;
+  cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3}).Take());
+}
+
+void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double x4,
+                       Double y4) {
+  // The first test that holds decides; a corner that coincides with a neighbour
+  // leaves a three-point solid, coinciding opposite corners leave nothing.
+  if (PointsCoincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
+  if (PointsCoincide(x3, y3, x1, y1)) return;
+  if (PointsCoincide(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  if (PointsCoincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
+  if (PointsCoincide(x4, y4, x2, y2)) return;
+  if (PointsCoincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  cmdline::Append(*this,
+                  Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3, x4, y4}).Take());
+}
+
+void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
+                       Integer cod) {
+  if (NoRadius(r) || Flat(h)) return;
+  if (cod != 100 && cod != 5 && cod != 0 && cod != -1) return;
+  cmdline::Append(*this,
+                  Keyed(lineforms::kSolidCKey).Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
+}
+
+void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
+                       Integer cod) {
+  if (NoRadius(r) || Flat(h)) return;
+  if (cod != 100 && cod != 0) return;
+  cmdline::Append(*this,
+                  Keyed(lineforms::kSolidEKey).Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
+}
+
+void TJGdata::S_SolidO(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
+                       Double ri) {
+  if (NoRadius(r) || BadInnerRadius(r, ri) || Flat(h)) return;
+  cmdline::Append(*this, Keyed(lineforms::kSolidOKey).Reals({x, y, r, h, ka, sa, da, ri}).Take());
+}
+
+void TJGdata::S_SolidG(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
+                       Double ri) {
+  if (NoRadius(r) || BadInnerRadius(r, ri) || Flat(h)) return;
+  cmdline::Append(*this, Keyed(lineforms::kSolidGKey).Reals({x, y, r, h, ka, sa, da, ri}).Take());
+}

@@ -1,0 +1,147 @@
+// Text-type, Mbs-code, font, point-colour, solid-colour and attribute-flag
+// commands, and the text and dimension commands.
+#include <cmath>
+
+#include "exchange/CommandLine.h"
+#include "exchange/JwwGaibu.h"
+#include "exchange/LineForms.h"
+#include "support/MyFunc.h"
+
+namespace {
+
+// The flag lines "z1" to "z5" in their fixed order; "z5" excludes "z4".
+void SendFlags(TJGdata& g, bool f1, bool f2, bool f3, bool f4, bool f5) {
+  const bool on[5] = {f1, f2, f3, f4 && !f5, f5};
+  for (std::size_t k = 0; k < lineforms::kFlagKeys.size(); ++k)
+    if (on[k]) cmdline::Append(g, string(lineforms::kFlagKeys[k]));
+}
+
+// A text head: the key, a blank, the four numbers, a blank and the quote.
+string TextHead(std::u16string_view key, Double x1, Double y1, Double x2, Double y2) {
+  return cmdline::Line(key).Fixed(u" ").Reals({x1, y1, x2, y2}).HeadEnd().Take();
+}
+
+bool IsBlankText(const string& m) { return StripBlanks(m).empty(); }
+
+// A dimension's own length, brought to the nearest multiple of the tolerance with
+// a half going up.
+string MeasuredLength(Double lx1, Double ly1, Double lx2, Double ly2) {
+  const long double len = PointDistance(lx1, ly1, lx2, ly2);
+  const long double steps = std::trunc(len / kTolerance + 0.5L);
+  return RealToText(static_cast<Double>(steps * kTolerance));
+}
+
+}  // namespace
+
+void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  const bool sizeChanged =
+      mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+  if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
+  if (mjs != 0) {
+    string line(lineforms::kTextTypeKey);
+    line += IntToText(mjs);
+    cmdline::Append(*this, std::move(line));
+  } else {
+    cmdline::Append(
+        *this,
+        cmdline::Line(lineforms::kTextTypeKey).Fixed(u"0 ").Reals({mw, mh, md}).Int(col).Take());
+    w_MjsW = mw;
+    w_MjsH = mh;
+    w_MjsD = md;
+    w_MjsC = col;
+  }
+  w_Mjs = mjs;
+  w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(Integer mbs) {
+  if (mbs < 0 || mbs > 8) mbs = 0;
+  if (!w_FlgMbs && mbs == w_Mbs) return;
+  string line(lineforms::kMbsKey);
+  line += IntToText(mbs);
+  cmdline::Append(*this, std::move(line));
+  w_Mbs = mbs;
+  w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(const string& fnt) {
+  string name = cmdline::OneLine((fnt.empty() || fnt == u"<>") ? CurFont : fnt);
+  if (!w_FlgFont && name == w_Font) return;
+  string line(lineforms::kFontLineHead);
+  line += name;
+  cmdline::KeepApart(line);
+  cmdline::Append(*this, std::move(line));
+  w_Font = std::move(name);
+  w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(Integer col, Integer mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (!w_FlgPCol && col == w_PtCol) return;
+  string line(lineforms::kPointColourKey);
+  line += IntToText(col);
+  cmdline::Append(*this, std::move(line));
+  w_PtCol = col;
+  w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(Integer col) {
+  if (col < 0 || col > 16777215) col = 0;
+  // The solid colour rides on the line colour 10: send it again whenever a plain
+  // line colour came in between.
+  if (!w_FlgCol && w_Col == lineforms::kRgbColourCode && !w_FlgSCol && col == w_SlCol) return;
+  string line(lineforms::kColourKey);
+  line += IntToText(lineforms::kRgbColourCode);
+  line += u' ';
+  line += IntToText(col);
+  cmdline::Append(*this, std::move(line));
+  w_SlCol = col;
+  w_FlgSCol = false;
+  w_Col = lineforms::kRgbColourCode;
+  w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) {
+  auto component = [](Integer c) { return (c < 0 || c > 255) ? 0 : c; };
+  S_SCol(MakeRGB(component(r), component(g), component(b)));
+}
+
+void TJGdata::S_Attr(Integer att) {
+  SendFlags(*this, (att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(Boolean at1, Boolean at2, Boolean at3, Boolean at4, Boolean at5) {
+  SendFlags(*this, at1, at2, at3, at4, at5);
+}
+
+void TJGdata::S_Attr(Integer at1, Integer at2, Integer at3, Integer at4, Integer at5) {
+  SendFlags(*this, at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}
+
+void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const string& m) {
+  if (NearZero(x2) && NearZero(y2)) return;  // no direction
+  if (IsBlankText(m)) return;
+  cmdline::Append(*this, TextHead(lineforms::TextKey(no), x1, y1, x2, y2));
+  cmdline::Append(*this, cmdline::OneLine(m));
+}
+
+void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1,
+                    Double tx2, Double ty2, const string& m) {
+  if (PointsCoincide(lx1, ly1, lx2, ly2)) return;  // no dimension line
+  if (NearZero(tx2) && NearZero(ty2)) return;      // no text direction
+  string text = IsBlankText(m) ? MeasuredLength(lx1, ly1, lx2, ly2) : cmdline::OneLine(m);
+  cmdline::Append(*this, string(lineforms::kDimensionOpen));
+  cmdline::Append(*this, cmdline::Line(u"").Reals({lx1, ly1, lx2, ly2}).Take());
+  cmdline::Append(*this, TextHead(lineforms::kDimensionTextKey, tx1, ty1, tx2, ty2));
+  cmdline::Append(*this, std::move(text));
+}
