@@ -1,0 +1,134 @@
+// Unit Unit1: the rectangle tool's logic. Everything that decides what is read
+// and written lives here, behind TFormView, so that every toolkit layer shows the
+// same dialog with the same behaviour.
+#include "tool/Unit1.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "tool/DialogLayout.h"
+
+namespace {
+
+const string kTempFileName = u"JWC_TEMP.TXT";
+
+bool IsPathSeparator(char16_t c) {
+#ifdef _WIN32
+  return c == u'\\' || c == u'/' || c == u':';
+#else
+  return c == u'/';
+#endif
+}
+
+// The position just past the last path separator: where the file name begins.
+std::size_t FileNameStart(const string& path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsPathSeparator(path[i - 1])) return i;
+  }
+  return 0;
+}
+
+// The program's path with its extension replaced by ".dat" (appended when the
+// file name has none).
+string MemoryFileName(const string& programPath) {
+  const std::size_t nameStart = FileNameStart(programPath);
+  const std::size_t dot = programPath.rfind(u'.');
+  if (dot != string::npos && dot >= nameStart) return programPath.substr(0, dot) + u".dat";
+  return programPath + u".dat";
+}
+
+// A size the rectangle can be drawn with: at least the tolerance, compared in
+// extended precision so that 1e-10 itself passes. A size too large for a Double
+// (1e400 fits into the eight typed characters) cannot be written as a number, so
+// it is refused the same way.
+bool SizeAccepted(Double size) {
+  return !(static_cast<long double>(size) < kTolerance) && std::isfinite(size);
+}
+
+}  // namespace
+
+TForm1::TForm1(TFormView& view) : view_(view) {}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormShow() {
+  const string program = platform::EffectiveProgramFilePath();
+  AppPath = program.substr(0, FileNameStart(program));
+  DatFile = MemoryFileName(program);
+  OpenDatFile();
+  OKflag = false;
+  JG = std::make_unique<TJGdata>();
+  JG->OpenTempFile(AppPath + kTempFileName);
+  JG->S_Init();
+}
+
+void TForm1::OpenDatFile() {
+  Integer left = dialog::kDefaultLeft;
+  Integer top = dialog::kDefaultTop;
+  view_.SetPosition(left, top);
+  view_.SetEdit1Text(string());
+  view_.SetEdit2Text(string());
+  if (!FileThere(DatFile)) return;
+
+  std::vector<string> lines;
+  platform::TextEncoding encoding;
+  if (!platform::ReadTextLines(DatFile, lines, encoding)) return;
+  if (lines.size() > 0) left = StrToIntZ(lines[0]);
+  if (lines.size() > 1) top = StrToIntZ(lines[1]);
+  view_.SetPosition(left, top);
+  // The texts come back whole: the eight-character limit is for typing only.
+  if (lines.size() > 2) view_.SetEdit1Text(lines[2]);
+  if (lines.size() > 3) view_.SetEdit2Text(lines[3]);
+}
+
+void TForm1::SaveDatFile() {
+  const std::vector<string> lines = {IntToText(view_.Left()), IntToText(view_.Top()),
+                                     view_.Edit1Text(), view_.Edit2Text()};
+  if (!platform::WriteTextLines(DatFile, lines, true)) {
+    // Leave no half-written memory file behind: the next start then uses defaults.
+    if (FileThere(DatFile)) FileErase(DatFile);
+  }
+}
+
+void TForm1::Button1Click() {
+  const Double a = StrToRealZ(view_.Edit1Text());
+  const Double b = StrToRealZ(view_.Edit2Text());
+  if (!SizeAccepted(a)) {
+    platform::MessageBeep();
+    view_.ShowMessage(string(dialog::kWidthMessage));
+    return;
+  }
+  if (!SizeAccepted(b)) {
+    platform::MessageBeep();
+    view_.ShowMessage(string(dialog::kHeightMessage));
+    return;
+  }
+  OKflag = true;
+  view_.Close();
+}
+
+void TForm1::Button2Click() {
+  OKflag = false;
+  view_.Close();
+}
+
+void TForm1::FormClose() {
+  if (OKflag && JG) {
+    const Double a = StrToRealZ(view_.Edit1Text());
+    const Double b = StrToRealZ(view_.Edit2Text());
+    // The host's current attributes first, so the sides land where the user works.
+    JG->S_LGrp(JG->CurLGrp);
+    JG->S_Lay(JG->CurLay);
+    JG->S_Col(JG->CurCol, 0);
+    JG->S_Ltp(JG->CurLtp, 0);
+    JG->S_Wid(JG->CurWid);
+    JG->S_Line(0, 0, a, 0);
+    JG->S_Line(a, 0, a, b);
+    JG->S_Line(a, b, 0, b);
+    JG->S_Line(0, b, 0, 0);
+    JG->SaveTempFile(AppPath + kTempFileName);
+  }
+  JG.reset();
+  SaveDatFile();
+}
