@@ -1,0 +1,310 @@
+// The entity store's append operations and the entity lines of the exchange file.
+#include <cmath>
+
+#include "exchange/JwwReadRows.h"
+#include "exchange/LineForms.h"
+
+namespace {
+
+using jwwread::Tokens;
+
+Double R(const Tokens& t, Integer k) { return StrToRealZ(t[k]); }
+Integer I(const Tokens& t, Integer k) { return StrToIntZ(t[k]); }
+
+// The reader merges solid corners that differ by at most this much in both
+// coordinates; it is finer than the writers' tolerance.
+constexpr Double kCornerTolerance = 1e-12;
+
+struct Pt {
+  Double x, y;
+};
+
+bool Same(Pt a, Pt b) {
+  return std::fabs(a.x - b.x) <= kCornerTolerance && std::fabs(a.y - b.y) <= kCornerTolerance;
+}
+
+// Corner k (1 to 4) of a solid line: tokens 2k - 1 and 2k.
+Pt Corner(const Tokens& t, Integer k) { return Pt{R(t, 2 * k - 1), R(t, 2 * k)}; }
+
+// Appends one slot: the array grows in blocks of 1000 before the count is raised,
+// so a failed growth leaves the count in step with the array.
+template <class T>
+T& AppendSlot(Integer& count, std::vector<T>& a) {
+  const Integer c = count + 1;
+  GrowForCount(a, c);
+  count = c;
+  return a[static_cast<std::size_t>(c) - 1];
+}
+
+}  // namespace
+
+void TJGdata::AddEntNo(Integer yn, Integer no) { AppendSlot(EntN, EntNo) = TJwwEntNo{yn, no}; }
+
+void TJGdata::SetEntAttr(TJwwEntAttr& a) {
+  a.IPNo = w_IPNo;
+  a.LGrp = w_LGrp;
+  a.Lay = w_Lay;
+  a.Col = w_Col;
+  a.Ltp = w_Ltp;
+  a.Wid = w_Wid;
+  a.Attr = w_Attr;
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
+
+template <class T>
+T& TJGdata::Reading::Add(TJGdata& g, EntKind kind, Integer& count, std::vector<T>& a) {
+  // The entry names the index the record is about to take.
+  g.AddEntNo(kind, count);
+  T& r = AppendSlot(count, a);
+  g.SetEntAttr(r.att);
+  return r;
+}
+
+void TJGdata::Reading::EndEntity(TJGdata& g) {
+  // "hhp" and "z1".."z5" tag one entity only; any entity but a segment ends an
+  // open polyline or dimension.
+  g.w_Attr = 0;
+  g.w_IPNo = 0;
+  g.w_CrvFl = false;
+  g.w_DimFl = false;
+}
+
+void TJGdata::Reading::FillText(TJGdata& g, TJwwEntText& x, Integer no, const Tokens& t) {
+  x.no = no;
+  x.cc = g.w_Mbs;
+  x.cn = g.w_Mjs;
+  if (x.cn >= 1 && x.cn <= 10) {
+    // One of the drawing's text types: its sizes and its colour.
+    const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(x.cn)];
+    x.mw = m.MjsW;
+    x.mh = m.MjsH;
+    x.md = m.MjsD;
+    x.att.Col = m.MjsC;
+  } else {
+    x.mw = g.w_MjsW;
+    x.mh = g.w_MjsH;
+    x.md = g.w_MjsD;
+    x.att.Col = g.w_MjsC;
+  }
+  x.x1 = R(t, 1);
+  x.y1 = R(t, 2);
+  x.x2 = R(t, 3);
+  x.y2 = R(t, 4);
+  x.fo = g.w_Font;
+  x.st = string(t[5]);  // the text after its quote, blanks included
+}
+
+// ---- Circles and arcs.
+
+void TJGdata::Reading::Circle(TJGdata& g, const Tokens& t) {
+  TJwwEntCircle& e = Add(g, kCircle, g.EntCircN, g.EntCirc);
+  e.cx = R(t, 1);
+  e.cy = R(t, 2);
+  e.cr = R(t, 3);
+  EndEntity(g);
+}
+
+void TJGdata::Reading::Arc(TJGdata& g, const Tokens& t) {
+  TJwwEntArc& e = Add(g, kArc, g.EntArcN, g.EntArc);
+  e.cx = R(t, 1);
+  e.cy = R(t, 2);
+  e.cr = R(t, 3);
+  e.sa = R(t, 4);
+  e.ea = R(t, 5);
+  e.he = R(t, 6);
+  e.ka = R(t, 7);
+  EndEntity(g);
+}
+
+// ---- Texts and dimensions.
+
+void TJGdata::Reading::Text(TJGdata& g, const Tokens& t) {
+  const Integer no = lineforms::TextKindOf(t[0]);
+  if (g.w_DimFl && t[0] == lineforms::kDimensionTextKey) {
+    // The text of a dimension completes it with the last dimension line read since
+    // "msg", or the one still held from before.
+    TJwwEntDim& d = Add(g, kDim, g.EntDimN, g.EntDim);
+    d.lin = g.EntSunLine;
+    d.lin.CrvNo = 0;
+    g.SetEntAttr(d.txt.att);
+    FillText(g, d.txt, 2, t);
+  } else {
+    TJwwEntText& e = Add(g, kText, g.EntTextN, g.EntText);
+    FillText(g, e, no, t);
+  }
+  EndEntity(g);
+}
+
+// ---- Points and marks: coloured with the point colour.
+
+void TJGdata::Reading::Point(TJGdata& g, const Tokens& t) {
+  TJwwEntPnt& e = Add(g, kPoint, g.EntPntN, g.EntPnt);
+  e.att.Col = g.w_PtCol;
+  e.px = R(t, 1);
+  e.py = R(t, 2);
+  EndEntity(g);
+}
+
+void TJGdata::Reading::Mark(TJGdata& g, const Tokens& t) {
+  TJwwEntMark& e = Add(g, kMark, g.EntMarkN, g.EntMark);
+  e.att.Col = g.w_PtCol;
+  e.px = R(t, 1);
+  e.py = R(t, 2);
+  e.bai = R(t, 3);
+  e.ang = R(t, 4);
+  e.cod = I(t, 5);
+  EndEntity(g);
+}
+
+// ---- Block insertions.
+
+void TJGdata::Reading::Block(TJGdata& g, const Tokens& t) {
+  TJwwEntBlk& e = Add(g, kBlock, g.EntBlkN, g.EntBlk);
+  e.px = R(t, 1);
+  e.py = R(t, 2);
+  e.nam = string(t[3]);
+  EndEntity(g);
+}
+
+// ---- Solids: every solid takes the solid colour; coinciding corners are merged
+// into a solid of fewer corners, which keep their order.
+
+void TJGdata::Reading::AddSolid2(TJGdata& g, Double x1, Double y1, Double x2, Double y2) {
+  TJwwEntSld2& e = Add(g, kSolid2, g.EntSld2N, g.EntSld2);
+  e.Color = g.w_SlCol;
+  e.x1 = x1;
+  e.y1 = y1;
+  e.x2 = x2;
+  e.y2 = y2;
+}
+
+void TJGdata::Reading::AddSolid3(TJGdata& g, Double x1, Double y1, Double x2, Double y2, Double x3,
+                                 Double y3) {
+  TJwwEntSld3& e = Add(g, kSolid3, g.EntSld3N, g.EntSld3);
+  e.Color = g.w_SlCol;
+  e.x1 = x1;
+  e.y1 = y1;
+  e.x2 = x2;
+  e.y2 = y2;
+  e.x3 = x3;
+  e.y3 = y3;
+}
+
+void TJGdata::Reading::Solid2Line(TJGdata& g, const Tokens& t) {
+  const Pt p1 = Corner(t, 1), p2 = Corner(t, 2);
+  AddSolid2(g, p1.x, p1.y, p2.x, p2.y);
+  EndEntity(g);
+}
+
+void TJGdata::Reading::Solid3Line(TJGdata& g, const Tokens& t) {
+  const Pt p1 = Corner(t, 1), p2 = Corner(t, 2), p3 = Corner(t, 3);
+  // The first rule that holds decides; P1 equal to P3 keeps three corners.
+  if (Same(p1, p2))
+    AddSolid2(g, p1.x, p1.y, p3.x, p3.y);
+  else if (Same(p2, p3))
+    AddSolid2(g, p1.x, p1.y, p2.x, p2.y);
+  else
+    AddSolid3(g, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+  EndEntity(g);
+}
+
+void TJGdata::Reading::Solid4Line(TJGdata& g, const Tokens& t) {
+  const Pt p1 = Corner(t, 1), p2 = Corner(t, 2), p3 = Corner(t, 3), p4 = Corner(t, 4);
+  // The first rule that holds decides.
+  if (Same(p1, p2) && Same(p1, p3)) {
+    AddSolid2(g, p1.x, p1.y, p4.x, p4.y);
+  } else if (Same(p2, p3) && Same(p2, p4)) {
+    AddSolid2(g, p1.x, p1.y, p2.x, p2.y);
+  } else if (Same(p1, p2) && Same(p3, p4)) {
+    AddSolid2(g, p1.x, p1.y, p3.x, p3.y);
+  } else if (Same(p4, p1) || Same(p4, p2) || Same(p4, p3)) {
+    AddSolid3(g, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+  } else if (Same(p3, p1) || Same(p3, p2)) {
+    AddSolid3(g, p1.x, p1.y, p2.x, p2.y, p4.x, p4.y);
+  } else if (Same(p2, p1)) {
+    AddSolid3(g, p1.x, p1.y, p3.x, p3.y, p4.x, p4.y);
+  } else {
+    TJwwEntSld4& e = Add(g, kSolid4, g.EntSld4N, g.EntSld4);
+    e.Color = g.w_SlCol;
+    e.x1 = p1.x;
+    e.y1 = p1.y;
+    e.x2 = p2.x;
+    e.y2 = p2.y;
+    e.x3 = p3.x;
+    e.y3 = p3.y;
+    e.x4 = p4.x;
+    e.y4 = p4.y;
+  }
+  EndEntity(g);
+}
+
+namespace {
+
+// Centre, radius and the four values that follow, common to all circular solids.
+template <class T>
+void FillCircular(T& e, Integer slCol, const Tokens& t) {
+  e.Color = slCol;
+  e.cx = R(t, 1);
+  e.cy = R(t, 2);
+  e.cr = R(t, 3);
+  e.he = R(t, 4);
+  e.ka = R(t, 5);
+  e.sa = R(t, 6);
+  e.da = R(t, 7);
+}
+
+}  // namespace
+
+void TJGdata::Reading::SolidC(TJGdata& g, const Tokens& t) {
+  TJwwEntSldC& e = Add(g, kSolidC, g.EntSldCN, g.EntSldC);
+  FillCircular(e, g.w_SlCol, t);
+  e.fl = I(t, 8);
+  EndEntity(g);
+}
+
+void TJGdata::Reading::SolidE(TJGdata& g, const Tokens& t) {
+  TJwwEntSldC& e = Add(g, kSolidE, g.EntSldEN, g.EntSldE);
+  FillCircular(e, g.w_SlCol, t);
+  e.fl = I(t, 8);
+  EndEntity(g);
+}
+
+void TJGdata::Reading::SolidO(TJGdata& g, const Tokens& t) {
+  TJwwEntSldD& e = Add(g, kSolidO, g.EntSldON, g.EntSldO);
+  FillCircular(e, g.w_SlCol, t);
+  e.ri = R(t, 8);
+  EndEntity(g);
+}
+
+void TJGdata::Reading::SolidG(TJGdata& g, const Tokens& t) {
+  TJwwEntSldD& e = Add(g, kSolidG, g.EntSldGN, g.EntSldG);
+  FillCircular(e, g.w_SlCol, t);
+  e.ri = R(t, 8);
+  EndEntity(g);
+}
+
+// ---- Four tokens that no other row took: a segment, or the dimension line.
+
+void TJGdata::Reading::Segment(TJGdata& g, const Tokens& t) {
+  if (g.w_DimFl) {
+    // The dimension line waits for its text; it is no entity of its own.
+    TJwwEntLine& l = g.EntSunLine;
+    g.SetEntAttr(l.att);
+    l.CrvNo = 0;
+    l.x1 = R(t, 0);
+    l.y1 = R(t, 1);
+    l.x2 = R(t, 2);
+    l.y2 = R(t, 3);
+  } else {
+    TJwwEntLine& l = Add(g, kLine, g.EntLineN, g.EntLine);
+    l.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
+    l.x1 = R(t, 0);
+    l.y1 = R(t, 1);
+    l.x2 = R(t, 2);
+    l.y2 = R(t, 3);
+  }
+  // A segment keeps an open polyline or dimension going.
+  g.w_Attr = 0;
+  g.w_IPNo = 0;
+}
