@@ -1,0 +1,25 @@
+// Pieces of the platform layer shared by its system-specific parts. Not for
+// use outside platform/.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform::internal {
+
+// Decodes a whole file's bytes (mark detection, decoding, cutting into lines).
+// False, with no lines, when the bytes cannot be decoded.
+bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
+                    TextEncoding& encoding);
+
+// The bytes of a whole file: each line followed by CR LF, either in UTF-8 behind
+// its mark or in the ANSI code page.
+std::string EncodeTextFile(const std::vector<std::u16string>& lines, bool utf8WithMark);
+
+// The live Escape key of the system, without the test seam.
+bool LiveEscapeKeyDown();
+
+}  // namespace platform::internal
