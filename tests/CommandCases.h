@@ -1,0 +1,34 @@
+// Table-driven checks of the command buffer: each case runs a few commands on a
+// fresh object after S_Init and names the exact entries they must append.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "exchange/JwwGaibu.h"
+#include "exchange/JwwProbe.h"
+
+struct CommandCase {
+  const char* name;
+  std::function<void(TJGdata&)> run;
+  std::vector<std::u16string> expected;
+};
+
+// The entries in use, in buffer order.
+inline std::vector<std::u16string> Entries(const TJGdata& g) {
+  return std::vector<std::u16string>(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
+}
+
+inline void RunCases(const std::vector<CommandCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata g;
+    g.S_Init();
+    c.run(g);
+    EXPECT_EQ(Entries(g), c.expected);
+  }
+}
