@@ -1,0 +1,418 @@
+#include "cli/Call.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "cli/Common.h"
+#include "cli/Dump.h"
+#include "cli/Json.h"
+#include "platform/Platform.h"
+
+namespace cli {
+
+namespace {
+
+template <class T>
+constexpr ArgKind KindOf() {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, Integer>)
+    return ArgKind::Integer;
+  else if constexpr (std::is_same_v<U, Double>)
+    return ArgKind::Real;
+  else if constexpr (std::is_same_v<U, Boolean>)
+    return ArgKind::Boolean;
+  else {
+    static_assert(std::is_same_v<U, string>, "an argument kind call cannot read");
+    return ArgKind::String;
+  }
+}
+
+template <class T>
+decltype(auto) ValueOf(const ArgValue& a) {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, Integer>)
+    return a.i;
+  else if constexpr (std::is_same_v<U, Double>)
+    return a.d;
+  else if constexpr (std::is_same_v<U, Boolean>)
+    return a.b;
+  else
+    return (a.s);
+}
+
+// One table entry from a member function: its argument kinds come from its
+// parameter types, and the call is generated, so no operation has a parser of
+// its own. The result of the two Boolean operations is not read by any caller.
+template <auto Fn, class R, class... A, std::size_t... I>
+void InvokeImpl(TJGdata& g, const std::vector<ArgValue>& args, std::index_sequence<I...>) {
+  (g.*Fn)(ValueOf<A>(args[I])...);
+}
+
+template <auto Fn, class R, class... A>
+Operation MakeOp(std::string_view name, R (TJGdata::*)(A...)) {
+  return Operation{name, {KindOf<A>()...}, [](TJGdata& g, const std::vector<ArgValue>& args) {
+                     InvokeImpl<Fn, R, A...>(g, args, std::index_sequence_for<A...>{});
+                   }};
+}
+
+#define OP(name) MakeOp<&TJGdata::name>(#name, &TJGdata::name)
+#define OP_AS(name, sig) \
+  MakeOp<static_cast<sig>(&TJGdata::name)>(#name, static_cast<sig>(&TJGdata::name))
+
+using AttrInt = void (TJGdata::*)(Integer);
+using AttrBools = void (TJGdata::*)(Boolean, Boolean, Boolean, Boolean, Boolean);
+using AttrInts = void (TJGdata::*)(Integer, Integer, Integer, Integer, Integer);
+
+const char* KindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::Integer:
+      return "integer";
+    case ArgKind::Real:
+      return "real";
+    case ArgKind::Boolean:
+      return "true/false";
+    case ArgKind::String:
+      return "string";
+  }
+  return "?";
+}
+
+// One argument as written on the line: a JSON string literal or a bare word.
+struct Piece {
+  bool quoted;
+  std::string raw;  // the word, or the literal as written
+  string text;      // the literal's value
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool SplitLine(std::string_view line, std::vector<Piece>& pieces, std::string& why) {
+  std::size_t i = 0;
+  while (true) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i >= line.size()) return true;
+    Piece p;
+    std::size_t start = i;
+    if (line[i] == '"') {
+      p.quoted = true;
+      if (!ParseJsonString(line, i, p.text, why)) {
+        why = "argument " + std::to_string(pieces.size()) + ": " + why;
+        return false;
+      }
+      if (i < line.size() && !IsBlank(line[i])) {
+        why = "a blank must follow the closing double quote of argument " +
+              std::to_string(pieces.size());
+        return false;
+      }
+    } else {
+      p.quoted = false;
+      while (i < line.size() && !IsBlank(line[i])) ++i;
+    }
+    p.raw = std::string(line.substr(start, i - start));
+    pieces.push_back(std::move(p));
+  }
+}
+
+// An optional "-" and decimal digits within the 32-bit range.
+bool ParseInteger(const std::string& s, Integer& v) {
+  std::size_t k = (!s.empty() && s[0] == '-') ? 1 : 0;
+  if (k == s.size()) return false;
+  for (std::size_t j = k; j < s.size(); ++j)
+    if (s[j] < '0' || s[j] > '9') return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// C-locale decimal: optional "-", digits with an optional fraction (digits on at
+// least one side of the point), an optional exponent. Rounded to the nearest
+// double; beyond the range that is an infinity, below it zero.
+bool ParseReal(const std::string& s, Double& v) {
+  std::size_t j = (!s.empty() && s[0] == '-') ? 1 : 0;
+  std::size_t digits = 0;
+  while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++digits;
+  if (j < s.size() && s[j] == '.') {
+    ++j;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++digits;
+  }
+  if (digits == 0) return false;
+  if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+    ++j;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    std::size_t expDigits = 0;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (j != s.size()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    v = std::strtod(s.c_str(), nullptr);  // the process keeps the C locale
+    return true;
+  }
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Reads the pieces as the kinds of op; on a mismatch `why` names the argument.
+bool ReadArgs(const Operation& op, const std::vector<Piece>& pieces, std::vector<ArgValue>& args,
+              std::string& why) {
+  args.clear();
+  if (pieces.size() != op.kinds.size()) {
+    why = "expects " + std::to_string(op.kinds.size()) + " argument" +
+          (op.kinds.size() == 1 ? "" : "s") + ", got " + std::to_string(pieces.size());
+    return false;
+  }
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& p = pieces[k];
+    ArgValue a;
+    a.kind = op.kinds[k];
+    bool ok = false;
+    switch (a.kind) {
+      case ArgKind::Integer:
+        ok = !p.quoted && ParseInteger(p.raw, a.i);
+        break;
+      case ArgKind::Real:
+        ok = !p.quoted && ParseReal(p.raw, a.d);
+        break;
+      case ArgKind::Boolean:
+        ok = !p.quoted && (p.raw == "true" || p.raw == "false");
+        a.b = p.raw == "true";
+        break;
+      case ArgKind::String:
+        ok = p.quoted;
+        a.s = p.text;
+        break;
+    }
+    if (!ok) {
+      why = "argument " + std::to_string(k + 1) + " must be " +
+            (a.kind == ArgKind::Integer ? "an " : "a ") + KindName(a.kind) +
+            (a.kind == ArgKind::String ? " in double quotes" : "") + ", got " + p.raw;
+      return false;
+    }
+    args.push_back(std::move(a));
+  }
+  return true;
+}
+
+std::string KindList(const Operation& op) {
+  std::string s;
+  for (ArgKind k : op.kinds) {
+    if (!s.empty()) s += ' ';
+    s += KindName(k);
+  }
+  return s.empty() ? "no arguments" : s;
+}
+
+}  // namespace
+
+const std::vector<Operation>& Operations() {
+  static const std::vector<Operation> table = {
+      OP(OpenTempFile),
+      OP(SaveTempFile),
+      OP(S_Init),
+      OP(SendMem),
+      OP(S_Comment),
+      OP(S_Area),
+      OP(S_LGrp),
+      OP(S_Lay),
+      OP(S_Col),
+      OP(S_Ltp),
+      OP(S_Wid),
+      OP(S_Line),
+      OP(StopJwwGaibu),
+      OP(S_Mjs),
+      OP(S_Mbs),
+      OP(S_Font),
+      OP(S_PCol),
+      OP(S_SCol),
+      OP(S_SColRGB),
+      OP_AS(S_Attr, AttrInt),
+      OP_AS(S_Attr, AttrBools),
+      OP_AS(S_Attr, AttrInts),
+      OP(S_PLineStart),
+      OP(S_PLineEnd),
+      OP(S_PLineReset),
+      OP(S_PLineSet),
+      OP(S_PLine),
+      OP(S_Ten),
+      OP(S_Mark),
+      OP(S_Circle),
+      OP(S_Arc),
+      OP(S_Text),
+      OP(S_Dim),
+      OP(S_Solid2),
+      OP(S_Solid3),
+      OP(S_Solid4),
+      OP(S_SolidC),
+      OP(S_SolidD),
+      OP(S_SolidO),
+      OP(S_SolidG),
+      OP(A_LGrp),
+      OP(A_Lay),
+      OP(A_Col),
+      OP(A_Ltp),
+      OP(A_Wid),
+      OP(A_Mjs),
+      OP(A_Mbs),
+      OP(A_Font),
+      OP(A_PCol),
+      OP(A_SCol),
+      OP(A_SColRGB),
+      OP(A_Attr),
+      OP(A_Line),
+      OP(A_Circle),
+      OP(A_Arc),
+      OP(A_Text),
+      OP(A_Ten),
+      OP(A_Mark),
+      OP(A_Dim),
+      OP(A_Solid2),
+      OP(A_Solid3),
+      OP(A_Solid4),
+      OP(A_SolidC),
+      OP(A_SolidD),
+      OP(A_SolidO),
+      OP(A_SolidG),
+      OP(S_EntAll),
+      OP(S_EntAllp),
+  };
+  return table;
+}
+
+#undef OP
+#undef OP_AS
+
+std::string DescribeOperation(const Operation& op) {
+  std::string s(op.name);
+  for (ArgKind k : op.kinds) {
+    s += ' ';
+    s += KindName(k);
+  }
+  return s;
+}
+
+int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string line;
+  long lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    if (start == line.size() || line[start] == '#') continue;
+
+    std::size_t end = start;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    std::string name = line.substr(start, end - start);
+    auto fail = [&](const std::string& what) {
+      err << "exchange call: line " << lineNo << ": " << what << "\n";
+      return 2;
+    };
+
+    std::vector<Piece> pieces;
+    std::string why;
+    if (!SplitLine(std::string_view(line).substr(end), pieces, why)) return fail(name + ": " + why);
+
+    if (name == "dump") {
+      if (!pieces.empty())
+        return fail("dump expects no arguments, got " + std::to_string(pieces.size()));
+      out << DumpState(g) << "\n";
+      out.flush();
+      continue;
+    }
+
+    std::vector<const Operation*> forms;
+    for (const Operation& op : Operations())
+      if (op.name == name) forms.push_back(&op);
+    if (forms.empty()) return fail("unknown operation " + name);
+
+    std::vector<ArgValue> args;
+    const Operation* chosen = nullptr;
+    for (const Operation* op : forms) {
+      if (ReadArgs(*op, pieces, args, why)) {
+        chosen = op;
+        break;
+      }
+    }
+    if (!chosen) {
+      if (forms.size() == 1)
+        return fail(name + " " + why + " (expected: " + KindList(*forms[0]) + ")");
+      std::string expected;
+      for (const Operation* op : forms) {
+        if (!expected.empty()) expected += " | ";
+        expected += KindList(*op);
+      }
+      return fail(name + " expects one of: " + expected);
+    }
+    chosen->invoke(g, args);
+  }
+  return 0;
+}
+
+int CallMain(const std::vector<std::string>& args) {
+  std::string file;
+  bool haveFile = false;
+  long escapeAt = 0;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (a == "--help" || a == "-h") {
+      std::cout << CallHelp();
+      return 0;
+    }
+    if (a == "--escape-at") {
+      Integer n = 0;
+      if (k + 1 >= args.size() || !ParseInteger(args[k + 1], n) || n < 1)
+        return UsageError("call", "--escape-at needs a whole number of 1 or more");
+      escapeAt = n;
+      ++k;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      return UsageError("call", "unknown option " + a);
+    } else if (!haveFile) {
+      file = a;
+      haveFile = true;
+    } else {
+      return UsageError("call", "only one FILE may be given");
+    }
+  }
+
+  // Escape is never the live key here: a script decides when it goes down.
+  long queries = 0;
+  platform::SetEscapeKeySource([escapeAt, queries]() mutable {
+    ++queries;
+    return escapeAt > 0 && queries >= escapeAt;
+  });
+
+  TJGdata g;
+  if (haveFile && !LoadDrawing(g, file, "call")) return 1;
+  return RunOperations(g, std::cin, std::cout, std::cerr);
+}
+
+}  // namespace cli
+
+namespace cli {
+
+std::string CallHelp() {
+  std::string s =
+      "Usage: exchange call [FILE] [--escape-at N]\n"
+      "Creates one drawing object, reads FILE into it when given (as dump does), then\n"
+      "carries out the operations read from standard input, one per line: the name and\n"
+      "its arguments in declared order, separated by blanks. Empty lines and lines\n"
+      "starting with # are skipped.\n"
+      "Arguments: integer (optional -, decimal digits, 32-bit); real (C-locale decimal\n"
+      "with optional fraction and exponent; an integer is a real too); true/false;\n"
+      "string (a JSON string literal in double quotes, every JSON escape, lone\n"
+      "surrogates allowed).\n"
+      "  dump            prints the state as `exchange dump` does, on one line\n"
+      "  --escape-at N   the Escape key reads as down from its N-th query on;\n"
+      "                  without it, never (the live key is not read)\n"
+      "An unknown name or an argument of the wrong form or number stops the run with\n"
+      "a message naming the line, exit status 2; the lines before it have been carried\n"
+      "out. A missing or unreadable FILE: exit status 1.\n"
+      "Operations:\n";
+  for (const Operation& op : Operations()) s += "  " + DescribeOperation(op) + "\n";
+  return s;
+}
+
+}  // namespace cli

@@ -1,0 +1,38 @@
+// What the sub-commands of `exchange` share: usage errors, loading a drawing,
+// paths between the command line's bytes and the library's UTF-16 texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+
+namespace cli {
+
+// "exchange SUB: message" and a pointer to the help on standard error; returns 2.
+int UsageError(const std::string& sub, const std::string& message);
+
+// A command-line path as the library's text; false when it is not UTF-8.
+bool PathToText(const std::string& path, string& text);
+
+// Reads FILE into g with OpenTempFile. The library stays silent about a missing
+// or unreadable file, so that is checked here first: message, false.
+bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub);
+
+// A text of the library for the terminal (UTF-8; a lone surrogate shows as U+FFFD).
+std::string TextToUtf8(const string& s);
+
+std::string MainHelp();
+std::string DumpHelp();
+std::string CallHelp();
+std::string AuditHelp();
+std::string RenderHelp();
+std::string HostHelp();
+
+int DumpMain(const std::vector<std::string>& args);
+int CallMain(const std::vector<std::string>& args);
+int AuditMain(const std::vector<std::string>& args);
+int RenderMain(const std::vector<std::string>& args);
+int HostMain(const std::vector<std::string>& args);
+
+}  // namespace cli

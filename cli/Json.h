@@ -1,0 +1,51 @@
+// JSON text for the inspection program: a compact writer whose strings are the
+// library's UTF-16 texts (a lone surrogate is kept as a \u escape, so nothing of a
+// text is lost), and the reader of one JSON string literal used by `call`.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// Appends values to one line of JSON; commas are placed by the writer.
+class JsonWriter {
+ public:
+  void BeginObject();
+  void EndObject();
+  void BeginArray();
+  void EndArray();
+  void Key(std::string_view name);  // inside an object, before each value
+  void Int(std::int64_t v);
+  void Real(double v);
+  void Bool(bool v);
+  void Str(std::u16string_view s);
+
+  const std::string& Text() const { return out_; }
+
+ private:
+  void BeforeValue();
+  std::string out_;
+  std::vector<bool> first_;  // per open container: no element written yet
+  bool afterKey_ = false;
+};
+
+// The shortest text that reads back to the same double. JSON has no form for
+// infinities and NaN; they are written as the strings "Infinity", "-Infinity"
+// and "NaN" so that the document stays valid.
+void AppendReal(std::string& out, double v);
+
+// Appends s as a JSON string literal in UTF-8; a surrogate pair becomes one
+// character, a lone surrogate the escape \uXXXX.
+void AppendJsonString(std::string& out, std::u16string_view s);
+
+// Reads one JSON string literal starting at text[pos] (which must be the opening
+// quote). On success pos is just past the closing quote. All JSON escapes are
+// taken, \u escapes of lone surrogates included; raw text must be valid UTF-8
+// without control characters. On failure `why` says what was wrong.
+bool ParseJsonString(std::string_view text, std::size_t& pos, std::u16string& value,
+                     std::string& why);
+
+}  // namespace cli

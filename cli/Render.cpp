@@ -1,0 +1,516 @@
+#include "cli/Render.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+#include <vector>
+
+#include "cli/Common.h"
+#include "exchange/JwwProbe.h"
+
+namespace cli {
+
+namespace {
+
+constexpr double kPicturePixels = 1000;  // the longer side of the picture
+constexpr double kStrokePixels = 2;
+constexpr double kPointPixels = 3;   // radius of a point
+constexpr double kMarkPixels = 5;    // half the arm of a mark's cross, times |bai|
+constexpr double kBlockPixels = 5;   // half the side of a block insertion's square
+constexpr double kLabelPixels = 12;  // text size of a block name, and of a text without height
+constexpr double kArcStepDegrees = 2;
+
+struct Pt {
+  double x, y;
+};
+
+enum class Shape { Polyline, Polygon, Text, Dot, Mark, Block };
+
+struct Prim {
+  Shape shape;
+  Integer rgb;
+  std::vector<Pt> pts;  // outline, or the anchor as pts[0]
+  double angle = 0;     // degrees counter-clockwise (texts, marks)
+  double size = 0;      // text height in drawing units; mark factor
+  string text;
+};
+
+Prim Make(Shape shape, Integer rgb, std::vector<Pt> pts) {
+  Prim p;
+  p.shape = shape;
+  p.rgb = rgb;
+  p.pts = std::move(pts);
+  return p;
+}
+
+double Rad(double deg) { return deg * std::numbers::pi / 180.0; }
+
+Pt Rotate(Pt p, double deg) {
+  double c = std::cos(Rad(deg)), s = std::sin(Rad(deg));
+  return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+// Points of an elliptic arc: centre c, radius r along the major axis, r * flat
+// along the minor one, the major axis turned by tilt; from angle start through
+// sweep degrees counter-clockwise (angles in the ellipse's own frame).
+void EllipsePoints(std::vector<Pt>& out, Pt c, double r, double flat, double tilt, double start,
+                   double sweep) {
+  int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / kArcStepDegrees)));
+  for (int k = 0; k <= steps; ++k) {
+    double t = Rad(start + sweep * k / steps);
+    Pt p = Rotate({r * std::cos(t), r * flat * std::sin(t)}, tilt);
+    out.push_back({c.x + p.x, c.y + p.y});
+  }
+}
+
+// An arc runs counter-clockwise from sa to ea; equal angles give the whole ellipse.
+double ArcSweep(double sa, double ea) {
+  double d = std::fmod(ea - sa, 360.0);
+  if (d < 0) d += 360.0;
+  return d == 0 ? 360.0 : d;
+}
+
+// A circular solid's sweep: da degrees from sa; 0 or a full turn or more is whole.
+double SolidSweep(double da) { return (da == 0 || std::fabs(da) >= 360.0) ? 360.0 : da; }
+
+bool Finite(const Prim& p) {
+  for (const Pt& q : p.pts)
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+  return std::isfinite(p.angle) && std::isfinite(p.size);
+}
+
+class Collector {
+ public:
+  explicit Collector(TJGdata& g) : g_(g) {}
+
+  std::vector<Prim> prims;
+
+  Integer Colour(Integer code) { return TJGdataProbe::ColRGB(g_, code); }
+  Integer SolidColour(const TJwwEntAttr& a, Integer rgb) {
+    return a.Col == 10 ? rgb : Colour(a.Col);
+  }
+
+  void Add(Prim p) {
+    if (Finite(p)) prims.push_back(std::move(p));
+  }
+  void Line(Integer rgb, double x1, double y1, double x2, double y2) {
+    Add(Make(Shape::Polyline, rgb, {{x1, y1}, {x2, y2}}));
+  }
+  void Polygon(Integer rgb, std::vector<Pt> pts) { Add(Make(Shape::Polygon, rgb, std::move(pts))); }
+  void Text(const TJwwEntText& t) {
+    Prim p = Make(Shape::Text, Colour(t.att.Col), {{t.x1, t.y1}});
+    p.angle = (t.x2 == 0 && t.y2 == 0) ? 0 : std::atan2(t.y2, t.x2) * 180.0 / std::numbers::pi;
+    p.size = t.mh;
+    p.text = t.st;
+    Add(std::move(p));
+  }
+
+  void Collect() {
+    for (Integer i = 0; i < g_.EntN && i < static_cast<Integer>(g_.EntNo.size()); ++i) {
+      const TJwwEntNo& e = g_.EntNo[static_cast<std::size_t>(i)];
+      Entity(e.yn, e.no);
+    }
+  }
+
+ private:
+  template <class V>
+  static const typename V::value_type* At(const V& v, Integer count, Integer no) {
+    if (no < 0 || no >= count || static_cast<std::size_t>(no) >= v.size()) return nullptr;
+    return &v[static_cast<std::size_t>(no)];
+  }
+
+  void Entity(Integer yn, Integer no) {
+    switch (yn) {
+      case kLine:
+        if (auto* e = At(g_.EntLine, g_.EntLineN, no))
+          Line(Colour(e->att.Col), e->x1, e->y1, e->x2, e->y2);
+        break;
+      case kCircle:
+        if (auto* e = At(g_.EntCirc, g_.EntCircN, no)) {
+          Prim p = Make(Shape::Polyline, Colour(e->att.Col), {});
+          EllipsePoints(p.pts, {e->cx, e->cy}, e->cr, 1, 0, 0, 360);
+          Add(std::move(p));
+        }
+        break;
+      case kArc:
+        if (auto* e = At(g_.EntArc, g_.EntArcN, no)) {
+          Prim p = Make(Shape::Polyline, Colour(e->att.Col), {});
+          EllipsePoints(p.pts, {e->cx, e->cy}, e->cr, e->he, e->ka, e->sa, ArcSweep(e->sa, e->ea));
+          Add(std::move(p));
+        }
+        break;
+      case kText:
+        if (auto* e = At(g_.EntText, g_.EntTextN, no)) Text(*e);
+        break;
+      case kPoint:
+        if (auto* e = At(g_.EntPnt, g_.EntPntN, no))
+          Add(Make(Shape::Dot, Colour(e->att.Col), {{e->px, e->py}}));
+        break;
+      case kMark:
+        if (auto* e = At(g_.EntMark, g_.EntMarkN, no)) {
+          Prim p = Make(Shape::Mark, Colour(e->att.Col), {{e->px, e->py}});
+          p.angle = e->ang;
+          p.size = std::fabs(e->bai);
+          Add(std::move(p));
+        }
+        break;
+      case kDim:
+        if (auto* e = At(g_.EntDim, g_.EntDimN, no)) {
+          Line(Colour(e->lin.att.Col), e->lin.x1, e->lin.y1, e->lin.x2, e->lin.y2);
+          Text(e->txt);
+        }
+        break;
+      case kBlock:
+        if (auto* e = At(g_.EntBlk, g_.EntBlkN, no)) {
+          Prim p = Make(Shape::Block, Colour(e->att.Col), {{e->px, e->py}});
+          p.text = e->nam;
+          Add(std::move(p));
+        }
+        break;
+      case kSolid2:
+        if (auto* e = At(g_.EntSld2, g_.EntSld2N, no))
+          Polygon(SolidColour(e->att, e->Color),
+                  {{e->x1, e->y1}, {e->x2, e->y1}, {e->x2, e->y2}, {e->x1, e->y2}});
+        break;
+      case kSolid3:
+        if (auto* e = At(g_.EntSld3, g_.EntSld3N, no))
+          Polygon(SolidColour(e->att, e->Color), {{e->x1, e->y1}, {e->x2, e->y2}, {e->x3, e->y3}});
+        break;
+      case kSolid4:
+        if (auto* e = At(g_.EntSld4, g_.EntSld4N, no))
+          Polygon(SolidColour(e->att, e->Color),
+                  {{e->x1, e->y1}, {e->x2, e->y2}, {e->x3, e->y3}, {e->x4, e->y4}});
+        break;
+      case kSolidC:
+        if (auto* e = At(g_.EntSldC, g_.EntSldCN, no)) Sector(*e, true);
+        break;
+      case kSolidE:
+        if (auto* e = At(g_.EntSldE, g_.EntSldEN, no)) Sector(*e, false);
+        break;
+      case kSolidO:
+        if (auto* e = At(g_.EntSldO, g_.EntSldON, no)) Ring(*e);
+        break;
+      case kSolidG:
+        if (auto* e = At(g_.EntSldG, g_.EntSldGN, no)) Ring(*e);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Kind 12 fills the sector to the centre, kind 13 the part cut off by the chord.
+  void Sector(const TJwwEntSldC& e, bool toCentre) {
+    std::vector<Pt> pts;
+    double sweep = SolidSweep(e.da);
+    EllipsePoints(pts, {e.cx, e.cy}, e.cr, e.he, e.ka, e.sa, sweep);
+    if (toCentre && sweep != 360.0) pts.push_back({e.cx, e.cy});
+    Polygon(SolidColour(e.att, e.Color), std::move(pts));
+  }
+
+  // Kinds 14 and 15: the band between the inner radius and the outer one.
+  void Ring(const TJwwEntSldD& e) {
+    std::vector<Pt> outer, inner;
+    double sweep = SolidSweep(e.da);
+    EllipsePoints(outer, {e.cx, e.cy}, e.cr, e.he, e.ka, e.sa, sweep);
+    EllipsePoints(inner, {e.cx, e.cy}, e.ri, e.he, e.ka, e.sa, sweep);
+    outer.insert(outer.end(), inner.rbegin(), inner.rend());
+    Polygon(SolidColour(e.att, e.Color), std::move(outer));
+  }
+
+  TJGdata& g_;
+};
+
+void Num(std::string& out, double v) {
+  if (v == 0) v = 0;  // no "-0" in the picture
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+std::string Hex(Integer rgb) {
+  static const char kHex[] = "0123456789abcdef";
+  unsigned r = static_cast<unsigned>(rgb) & 0xFF, g = (static_cast<unsigned>(rgb) >> 8) & 0xFF,
+           b = (static_cast<unsigned>(rgb) >> 16) & 0xFF;
+  std::string s = "#";
+  for (unsigned c : {r, g, b}) {
+    s += kHex[c >> 4];
+    s += kHex[c & 0xF];
+  }
+  return s;
+}
+
+// Text from the drawing as XML character data: markup characters escaped, and
+// what XML cannot carry (control characters, lone surrogates) shown as U+FFFD.
+std::string XmlText(const string& s) {
+  string clean;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char16_t c = s[i];
+    bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+    if (high && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      clean += c;
+      clean += s[++i];
+    } else if (high || low || (c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF) {
+      clean += u'\uFFFD';
+    } else {
+      clean += c;
+    }
+  }
+  std::string utf8 = TextToUtf8(clean), out;
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+struct Box {
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  void Add(Pt p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  bool Empty() const { return x0 > x1; }
+};
+
+// The extent of a text: its baseline along the direction, one height across.
+void AddTextExtent(Box& box, const Prim& p) {
+  double h = p.size > 0 ? p.size : 0;
+  double len = h * static_cast<double>(std::max<std::size_t>(p.text.size(), 1));
+  Pt a = p.pts[0];
+  Pt d = Rotate({len, 0}, p.angle), n = Rotate({0, h}, p.angle);
+  box.Add(a);
+  box.Add({a.x + d.x, a.y + d.y});
+  box.Add({a.x + n.x, a.y + n.y});
+  box.Add({a.x + d.x + n.x, a.y + d.y + n.y});
+}
+
+}  // namespace
+
+std::string RenderSvg(TJGdata& g) {
+  Collector c(g);
+  c.Collect();
+
+  Box box;
+  for (const Prim& p : c.prims) {
+    if (p.shape == Shape::Text)
+      AddTextExtent(box, p);
+    else
+      for (const Pt& q : p.pts) box.Add(q);
+  }
+  if (box.Empty()) {  // nothing drawn: the sheet
+    box.Add({0, 0});
+    box.Add({g.ZumenXsize, g.ZumenYsize});
+    if (!std::isfinite(box.x1) || !std::isfinite(box.y1)) box = Box{0, 0, 1, 1};
+  }
+  double w = box.x1 - box.x0, h = box.y1 - box.y0;
+  double span = std::max(w, h);
+  if (!(span > 0)) span = 1;
+  double margin = span * 0.05;
+  double vx = box.x0 - margin, vy = -(box.y1 + margin);  // y is turned to point up
+  double vw = w + 2 * margin, vh = h + 2 * margin;
+  double scale = kPicturePixels / std::max(vw, vh);  // pixels per drawing unit
+  double px = 1 / scale;                             // one pixel in drawing units
+
+  std::string s;
+  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  Num(s, std::round(vw * scale));
+  s += "\" height=\"";
+  Num(s, std::max(1.0, std::round(vh * scale)));
+  s += "\" viewBox=\"";
+  Num(s, vx);
+  s += ' ';
+  Num(s, vy);
+  s += ' ';
+  Num(s, vw);
+  s += ' ';
+  Num(s, vh);
+  s += "\">\n<rect x=\"";
+  Num(s, vx);
+  s += "\" y=\"";
+  Num(s, vy);
+  s += "\" width=\"";
+  Num(s, vw);
+  s += "\" height=\"";
+  Num(s, vh);
+  s += "\" fill=\"#ffffff\"/>\n<g stroke-width=\"";
+  Num(s, kStrokePixels);
+  s += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+
+  auto points = [&](const std::vector<Pt>& pts) {
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      if (k) s += ' ';
+      Num(s, pts[k].x);
+      s += ',';
+      Num(s, -pts[k].y);
+    }
+  };
+  auto place = [&](Pt a, double angle) {
+    s += "transform=\"translate(";
+    Num(s, a.x);
+    s += ' ';
+    Num(s, -a.y);
+    s += ") rotate(";
+    Num(s, -angle);
+    s += ")\"";
+  };
+
+  for (const Prim& p : c.prims) {
+    std::string col = Hex(p.rgb);
+    switch (p.shape) {
+      case Shape::Polyline:
+        s += "<polyline fill=\"none\" stroke=\"" + col +
+             "\" vector-effect=\"non-scaling-stroke\" points=\"";
+        points(p.pts);
+        s += "\"/>\n";
+        break;
+      case Shape::Polygon:
+        s += "<polygon fill=\"" + col + "\" stroke=\"" + col +
+             "\" vector-effect=\"non-scaling-stroke\" points=\"";
+        points(p.pts);
+        s += "\"/>\n";
+        break;
+      case Shape::Dot:
+        s += "<circle fill=\"" + col + "\" cx=\"";
+        Num(s, p.pts[0].x);
+        s += "\" cy=\"";
+        Num(s, -p.pts[0].y);
+        s += "\" r=\"";
+        Num(s, kPointPixels * px);
+        s += "\"/>\n";
+        break;
+      case Shape::Mark: {
+        double a = kMarkPixels * px * (p.size > 0 ? p.size : 1);
+        s += "<path fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\" ";
+        place(p.pts[0], p.angle);
+        s += " d=\"M";
+        Num(s, -a);
+        s += " 0H";
+        Num(s, a);
+        s += "M0 ";
+        Num(s, -a);
+        s += "V";
+        Num(s, a);
+        s += "\"/>\n";
+        break;
+      }
+      case Shape::Block: {
+        double a = kBlockPixels * px;
+        s += "<g ";
+        place(p.pts[0], 0);
+        s +=
+            "><rect fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\" x=\"";
+        Num(s, -a);
+        s += "\" y=\"";
+        Num(s, -a);
+        s += "\" width=\"";
+        Num(s, 2 * a);
+        s += "\" height=\"";
+        Num(s, 2 * a);
+        s += "\"/><text fill=\"" + col + "\" font-size=\"";
+        Num(s, kLabelPixels * px);
+        s += "\" x=\"";
+        Num(s, 2 * a);
+        s += "\" y=\"0\">" + XmlText(p.text) + "</text></g>\n";
+        break;
+      }
+      case Shape::Text:
+        s += "<text fill=\"" + col + "\" stroke=\"none\" font-size=\"";
+        Num(s, p.size > 0 ? p.size : kLabelPixels * px);
+        s += "\" ";
+        place(p.pts[0], p.angle);
+        s += " xml:space=\"preserve\">" + XmlText(p.text) + "</text>\n";
+        break;
+    }
+  }
+  s += "</g>\n</svg>\n";
+  return s;
+}
+
+std::string RenderHelp() {
+  return "Usage: exchange render FILE [-o OUT.svg]\n"
+         "Draws the entities of FILE as an SVG picture on standard output, or into\n"
+         "OUT.svg. The y axis points up; the picture is fitted to the drawing with a\n"
+         "margin of 5% of its larger side, 1000 pixels along that side.\n"
+         "Colours: the host's colour codes through the builders' colour table (codes\n"
+         "outside it are black); a solid of colour code 10 in its own RGB value.\n"
+         "Meanings used for the fields (angles in degrees, counter-clockwise from the\n"
+         "x axis):\n"
+         "  line           x1,y1 to x2,y2; lines of a polyline are drawn one by one\n"
+         "  circle         centre cx,cy, radius cr\n"
+         "  arc            centre cx,cy; cr the radius along the major axis; he the\n"
+         "                 flatness (minor / major axis); ka the tilt of the major axis;\n"
+         "                 from sa counter-clockwise to ea, angles taken in the\n"
+         "                 ellipse's own frame; sa = ea draws the whole ellipse\n"
+         "  text           from x1,y1 along the direction x2,y2, mh high\n"
+         "  point          a dot of 3 pixels' radius\n"
+         "  mark           a cross of 10 pixels times |bai| turned by ang; cod not drawn\n"
+         "  dimension      its line and its text\n"
+         "  block          a square marker at px,py with the block name beside it\n"
+         "  solid (sl)     two points: the axis-parallel rectangle they span; three or\n"
+         "                 four: the polygon of the corners in order\n"
+         "  sc, se         ellipse as for the arc (cr, he, ka), from sa through da degrees\n"
+         "                 (0 or a full turn: the whole ellipse); sc filled to the centre,\n"
+         "                 se between the arc and its chord\n"
+         "  so, sg         as sc, the band between the inner radius ri and cr\n"
+         "Exit status: 0, 1 when FILE is missing or unreadable or OUT cannot be\n"
+         "written, 2 for bad usage.\n";
+}
+
+int RenderMain(const std::vector<std::string>& args) {
+  std::string file, out;
+  bool haveFile = false, haveOut = false;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (a == "--help" || a == "-h") {
+      std::cout << RenderHelp();
+      return 0;
+    }
+    if (a == "-o") {
+      if (k + 1 >= args.size()) return UsageError("render", "-o needs a file name");
+      out = args[++k];
+      haveOut = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageError("render", "unknown option " + a);
+    } else if (!haveFile) {
+      file = a;
+      haveFile = true;
+    } else {
+      return UsageError("render", "only one FILE may be given");
+    }
+  }
+  if (!haveFile) return UsageError("render", "expects a FILE");
+  TJGdata g;
+  if (!LoadDrawing(g, file, "render")) return 1;
+  std::string svg = RenderSvg(g);
+  if (!haveOut) {
+    std::cout << svg;
+    return 0;
+  }
+  std::ofstream f(out, std::ios::binary | std::ios::trunc);
+  f << svg;
+  f.close();
+  if (!f) {
+    std::cerr << "exchange render: " << out << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace cli
