@@ -5,6 +5,7 @@
 
 #include "exchange/JwwReadRows.h"
 #include "exchange/LineForms.h"
+#include "exchange/LineMatch.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -230,9 +231,21 @@ void TJGdata::Reading::Match(TJGdata& g, const Tokens& t) {
 
   const std::u16string_view t0 = t[0];
   const std::size_t first = (!t0.empty() && t0[0] < 128) ? t0[0] : 128;
+  // The line audit's record of this line, when one is installed.
+  jwwread::LineMatch* const seen = jwwread::CurrentLineMatch();
+  if (seen) seen->blank = false, seen->tokens = t.n();
   for (const std::uint8_t r : kByFirst[first]) {
     const Row& row = kRows[r];
-    if (!Holds(row, t0, t.n())) continue;
+    if (!Holds(row, t0, t.n())) {
+      if (seen && row.count != Count::Any) {
+        Row keyOnly = row;
+        keyOnly.count = Count::Any;
+        if (Holds(keyOnly, t0, t.n()))
+          seen->countMisses.push_back({row.no, row.count == Count::Exactly, row.n});
+      }
+      continue;
+    }
+    if (seen) seen->row = row.no;
     row.effect(g, t);
     return;
   }
