@@ -1,0 +1,131 @@
+// The system's ANSI code page through Windows' own converter (CP932 on the
+// Japanese systems the host runs on). The rules are those of the other systems'
+// converter: an undecodable byte becomes U+FFFD, a character the code page cannot
+// hold becomes "?", and nothing is replaced by a nearest-looking character, so a
+// converted text never gains a quote or a blank it did not have.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "platform/Platform.h"
+
+namespace platform {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// One code page for the run, like the rest of the system's view of it.
+struct CodePage {
+  UINT id = GetACP();
+  std::array<bool, 256> lead{};
+  CodePage() {
+    for (unsigned b = 0x80; b < 256; ++b) lead[b] = IsDBCSLeadByteEx(id, static_cast<BYTE>(b));
+  }
+};
+
+const CodePage& Ansi() {
+  static const CodePage cp;
+  return cp;
+}
+
+// Decodes one character of one or two bytes; false when the bytes hold none.
+bool DecodeOne(UINT cp, const char* p, int n, char16_t& out) {
+  wchar_t w[2];
+  if (MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, p, n, w, 2) != 1) return false;
+  out = static_cast<char16_t>(w[0]);
+  return true;
+}
+
+// The careful path for bytes that do not decode as a whole: character by
+// character, with the damaged ones replaced. A byte that cannot trail, or an
+// ASCII one, is read again on its own, so that a damaged pair cannot swallow a
+// blank or a line break.
+std::u16string DecodeEach(const CodePage& cp, std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    char16_t u = kReplacement;
+    if (b < 0x80) {
+      u = b;
+      ++i;
+    } else if (!cp.lead[b]) {
+      if (!DecodeOne(cp.id, bytes.data() + i, 1, u)) u = kReplacement;
+      ++i;
+    } else if (i + 1 == n) {
+      ++i;  // a lead byte at the very end
+    } else if (DecodeOne(cp.id, bytes.data() + i, 2, u)) {
+      i += 2;
+    } else {
+      u = kReplacement;
+      const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+      i += (trail >= 0x80 && trail <= 0xFC) ? 2 : 1;
+    }
+    text.push_back(u);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::u16string AnsiDecode(std::string_view bytes) {
+  const CodePage& cp = Ansi();
+  if (bytes.empty()) return std::u16string();
+  if (bytes.size() <= INT_MAX) {
+    const int n = static_cast<int>(bytes.size());
+    const int need = MultiByteToWideChar(cp.id, MB_ERR_INVALID_CHARS, bytes.data(), n, nullptr, 0);
+    if (need > 0) {
+      std::u16string text(static_cast<std::size_t>(need), u'\0');
+      MultiByteToWideChar(cp.id, MB_ERR_INVALID_CHARS, bytes.data(), n,
+                          reinterpret_cast<wchar_t*>(text.data()), need);
+      return text;
+    }
+  }
+  return DecodeEach(cp, bytes);
+}
+
+std::string AnsiEncode(std::u16string_view text) {
+  const CodePage& cp = Ansi();
+  if (cp.id == CP_UTF8) return Utf8Encode(text);
+  // A surrogate pair is one character the code page cannot hold, hence one "?";
+  // a lone surrogate is one "?" too.
+  std::u16string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      if (u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        ++i;
+      }
+      plain.push_back(u'?');
+    } else {
+      plain.push_back(u);
+    }
+  }
+  std::string bytes;
+  constexpr std::size_t kChunk = 1 << 24;
+  for (std::size_t at = 0; at < plain.size(); at += kChunk) {
+    const int n = static_cast<int>(std::min(kChunk, plain.size() - at));
+    const auto* src = reinterpret_cast<const wchar_t*>(plain.data() + at);
+    const int need =
+        WideCharToMultiByte(cp.id, WC_NO_BEST_FIT_CHARS, src, n, nullptr, 0, "?", nullptr);
+    if (need <= 0) {
+      bytes.append(static_cast<std::size_t>(n), '?');
+      continue;
+    }
+    const std::size_t start = bytes.size();
+    bytes.resize(start + static_cast<std::size_t>(need));
+    WideCharToMultiByte(cp.id, WC_NO_BEST_FIT_CHARS, src, n, bytes.data() + start, need, "?",
+                        nullptr);
+  }
+  return bytes;
+}
+
+}  // namespace platform

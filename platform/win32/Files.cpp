@@ -1,0 +1,124 @@
+// Files on Windows: names are UTF-16 and reach the system unchanged through the
+// wide-character calls, so any name the host can give is opened as it is.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/PlatformInternal.h"
+
+namespace platform {
+namespace {
+
+// An empty name or one with an embedded NUL would address some other file.
+bool UsableName(const std::u16string& name) {
+  return !name.empty() && name.find(u'\0') == std::u16string::npos;
+}
+
+const wchar_t* Wide(const std::u16string& name) {
+  return reinterpret_cast<const wchar_t*>(name.c_str());
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (valid()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+  // Closes now; a failing close can be the first report of a failed write.
+  bool close() {
+    const bool ok = CloseHandle(h_) != 0;
+    h_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+bool ReadWholeFile(const std::u16string& name, std::string& bytes) {
+  Handle file(CreateFileW(Wide(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return false;
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buf[1 << 16];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), buf, sizeof buf, &got, nullptr)) return false;
+    if (got == 0) break;
+    bytes.append(buf, got);
+  }
+  return true;
+}
+
+bool WriteWholeFile(const std::u16string& name, const std::string& bytes) {
+  // Opened rather than re-created, so that a hidden or read-only attribute the
+  // user gave the file is kept (a read-only file then fails as it should).
+  Handle file(CreateFileW(Wide(name), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+  if (!SetEndOfFile(file.get())) return false;  // truncate: the pointer is at 0
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t rest = bytes.size() - done;
+    const DWORD chunk = rest > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest);
+    DWORD put = 0;
+    if (!WriteFile(file.get(), bytes.data() + done, chunk, &put, nullptr) || put == 0) {
+      return false;
+    }
+    done += put;
+  }
+  return file.close();
+}
+
+}  // namespace
+
+bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
+                   TextEncoding& encoding) {
+  lines.clear();
+  std::string bytes;
+  if (!UsableName(path) || !ReadWholeFile(path, bytes)) return false;
+  return internal::DecodeTextFile(bytes, lines, encoding);
+}
+
+bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
+                    bool utf8WithMark) {
+  if (!UsableName(path)) return false;
+  return WriteWholeFile(path, internal::EncodeTextFile(lines, utf8WithMark));
+}
+
+std::u16string ProgramFilePath() {
+  std::vector<wchar_t> buf(MAX_PATH);
+  for (;;) {
+    const DWORD len = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (len == 0) return std::u16string();
+    // A full buffer means the name may have been cut: try again with more room.
+    if (len < buf.size()) return std::u16string(reinterpret_cast<const char16_t*>(buf.data()), len);
+    if (buf.size() >= 32768) return std::u16string();
+    buf.resize(buf.size() * 2);
+  }
+}
+
+bool FileExists(const std::u16string& name) {
+  if (!UsableName(name)) return false;
+  const DWORD attributes = GetFileAttributesW(Wide(name));
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FileDelete(const std::u16string& name) {
+  // DeleteFileW never removes a directory.
+  return UsableName(name) && DeleteFileW(Wide(name)) != 0;
+}
+
+}  // namespace platform

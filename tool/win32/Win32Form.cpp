@@ -1,0 +1,352 @@
+// The rectangle tool's dialog on plain Win32. The window is an ordinary top-level
+// window run through IsDialogMessage, so Tab, Enter, Escape and the "&" accelerators
+// behave as in a dialog box; the group box and the panel are real containers,
+// so every control sits at its position relative to its own parent.
+#include "tool/win32/Win32Form.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tool/win32/resource.h"
+
+namespace {
+
+const wchar_t kFormClass[] = L"JwwRectangleForm";
+const wchar_t kFrameClass[] = L"JwwRectangleFrame";
+
+const wchar_t* Wide(std::u16string_view text) {
+  return reinterpret_cast<const wchar_t*>(text.data());
+}
+
+string TitleText() { return string(dialog::kTitle); }
+
+// Control identifiers. The buttons take the dialog-box identifiers, so that the
+// Enter and Escape keys of IsDialogMessage map straight onto them.
+int ControlId(dialog::Control c) {
+  switch (c) {
+    case dialog::Control::Button1:
+      return IDOK;
+    case dialog::Control::Button2:
+      return IDCANCEL;
+    default:
+      return 100 + static_cast<int>(c);
+  }
+}
+
+COLORREF BackgroundColour() {
+  return RGB(dialog::kBackgroundRed, dialog::kBackgroundGreen, dialog::kBackgroundBlue);
+}
+
+}  // namespace
+
+TWin32Form::TWin32Form(HINSTANCE instance) : instance_(instance), form_(*this) {}
+
+TWin32Form::~TWin32Form() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (font_) DeleteObject(font_);
+  if (background_) DeleteObject(background_);
+  if (iconLarge_) DestroyIcon(iconLarge_);
+  if (iconSmall_) DestroyIcon(iconSmall_);
+}
+
+bool TWin32Form::Open(int showCommand) {
+  background_ = CreateSolidBrush(BackgroundColour());
+  // The character height is given, not the cell height: hence the negative value.
+  font_ = CreateFontW(-dialog::kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, Wide(dialog::kFontFace));
+  iconLarge_ =
+      static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_RECTANGLE), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  iconSmall_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_RECTANGLE), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
+
+  WNDCLASSEXW form{};
+  form.cbSize = sizeof form;
+  form.lpfnWndProc = FormProc;
+  form.hInstance = instance_;
+  form.hIcon = iconLarge_;
+  form.hIconSm = iconSmall_;
+  form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  form.lpszClassName = kFormClass;
+  WNDCLASSEXW frame{};
+  frame.cbSize = sizeof frame;
+  frame.lpfnWndProc = FrameProc;
+  frame.hInstance = instance_;
+  frame.hCursor = form.hCursor;
+  frame.lpszClassName = kFrameClass;
+  if (!RegisterClassExW(&form) || !RegisterClassExW(&frame)) return false;
+
+  // A fixed single border with the system menu and minimise, no maximise; the
+  // outer size follows from the client area the controls are laid out in.
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+  RECT outer = {0, 0, dialog::kClientWidth, dialog::kClientHeight};
+  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  const string title = TitleText();
+  hwnd_ = CreateWindowExW(exStyle, kFormClass, Wide(title), style, dialog::kDefaultLeft,
+                          dialog::kDefaultTop, outer.right - outer.left, outer.bottom - outer.top,
+                          nullptr, nullptr, instance_, this);
+  if (!hwnd_ || !CreateControls()) return false;
+
+  // The show event comes before the dialog becomes visible.
+  form_.FormShow();
+  ShowWindow(hwnd_, showCommand);
+  UpdateWindow(hwnd_);
+  HWND edit1 = Control(dialog::Control::Edit1);
+  SetFocus(edit1);
+  // As in any dialog box, the text of the first input is selected when it opens.
+  SendMessageW(edit1, EM_SETSEL, 0, -1);
+  return true;
+}
+
+bool TWin32Form::CreateControls() {
+  for (const dialog::ControlSpec& c : dialog::kControls) {
+    HWND parent = dialog::OnDialog(c) ? hwnd_ : Control(c.parent);
+    const wchar_t* cls = L"STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    switch (c.kind) {
+      case dialog::Kind::GroupBox:
+      case dialog::Kind::Panel:
+        cls = kFrameClass;
+        style |= WS_CLIPCHILDREN;
+        exStyle = WS_EX_CONTROLPARENT;  // Tab and the accelerators reach inside
+        break;
+      case dialog::Kind::Label:
+        style |= SS_LEFT | SS_NOPREFIX;
+        break;
+      case dialog::Kind::Edit:
+        cls = L"EDIT";
+        style |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+      case dialog::Kind::Button:
+        cls = L"BUTTON";
+        style |= WS_TABSTOP | BS_NOTIFY |
+                 (c.id == dialog::Control::Button1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        break;
+    }
+    const string text(c.text);
+    HWND hwnd = CreateWindowExW(
+        exStyle, cls, Wide(text), style, c.x, c.y, c.width, c.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(c.id))), instance_, nullptr);
+    if (!hwnd) return false;
+    controls_[static_cast<int>(c.id)] = hwnd;
+    if (cls == kFrameClass) {
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (c.kind == dialog::Kind::Edit) {
+      // The limit holds for typing and pasting only; text set by the program,
+      // such as a longer input restored from the memory file, is shown whole.
+      SendMessageW(hwnd, EM_LIMITTEXT, dialog::kTypedCharacterLimit, 0);
+      // Sizes are typed in half-width digits: no input method on these boxes.
+      ImmAssociateContextEx(hwnd, nullptr, 0);
+    }
+  }
+  defaultButton_ = Control(dialog::Control::Button1);
+  return true;
+}
+
+void TWin32Form::Run() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (hwnd_ && IsDialogMessageW(hwnd_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+LRESULT CALLBACK TWin32Form::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    auto* self = static_cast<TWin32Form*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TWin32Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  return self->HandleForm(msg, wp, lp);
+}
+
+LRESULT TWin32Form::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      RECT rc;
+      GetClientRect(hwnd_, &rc);
+      FillRect(reinterpret_cast<HDC>(wp), &rc, background_);
+      return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // Labels and the area around the buttons take the dialog's colour.
+      HDC dc = reinterpret_cast<HDC>(wp);
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, BackgroundColour());
+      return reinterpret_cast<LRESULT>(background_);
+    }
+    case DM_GETDEFID:
+      return MAKELRESULT(GetDlgCtrlID(defaultButton_), DC_HASDEFID);
+    case WM_COMMAND:
+      OnCommand(wp);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+      } else if (!HIWORD(wp)) {
+        // Back from a message box or another program: the focus returns to the
+        // control that had it, not to the bare window.
+        SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : Control(dialog::Control::Edit1));
+      }
+      return 0;
+    case WM_CLOSE:
+      // Title-bar close, Alt+F4 and the system menu come here with OKflag still
+      // false; OK and Cancel come through Close().
+      if (!closing_) {
+        closing_ = true;
+        form_.FormClose();
+        DestroyWindow(hwnd_);
+      }
+      return 0;
+    case WM_DESTROY:
+      hwnd_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd_, msg, wp, lp);
+  }
+}
+
+void TWin32Form::OnCommand(WPARAM wp) {
+  const int id = LOWORD(wp);
+  const int code = HIWORD(wp);
+  if (code == BN_CLICKED && id == IDOK) {
+    form_.Button1Click();
+  } else if (code == BN_CLICKED && id == IDCANCEL) {
+    form_.Button2Click();
+  } else if (code == BN_SETFOCUS || code == EN_SETFOCUS) {
+    OnFocusChanged(GetFocus());
+  }
+}
+
+// As in a dialog box, a button with the focus is the one Enter presses; from an
+// edit box Enter presses OK.
+void TWin32Form::OnFocusChanged(HWND focus) {
+  if (focus == Control(dialog::Control::Button1) || focus == Control(dialog::Control::Button2)) {
+    SetDefaultButton(focus);
+  } else {
+    SetDefaultButton(Control(dialog::Control::Button1));
+  }
+}
+
+void TWin32Form::SetDefaultButton(HWND button) {
+  if (button == defaultButton_) return;
+  for (dialog::Control c : {dialog::Control::Button1, dialog::Control::Button2}) {
+    HWND b = Control(c);
+    SendMessageW(b, BM_SETSTYLE, (b == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY,
+                 TRUE);
+  }
+  defaultButton_ = button;
+}
+
+LRESULT CALLBACK TWin32Form::FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<TWin32Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      FillRect(reinterpret_cast<HDC>(wp), &rc, self->background_);
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      if (GetDlgCtrlID(hwnd) == ControlId(dialog::Control::GroupBox1)) {
+        // A group box without caption: the etched frame starts half a text line
+        // below the top edge, where a caption would sit.
+        HGDIOBJ old = SelectObject(dc, self->font_);
+        TEXTMETRICW tm;
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        rc.top += tm.tmHeight / 2;
+        DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT);
+      } else {
+        DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);  // the panel's raised bevel
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+      // The controls report to their container; the dialog answers for all.
+      return SendMessageW(self->hwnd_, msg, wp, lp);
+    default:
+      return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
+
+string TWin32Form::TextOf(dialog::Control c) const {
+  HWND hwnd = Control(c);
+  if (!hwnd) return string();
+  const int length = GetWindowTextLengthW(hwnd);
+  if (length <= 0) return string();
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
+  const int got = GetWindowTextW(hwnd, buffer.data(), length + 1);
+  return string(reinterpret_cast<const char16_t*>(buffer.data()),
+                static_cast<std::size_t>(std::max(got, 0)));
+}
+
+void TWin32Form::SetTextOf(dialog::Control c, const string& text) {
+  if (HWND hwnd = Control(c)) SetWindowTextW(hwnd, Wide(text));
+}
+
+// The dialog's outer top-left corner on the screen. A minimised window sits far off
+// the screen; the position to remember is the one it is restored to.
+POINT TWin32Form::TopLeft() const {
+  RECT rc;
+  if (!hwnd_ || !GetWindowRect(hwnd_, &rc)) return {dialog::kDefaultLeft, dialog::kDefaultTop};
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (IsIconic(hwnd_) && GetWindowPlacement(hwnd_, &wp)) {
+    // The restored position is kept in work-area coordinates.
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTOPRIMARY), &mi);
+    return {wp.rcNormalPosition.left + mi.rcWork.left - mi.rcMonitor.left,
+            wp.rcNormalPosition.top + mi.rcWork.top - mi.rcMonitor.top};
+  }
+  return {rc.left, rc.top};
+}
+
+Integer TWin32Form::Left() const { return TopLeft().x; }
+Integer TWin32Form::Top() const { return TopLeft().y; }
+
+void TWin32Form::SetPosition(Integer left, Integer top) {
+  if (hwnd_)
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+string TWin32Form::Edit1Text() const { return TextOf(dialog::Control::Edit1); }
+void TWin32Form::SetEdit1Text(const string& text) { SetTextOf(dialog::Control::Edit1, text); }
+string TWin32Form::Edit2Text() const { return TextOf(dialog::Control::Edit2); }
+void TWin32Form::SetEdit2Text(const string& text) { SetTextOf(dialog::Control::Edit2, text); }
+
+void TWin32Form::ShowMessage(const string& text) {
+  const string title = TitleText();
+  MessageBoxW(hwnd_, Wide(text), Wide(title), MB_OK);
+}
+
+void TWin32Form::Close() {
+  if (hwnd_) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,64 @@
+// The rectangle tool's dialog on plain Win32: the controls of tool/DialogLayout.h,
+// the keys of a dialog box, and TForm1 behind TFormView for everything that
+// decides what is read and written.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <array>
+
+#include "tool/DialogLayout.h"
+#include "tool/Unit1.h"
+
+class TWin32Form final : public TFormView {
+ public:
+  explicit TWin32Form(HINSTANCE instance);
+  ~TWin32Form() override;
+  TWin32Form(const TWin32Form&) = delete;
+  TWin32Form& operator=(const TWin32Form&) = delete;
+
+  // Creates the hidden window and its controls, runs FormShow, then shows the
+  // dialog with the focus in Edit1. False when the window cannot be created.
+  bool Open(int showCommand);
+  // The message loop; returns when the dialog has closed.
+  void Run();
+
+  // TFormView
+  Integer Left() const override;
+  Integer Top() const override;
+  void SetPosition(Integer left, Integer top) override;
+  string Edit1Text() const override;
+  void SetEdit1Text(const string& text) override;
+  string Edit2Text() const override;
+  void SetEdit2Text(const string& text) override;
+  void ShowMessage(const string& text) override;
+  void Close() override;
+
+ private:
+  static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleForm(UINT msg, WPARAM wp, LPARAM lp);
+  bool CreateControls();
+  void OnCommand(WPARAM wp);
+  void SetDefaultButton(HWND button);
+  void OnFocusChanged(HWND focus);
+  POINT TopLeft() const;
+  HWND Control(dialog::Control c) const { return controls_[static_cast<int>(c)]; }
+  string TextOf(dialog::Control c) const;
+  void SetTextOf(dialog::Control c, const string& text);
+
+  HINSTANCE instance_;
+  HWND hwnd_ = nullptr;
+  std::array<HWND, 10> controls_{};
+  HFONT font_ = nullptr;
+  HBRUSH background_ = nullptr;
+  HICON iconLarge_ = nullptr;
+  HICON iconSmall_ = nullptr;
+  HWND lastFocus_ = nullptr;  // restored when the dialog is activated again
+  HWND defaultButton_ = nullptr;
+  bool closing_ = false;  // FormClose runs once, however the dialog is closed
+  TForm1 form_;
+};
