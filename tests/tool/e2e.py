@@ -122,7 +122,7 @@ class Session:
 
 class Context:
     def __init__(self, args):
-        self.work = os.path.join(args.work, args.case)
+        self.work = os.path.abspath(os.path.join(args.work, args.case))
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(self.work)
         # The program reads and writes beside itself, so each case has its own copy.

@@ -88,9 +88,13 @@ RectangleDialog::RectangleDialog(QWidget* parent) : QDialog(parent), form_(*this
         w = button;
         break;
       }
-      case dialog::Kind::Label:
-        w = new QLabel(ToQt(c.text), parentWidget);
+      case dialog::Kind::Label: {
+        auto* label = new QLabel(ToQt(c.text), parentWidget);
+        // Captions sit at the top of their box, as the layout's offsets assume.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        w = label;
         break;
+      }
       case dialog::Kind::Edit: {
         auto* edit = new QLineEdit(parentWidget);
         // Sizes are typed in plain digits: no input method while editing.
