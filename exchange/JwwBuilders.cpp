@@ -81,10 +81,13 @@ struct TJGdata::Building {
   // A text's direction vector of (near) zero length cannot be drawn.
   static bool NoDirection(Double x2, Double y2) { return NearZero(x2) && NearZero(y2); }
 
-  // The measured length of a dimension line, to the nearest multiple of 1e-10.
+  // The measured length of a dimension line, to the nearest multiple of the
+  // tolerance with a half going up; worked the same way as the dimension command
+  // works it, so a built dimension holds the text that command would write.
   static string MeasuredLength(Double x1, Double y1, Double x2, Double y2) {
-    const Double d = PointDistance(x1, y1, x2, y2);
-    return RealToText(std::trunc(d / 1e-10 + 0.5) * 1e-10);
+    const long double len = PointDistance(x1, y1, x2, y2);
+    const long double steps = std::trunc(len / kTolerance + 0.5L);
+    return RealToText(static_cast<Double>(steps * kTolerance));
   }
 
   template <class T>
