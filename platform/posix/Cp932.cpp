@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/PlatformInternal.h"
 
 namespace platform {
 namespace {
@@ -129,9 +130,8 @@ std::u16string AnsiDecode(std::string_view bytes) {
 
 // A character the code page cannot hold becomes "?"; a surrogate pair is one
 // such character. No nearest-looking substitutes are made.
-std::string AnsiEncode(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
+namespace internal {
+void AppendAnsi(std::string& bytes, std::u16string_view text) {
   const Tables& t = Cp932();
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -154,6 +154,13 @@ std::string AnsiEncode(std::u16string_view text) {
       bytes.push_back(static_cast<char>(code & 0xFF));
     }
   }
+}
+}  // namespace internal
+
+std::string AnsiEncode(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  internal::AppendAnsi(bytes, text);
   return bytes;
 }
 

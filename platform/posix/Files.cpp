@@ -39,21 +39,25 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     ::close(fd);
     return false;
   }
-  bytes.clear();
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[1 << 16];
+  // Read straight into the buffer; a file that grows meanwhile is read whole.
+  std::size_t size = static_cast<std::size_t>(st.st_size);
+  bytes.resize(size + 1);
+  std::size_t done = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (got > 0) {
-      bytes.append(buf, static_cast<std::size_t>(got));
+      done += static_cast<std::size_t>(got);
     } else if (got == 0) {
       break;
     } else if (errno != EINTR) {
       ::close(fd);
+      bytes.clear();
       return false;
     }
   }
   ::close(fd);
+  bytes.resize(done);
   return true;
 }
 
