@@ -1,0 +1,129 @@
+"""exchange call: operations of each family from a script, the bytes written by
+SaveTempFile, the Escape seam, and every error form with its line number."""
+import json
+import os
+import unittest
+
+from cli_support import TempDirCase, data, run
+
+
+def crlf(*lines):
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+class CallCommands(TempDirCase):
+    def test_commands_of_each_family_written_to_the_file(self):
+        out = self.path("out.txt")
+        script = "\n".join([
+            "# layer, pen and segment commands",
+            "S_Init",
+            "S_LGrp 10",
+            "S_Lay 255",
+            "S_Col 10 1",
+            "S_Ltp 19 1",
+            "S_Line 0 0 12.5 0.1",
+            "S_Line 0 0 1e1 -2.5E-1",
+            "",
+            "S_Mjs 0 3 3 0 2 0",
+            # a JSON escape for the kana and for the quotes inside the text
+            'S_Text 1 0 0 10 0 "\\u3042 \\"q\\""',
+            "S_SColRGB 255 0 0",
+            "S_Attr 31",
+            "S_Attr true false true false true",
+            "S_Attr 0 0 0 1 0",
+            "S_Circle 0 0 5",
+            "S_PLineReset",
+            "S_PLineSet 0 0 1 0",
+            "S_PLineSet 1 0 1 1",
+            "S_PLine",
+            "SaveTempFile " + json.dumps(out),
+        ]) + "\n"
+        code, stdout, err = run("call", stdin=script)
+        self.assertEqual((code, stdout, err), (0, "", ""))
+        with open(out, "rb") as f:
+            got = f.read()
+        # No UTF-8 mark was read, so the file is in CP932: the kana is 82 A0.
+        self.assertEqual(got, crlf(b"lgA", b"lyFF", b"lc101", b"lt31", b"0 0 12.5 0.1",
+                                   b"0 0 10 -0.25", b"cn0 3 3 0 2",
+                                   b'cv 0 0 10 0 "\x82\xa0 "q"', b"lc10 255",
+                                   b"z1", b"z2", b"z3", b"z5", b"z1", b"z3", b"z5", b"z4",
+                                   b"ci 0 0 5", b"pl", b"0 0 1 0", b"1 0 1 1", b"#"))
+
+    def test_builders_and_dump(self):
+        script = ("A_Col 5 0\nA_LGrp 3\nA_Line 0 0 1 0\nA_Line 0 0 1e-11 0\n"
+                  "A_Circle 1 1 0\nA_Text 10 0 0 1 0 \" x \"\ndump\n")
+        code, out, err = run("call", stdin=script)
+        self.assertEqual(code, 0, err)
+        d = json.loads(out)
+        self.assertEqual([e["yn"] for e in d["EntNo"]], [1, 4])  # the refused ones add nothing
+        self.assertEqual((d["EntLine"][0]["att"]["Col"], d["EntLine"][0]["att"]["LGrp"]), (5, 3))
+        self.assertEqual(d["aCol"], 192 + 192 * 65536)  # colour 5 of the builders' table
+        self.assertEqual((d["EntText"][0]["no"], d["EntText"][0]["st"]), (0, " x "))
+
+    def test_file_read_first_and_escape_seam(self):
+        script = 'S_Init\nSendMem "before"\nS_EntAll -1 -1 -1 -1 -1 -1 -1 0\ndump\n'
+        cases = [
+            ((), ["before", "lg0", "ly0", "lc1", "lt1", "0 0 1 0", "1 0 1 1"]),
+            # Escape down at the first query: the buffer is dropped, the layer
+            # group and layer are restored and still forced after S_Init.
+            (("--escape-at", "1"), ["lg0", "ly0"]),
+            (("--escape-at", "2"), ["before", "lg0", "ly0", "lc1", "lt1", "0 0 1 0",
+                                    "1 0 1 1"]),
+        ]
+        for opts, want in cases:
+            with self.subTest(opts=opts):
+                code, out, err = run("call", data("two_lines.txt"), *opts, stdin=script)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(json.loads(out)["t_Mem"], want)
+
+
+class CallErrors(TempDirCase):
+    def test_error_forms(self):
+        cases = [
+            ("S_Init\nFoo 1\n", 2, "unknown operation Foo"),
+            ("# comment\n\nS_Line 1 2 3\n", 3, "expects 4 arguments, got 3"),
+            ("S_LGrp 1.5\n", 1, "argument 1 must be an integer, got 1.5"),
+            ("S_LGrp 2147483648\n", 1, "must be an integer"),
+            ("S_LGrp -2147483649\n", 1, "must be an integer"),
+            ("S_Line 0 0 1 x\n", 1, "argument 4 must be a real, got x"),
+            ("S_Line 0 0 1 .\n", 1, "argument 4 must be a real"),
+            ("S_Comment abc\n", 1, "must be a string"),
+            ('S_Comment "a\\q"\n', 1, "unknown escape"),
+            ('S_Comment "abc\n', 1, "no closing double quote"),
+            ('S_Comment "a"b\n', 1, "a blank must follow"),
+            ("S_Attr 1 2\n", 1, "S_Attr expects one of"),
+            ("S_Attr true 0 true 0 true\n", 1, "S_Attr expects one of"),
+            ("S_Init 1\n", 1, "expects 0 arguments, got 1"),
+            ("dump 1\n", 1, "dump expects no arguments"),
+        ]
+        for script, line, words in cases:
+            with self.subTest(script=script):
+                code, out, err = run("call", stdin=script)
+                self.assertEqual(code, 2)
+                self.assertIn("line %d:" % line, err)
+                self.assertIn(words, err)
+
+    def test_lines_before_the_error_are_carried_out_none_after(self):
+        first, second = self.path("first.txt"), self.path("second.txt")
+        script = 'SendMem "a"\nSaveTempFile %s\nS_Line 1\nSaveTempFile %s\n' % (
+            json.dumps(first), json.dumps(second))
+        code, out, err = run("call", stdin=script)
+        self.assertEqual(code, 2)
+        self.assertIn("line 3:", err)
+        with open(first, "rb") as f:
+            self.assertEqual(f.read(), b"a\r\n")
+        self.assertFalse(os.path.exists(second))
+
+    def test_bad_usage_and_missing_file(self):
+        cases = [(("call", "--escape-at"), 2), (("call", "--escape-at", "0"), 2),
+                 (("call", "--escape-at", "x"), 2), (("call", "--frob"), 2),
+                 (("call", "a", "b"), 2), (("call", self.path("none.txt")), 1)]
+        for args, want in cases:
+            with self.subTest(args=args):
+                code, out, err = run(*args, stdin="S_Init\n")
+                self.assertEqual(code, want)
+                self.assertNotEqual(err, "")
+
+
+if __name__ == "__main__":
+    unittest.main()
