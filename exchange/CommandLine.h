@@ -3,6 +3,9 @@
 // that keep a caller's text on its own line.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -15,21 +18,20 @@ namespace cmdline {
 
 // One command line under construction. The first field follows the fixed text
 // directly (a fixed text that takes fields ends in its separating blank); every
-// further field is preceded by exactly one blank.
+// further field is preceded by exactly one blank. The line is collected on the
+// stack and leaves as a string of exactly its length, so a buffer of a million
+// entries holds no slack.
 class Line {
  public:
-  explicit Line(std::u16string_view fixed) {
-    s_.reserve(fixed.size() + 96);
-    s_.append(fixed);
-  }
+  explicit Line(std::u16string_view fixed) { Put(fixed); }
   // Appends text as it is, outside the field count (a key's separating blank).
   Line& Fixed(std::u16string_view t) {
-    s_.append(t);
+    Put(t);
     return *this;
   }
   Line& Real(Double v) {
     Separate();
-    s_ += RealToText(v);
+    Put(RealToText(v));
     return *this;
   }
   Line& Reals(std::initializer_list<Double> vs) {
@@ -38,22 +40,33 @@ class Line {
   }
   Line& Int(Integer v) {
     Separate();
-    s_ += IntToText(v);
+    Put(IntToText(v));
     return *this;
   }
   // Ends a text head with a blank and the quote; the text is the next entry.
   Line& HeadEnd() {
-    s_ += u' ';
-    s_ += lineforms::kTextQuote;
+    const char16_t end[2] = {u' ', lineforms::kTextQuote};
+    Put(std::u16string_view(end, 2));
     return *this;
   }
-  string Take() { return std::move(s_); }
+  string Take() { return spill_.empty() ? string(buf_.data(), n_) : std::move(spill_); }
 
  private:
   void Separate() {
-    if (fields_++ > 0) s_ += u' ';
+    if (fields_++ > 0) Put(u" ");
   }
-  string s_;
+  void Put(std::u16string_view t) {
+    if (spill_.empty() && n_ + t.size() <= buf_.size()) {
+      std::copy(t.begin(), t.end(), buf_.begin() + static_cast<std::ptrdiff_t>(n_));
+      n_ += t.size();
+      return;
+    }
+    if (spill_.empty()) spill_.assign(buf_.data(), n_);
+    spill_.append(t);
+  }
+  std::array<char16_t, 256> buf_;  // eight reals and a key fit many times over
+  std::size_t n_ = 0;
+  string spill_;  // only for a line longer than buf_
   int fields_ = 0;
 };
 
