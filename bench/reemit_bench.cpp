@@ -1,0 +1,84 @@
+// Re-emitting a large drawing: every line alone (S_EntAll) against the lines
+// grouped into their polyline blocks (S_EntAllp), on the same store, at two sizes.
+// The grouped run should cost about as much as the plain one, and both should
+// grow in proportion to the drawing.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+#include "exchange/JwwGaibu.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr int kLinesPerPolyline = 10;
+
+// A drawing of `lines` segments in polylines of ten, built in memory as a reader
+// would leave it: every line of a polyline carries the polyline's number.
+std::unique_ptr<TJGdata> MakeDrawing(int lines) {
+  auto g = std::make_unique<TJGdata>();
+  g->WidF = true;
+  g->A_LGrp(1);
+  g->A_Lay(2);
+  g->A_Col(3, 0);
+  g->A_Wid(5);
+  for (int i = 0; i < lines; ++i) {
+    const double x = (i / kLinesPerPolyline) * 12.5;
+    const double y = (i % kLinesPerPolyline) * 0.75;
+    g->A_Line(x, y, x + 10.25, y + 0.75);
+    g->EntLine[static_cast<std::size_t>(g->EntLineN) - 1].CrvNo = i / kLinesPerPolyline + 1;
+  }
+  return g;
+}
+
+TJGdata& Drawing(int lines) {
+  static std::map<int, std::unique_ptr<TJGdata>> cache;
+  auto& g = cache[lines];
+  if (!g) g = MakeDrawing(lines);
+  return *g;
+}
+
+void Reemit(benchmark::State& state, bool grouped) {
+  // The keyboard is replaced so that the run measures the library, not the display
+  // connection; BM_EscapeQuery shows what one live query costs.
+  platform::SetEscapeKeySource([] { return false; });
+  TJGdata& g = Drawing(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    g.StopJwwGaibu();
+    g.S_Init();
+    state.ResumeTiming();
+    if (grouped)
+      g.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+    else
+      g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    benchmark::DoNotOptimize(g.t_MemN);
+  }
+  state.counters["buffer_lines"] = g.t_MemN;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  g.StopJwwGaibu();
+  platform::SetEscapeKeySource({});
+}
+
+BENCHMARK_CAPTURE(Reemit, EntAll, false)
+    ->Arg(1000000)
+    ->Arg(2000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(Reemit, EntAllp, true)
+    ->Arg(1000000)
+    ->Arg(2000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// One query of the live Escape key (no display: an immediate false).
+void BM_EscapeQuery(benchmark::State& state) {
+  platform::SetEscapeKeySource({});
+  for (auto _ : state) benchmark::DoNotOptimize(EscapeDown());
+}
+BENCHMARK(BM_EscapeQuery);
+
+}  // namespace
+
+BENCHMARK_MAIN();
