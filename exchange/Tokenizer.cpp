@@ -2,46 +2,75 @@
 
 namespace jwwread {
 
+namespace {
+
+// What a code unit below U+0080 does while splitting is on.
+enum Class : unsigned char { kKeep, kSeparator, kQuote, kEquals, kDrop };
+
+constexpr std::array<unsigned char, 128> MakeClasses() {
+  std::array<unsigned char, 128> c{};
+  for (int k = 0; k < 0x20; ++k) c[k] = kDrop;  // control characters
+  c[u'\t'] = kSeparator;
+  c[u' '] = kSeparator;
+  c[u'"'] = kQuote;
+  c[u'='] = kEquals;
+  return c;
+}
+constexpr std::array<unsigned char, 128> kClasses = MakeClasses();
+
+bool HighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool LowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
 void Tokens::Cut(std::u16string_view line) {
-  buf_.resize(line.size());  // tokens never hold more than the line
+  // Tokens never hold more than the line; the buffer only ever grows.
+  if (buf_.size() < line.size()) buf_.resize(line.size() + line.size() / 2 + 16);
   char16_t* const out = buf_.data();
   std::size_t len = 0;
-  std::size_t i = 0;  // the current token
-  bool splitting = true;
+  std::size_t i = 0;      // the current token
+  std::size_t start = 0;  // where it begins in the buffer
+  std::size_t p = 0;
+  const std::size_t size = line.size();
 
-  for (std::size_t p = 0; p < line.size(); ++p) {
+  // While splitting: blanks and tabs separate tokens; a double quote (dropped) or
+  // an "=" (kept) ends the splitting.
+  for (; p < size; ++p) {
     const char16_t c = line[p];
-    if (c < 0x20) {
-      // A tab separates like a blank while splitting; every other control character,
-      // and a tab inside quoted text, is dropped.
-      if (c != u'\t' || !splitting) continue;
-    } else if (splitting && c == u'"') {
-      splitting = false;
-      continue;
-    } else if (splitting && c == u'=') {
-      out[len++] = c;
-      splitting = false;
-      continue;
-    } else if (c != u' ' || !splitting) {
+    const unsigned char cls = c < 128 ? kClasses[c] : static_cast<unsigned char>(kKeep);
+    if (cls == kKeep) {
       // Every other character is kept as it is, half-width katakana included:
       // dropping them would silently cut Japanese texts and names. A surrogate pair
       // is copied as one character; a lone surrogate is kept unchanged.
       out[len++] = c;
-      if (c >= 0xD800 && c <= 0xDBFF && p + 1 < line.size() && line[p + 1] >= 0xDC00 &&
-          line[p + 1] <= 0xDFFF)
-        out[len++] = line[++p];
-      continue;
-    }
-    // A separator while splitting: it ends a non-empty token; runs of separators and
-    // leading ones make no empty tokens.
-    const std::size_t start = i == 0 ? 0 : end_[i - 1];
-    if (len == start) continue;
-    if (i + 1 == static_cast<std::size_t>(kMaxTokens)) {
-      // The 400th token is complete: the rest of the line is dropped, so nothing is
-      // ever stored beyond the last token.
+      if (HighSurrogate(c) && p + 1 < size && LowSurrogate(line[p + 1])) out[len++] = line[++p];
+    } else if (cls == kSeparator) {
+      // A separator ends a non-empty token; runs of separators and leading ones
+      // make no empty tokens.
+      if (len == start) continue;
+      if (i + 1 == static_cast<std::size_t>(kMaxTokens)) {
+        // The 400th token is complete: the rest of the line is dropped, so nothing
+        // is ever stored beyond the last token.
+        p = size;
+        break;
+      }
+      end_[i++] = len;
+      start = len;
+    } else if (cls == kQuote) {
+      ++p;
+      break;
+    } else if (cls == kEquals) {
+      out[len++] = c;
+      ++p;
       break;
     }
-    end_[i++] = len;
+    // kDrop: control characters are dropped.
+  }
+  // Once splitting is off, the rest of the line belongs to the current token,
+  // blanks and quotes included; control characters, tabs among them, are dropped.
+  for (; p < size; ++p) {
+    const char16_t c = line[p];
+    if (c >= 0x20) out[len++] = c;
   }
   end_[i] = len;
   n_ = static_cast<Integer>(i) + 1;

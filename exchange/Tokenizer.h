@@ -32,7 +32,7 @@ class Tokens {
   std::u16string_view operator[](Integer k) const {
     if (k < 0 || k >= n_) return {};
     const std::size_t b = k == 0 ? 0 : end_[static_cast<std::size_t>(k) - 1];
-    return std::u16string_view(buf_).substr(b, end_[static_cast<std::size_t>(k)] - b);
+    return std::u16string_view(buf_.data() + b, end_[static_cast<std::size_t>(k)] - b);
   }
 
   // An empty or all-blank line: one token, and that one empty.

@@ -74,7 +74,7 @@ TEST(ReadEntities, MixedDrawingFieldByField) {
     EXPECT_EQ(g.EntNo[k].yn, order[k].yn) << k;
     EXPECT_EQ(g.EntNo[k].no, order[k].no) << k;
   }
-  EXPECT_EQ(Counts(g), (std::vector<Integer>{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+  ASSERT_EQ(Counts(g), (std::vector<Integer>{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
 
   const TJwwEntAttr plain{0, 1, 2, 3, 4, 5, 0};
   ExpectLine(g.EntLine[0], {{4, 1, 2, 3, 4, 5, 2}, 0, 0, 0, 10, 0});  // "hhp4" and "z2"
