@@ -109,23 +109,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t mode = in.Byte();
 
   if (mode & 1) {
-    // A double's bits: written, then read back, it keeps 15 significant digits.
-    const double x = in.Real();
-    const string text = RealToText(x);
-    if (!std::isfinite(x)) return 0;
-    // What the writer gives is a number in the reader's grammar.
-    for (char16_t c : text) {
-      FUZZ_CHECK(IsDigit(c) || c == u'-' || c == u'.' || c == u'E');
-    }
-    const Double y = StrToRealZ(text);
-    const std::string ref = Digits15(x);
-    // A value whose 15-digit form lies beyond the largest double cannot come back.
-    if (!std::isfinite(std::strtod(ref.c_str(), nullptr))) return 0;
-    if (x == 0) {
-      FUZZ_CHECK(y == 0);
-    } else {
-      FUZZ_CHECK(Digits15(y) == ref);
-    }
+    // Doubles' bits, one after another (a value may depend on the one written
+    // before it): written, then read back, each keeps 15 significant digits.
+    do {
+      const double x = in.Real();
+      const string text = RealToText(x);
+      if (!std::isfinite(x)) continue;
+      // What the writer gives is a number in the reader's grammar.
+      for (char16_t c : text) {
+        FUZZ_CHECK(IsDigit(c) || c == u'-' || c == u'.' || c == u'E');
+      }
+      const Double y = StrToRealZ(text);
+      const std::string ref = Digits15(x);
+      // A value whose 15-digit form lies beyond the largest double cannot come back.
+      if (!std::isfinite(std::strtod(ref.c_str(), nullptr))) continue;
+      if (x == 0) {
+        FUZZ_CHECK(y == 0);
+      } else if (Digits15(y) != ref) {
+        std::fprintf(stderr, "%.17g written as %s reads back as %.17g\n", x,
+                     std::string(text.begin(), text.end()).c_str(), y);
+        Fail("RealToText read back by StrToRealZ keeps 15 digits");
+      }
+    } while (!in.empty());
     return 0;
   }
 

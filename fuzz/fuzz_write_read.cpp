@@ -4,6 +4,7 @@
 // text unchanged.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ bool HasControl(const std::u16string& s) {
 std::u16string WithoutBlanks(std::u16string s) {
   std::u16string out;
   for (char16_t c : s)
-    if (c != u' ' && c != u'\t') out += c;
+    if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') out += c;
   return out;
 }
 
@@ -222,7 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 31:
         // A comment of blank-separated words may read as a line of numbers, which
-        // the format allows; one word keeps the count exact.
+        // the format allows; one word (line breaks become blanks) keeps the count
+        // exact.
         g.S_Comment(WithoutBlanks(in.Text()));
         break;
       case 32: {
@@ -256,7 +258,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       back.EntLineN, back.EntCircN, back.EntArcN,  back.EntTextN,
       back.EntPntN,  back.EntMarkN, back.EntDimN,  back.EntSld2N + back.EntSld3N + back.EntSld4N,
       back.EntSldCN, back.EntSldEN, back.EntSldON, back.EntSldGN};
-  for (int k = 0; k < cN; ++k) FUZZ_CHECK(read[k] == sent[k]);
+  for (int k = 0; k < cN; ++k) {
+    if (read[k] != sent[k]) {
+      std::fprintf(stderr, "kind %d: %d sent, %d read back from\n", k, sent[k], read[k]);
+      std::vector<std::u16string> lines;
+      platform::TextEncoding enc;
+      platform::ReadTextLines(U16(path), lines, enc);
+      // Each line read back, marked with the kind of the entity it added.
+      TJGdata again;
+      for (const std::u16string& line : lines) {
+        const Integer n = again.EntN;
+        TJGdataProbe::ReadTempLine(again, line);
+        const Integer kind = again.EntN > n ? again.EntNo[static_cast<std::size_t>(n)].yn : 0;
+        std::string shown;
+        for (char c : platform::Utf8Encode(line)) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+          shown += static_cast<unsigned char>(c) < 0x20 ? std::string(hex) : std::string(1, c);
+        }
+        std::fprintf(stderr, "  [%2d] %s\n", kind, shown.c_str());
+      }
+      Fail("every entity sent is read back");
+    }
+  }
   FUZZ_CHECK(back.EntBlkN == 0);
   FUZZ_CHECK(TJGdataProbe::w_CrvNo(back) == polylines);
 
