@@ -141,6 +141,7 @@ bool TWin32Form::CreateControls() {
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (c.kind == dialog::Kind::Label) FitLabel(hwnd, c);
     if (c.kind == dialog::Kind::Edit) {
       // The limit holds for typing and pasting only; text set by the program,
       // such as a longer input restored from the memory file, is shown whole.
@@ -151,6 +152,25 @@ bool TWin32Form::CreateControls() {
   }
   defaultButton_ = Control(dialog::Control::Button1);
   return true;
+}
+
+// Labels size themselves to their text, as the layout's labels do: where the
+// font that shows the Japanese captions is wider than the one the layout was made
+// with, the caption grows to the right instead of being cut.
+void TWin32Form::FitLabel(HWND label, const dialog::ControlSpec& c) {
+  HDC dc = GetDC(label);
+  if (!dc) return;
+  HGDIOBJ old = SelectObject(dc, font_);
+  SIZE extent{};
+  const string text(c.text);
+  const bool measured =
+      GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent) != 0;
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  if (measured && (extent.cx > c.width || extent.cy > c.height)) {
+    SetWindowPos(label, nullptr, 0, 0, std::max<int>(c.width, extent.cx),
+                 std::max<int>(c.height, extent.cy), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void TWin32Form::Run() {
@@ -271,13 +291,13 @@ LRESULT CALLBACK TWin32Form::FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
       RECT rc;
       GetClientRect(hwnd, &rc);
       if (GetDlgCtrlID(hwnd) == ControlId(dialog::Control::GroupBox1)) {
-        // A group box without caption: the etched frame starts half a text line
-        // below the top edge, where a caption would sit.
+        // A group box without caption: the etched frame runs just above the middle
+        // of the text line a caption would take.
         HGDIOBJ old = SelectObject(dc, self->font_);
         TEXTMETRICW tm;
         GetTextMetricsW(dc, &tm);
         SelectObject(dc, old);
-        rc.top += tm.tmHeight / 2;
+        rc.top += tm.tmHeight / 2 - 1;
         DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT);
       } else {
         DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);  // the panel's raised bevel

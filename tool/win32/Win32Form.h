@@ -42,6 +42,7 @@ class TWin32Form final : public TFormView {
   static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT HandleForm(UINT msg, WPARAM wp, LPARAM lp);
   bool CreateControls();
+  void FitLabel(HWND label, const dialog::ControlSpec& c);
   void OnCommand(WPARAM wp);
   void SetDefaultButton(HWND button);
   void OnFocusChanged(HWND focus);

@@ -1,0 +1,110 @@
+"""A few X11 calls the driver needs that xdotool lacks: the close request a
+window manager would send, and a picture of a window. Plain ctypes on libX11."""
+
+import ctypes
+import ctypes.util
+import struct
+import zlib
+
+_x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+_x.XOpenDisplay.restype = ctypes.c_void_p
+_x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_x.XInternAtom.restype = ctypes.c_ulong
+_x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                          ctypes.c_void_p]
+_x.XFlush.argtypes = [ctypes.c_void_p]
+_x.XDefaultRootWindow.restype = ctypes.c_ulong
+_x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x.XGetImage.restype = ctypes.c_void_p
+_x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                         ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+_x.XGetPixel.restype = ctypes.c_ulong
+_x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+_x.XDestroyImage.argtypes = [ctypes.c_void_p]
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class _Image(ctypes.Structure):
+    # The leading fields of XImage, up to the masks the pixel layout needs.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+def _open(display):
+    d = _x.XOpenDisplay(display.encode())
+    if not d:
+        raise RuntimeError("cannot open display " + display)
+    return d
+
+
+def send_close_request(display, window):
+    """What the title bar's close button does under a window manager:
+    WM_PROTOCOLS / WM_DELETE_WINDOW as a client message."""
+    d = _open(display)
+    try:
+        ev = _Event()
+        ev.xclient.type = 33  # ClientMessage
+        ev.xclient.window = window
+        ev.xclient.message_type = _x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+        ev.xclient.format = 32
+        ev.xclient.data[0] = _x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+        ev.xclient.data[1] = 0  # CurrentTime
+        _x.XSendEvent(d, window, 0, 0, ctypes.byref(ev))
+        _x.XFlush(d)
+    finally:
+        _x.XCloseDisplay(d)
+
+
+def _png(width, height, rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    raw = b"".join(b"\0" + r for r in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def pixels(display, x, y, width, height):
+    """The screen's pixels in the given rectangle as rows of (r, g, b) tuples."""
+    d = _open(display)
+    try:
+        img = _x.XGetImage(d, _x.XDefaultRootWindow(d), x, y, width, height, 0xFFFFFFFF, 2)
+        if not img:
+            raise RuntimeError("XGetImage failed")
+        info = _Image.from_address(img)
+        out = []
+        for row in range(height):
+            line = []
+            for col in range(width):
+                p = _x.XGetPixel(img, col, row)
+                line.append(((p & info.red_mask) >> 16, (p & info.green_mask) >> 8,
+                             p & info.blue_mask))
+            out.append(line)
+        _x.XDestroyImage(img)
+        return out
+    finally:
+        _x.XCloseDisplay(d)
+
+
+def screenshot(display, x, y, width, height, path):
+    rows = pixels(display, x, y, width, height)
+    data = [bytes(c for px in r for c in px) for r in rows]
+    with open(path, "wb") as f:
+        f.write(_png(width, height, data))
