@@ -1,0 +1,161 @@
+"""exchange host: the host's side of a run, with stand-in tools for each outcome
+and the real rectangle tool in an X server of its own with typed keys."""
+import os
+import shutil
+import subprocess
+import unittest
+
+from cli_support import EXCHANGE, TempDirCase, XServer, data, run
+
+RECTANGLE = os.environ.get("RECTANGLE")
+
+# Each stand-in checks that it got no arguments and keeps a copy of what it was handed.
+PROLOGUE = '#!/bin/sh\n[ $# -eq 0 ] || exit 7\nhere=$(dirname "$0")\n' \
+           'cp "$here/JWC_TEMP.TXT" "$here/handed.txt"\n'
+
+
+def no_display_env():
+    env = dict(os.environ)
+    for v in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        env.pop(v, None)
+    return env
+
+
+class HostWithStandIns(TempDirCase):
+    def tool(self, body):
+        os.makedirs(self.path("tool"), exist_ok=True)
+        path = self.path("tool/fake")
+        with open(path, "w") as f:
+            f.write(PROLOGUE + body)
+        os.chmod(path, 0o755)
+        return path
+
+    def host(self, tool, *more):
+        return run("host", "--tool", tool, "--previews", self.dir, *more, env=no_display_env())
+
+    def svg(self, name):
+        with open(self.path(name)) as f:
+            return f.read()
+
+    def test_outcomes(self):
+        cases = [
+            ("exit 0\n", "left JWC_TEMP.TXT untouched (Cancel)"),
+            ('rm "$here/JWC_TEMP.TXT"\n', "the tool removed JWC_TEMP.TXT"),
+            ("printf '\\357\\273\\277ci 0 0 5\\r\\n' > \"$here/JWC_TEMP.TXT\"\n",
+             "the tool wrote back 1 line (UTF-8 with mark):\n  ci 0 0 5\n"),
+        ]
+        for body, words in cases:
+            with self.subTest(words=words):
+                code, out, err = self.host(self.tool(body))
+                self.assertEqual(code, 0, err)
+                self.assertIn(words, out)
+                self.assertNotIn("exit status", out)  # it was started without arguments
+                self.assertIn(self.path("before.svg"), out)
+                circles_before = self.svg("before.svg").count("<polyline")
+                circles_after = self.svg("after.svg").count("<polyline")
+                # Only the tool that wrote a circle back changes the drawing.
+                self.assertEqual(circles_after - circles_before, 1 if "ci 0" in body else 0)
+
+    def test_sample_drawing_is_handed_in_cp932(self):
+        code, out, err = self.host(self.tool("exit 0\n"))
+        self.assertEqual(code, 0, err)
+        with open(self.path("tool/handed.txt"), "rb") as f:
+            handed = f.read()
+        self.assertFalse(handed.startswith(b"\xef\xbb\xbf"))
+        lines = handed.decode("cp932").split("\r\n")
+        self.assertEqual(lines[-1], "")
+        for line in ["hzs 420 297", "lyn外形", "lg0 1", "ly1 2", "lc2", "lw1"]:
+            self.assertIn(line, lines)
+        # The sample has entities of several kinds: its preview draws them.
+        before = self.svg("before.svg")
+        for tag in ["<polyline", "<polygon", "<text", "<circle"]:
+            self.assertIn(tag, before)
+
+    def test_file_is_handed_unchanged(self):
+        code, out, err = self.host(self.tool("exit 0\n"), data("every_kind.txt"))
+        self.assertEqual(code, 0, err)
+        with open(self.path("tool/handed.txt"), "rb") as f, open(data("every_kind.txt"),
+                                                                 "rb") as g:
+            self.assertEqual(f.read(), g.read())
+
+    def test_failures(self):
+        cases = [(("host", "--tool", self.path("none")), 1, "no such tool"),
+                 (("host", "--tool"), 2, "needs a path"),
+                 (("host", "--frob"), 2, "unknown option")]
+        for args, want, words in cases:
+            with self.subTest(args=args):
+                code, out, err = run(*args)
+                self.assertEqual(code, want)
+                self.assertIn(words, err)
+
+    @unittest.skipUnless(RECTANGLE, "the rectangle tool is not built")
+    def test_default_tool_without_display_says_so(self):
+        beside = os.path.join(os.path.dirname(EXCHANGE), "rectangle")
+        if not os.path.exists(beside):
+            self.skipTest("no rectangle tool beside the program")
+        code, out, err = run("host", env=no_display_env())
+        self.assertEqual(code, 1)
+        self.assertEqual(len(err.splitlines()), 1)
+        self.assertIn("no display", err)
+
+
+@unittest.skipUnless(RECTANGLE and shutil.which("Xvfb") and shutil.which("xdotool"),
+                     "needs the rectangle tool, Xvfb and xdotool")
+class HostWithRectangle(TempDirCase):
+    def setUp(self):
+        super().setUp()
+        os.makedirs(self.path("tool"))
+        self.rectangle = self.path("tool/rectangle")
+        shutil.copy(RECTANGLE, self.rectangle)  # it reads the exchange file beside itself
+        self.x = XServer()
+        self.env = dict(os.environ, DISPLAY=self.x.display, QT_QPA_PLATFORM="xcb")
+
+    def tearDown(self):
+        self.x.stop()
+        super().tearDown()
+
+    def xdotool(self, *args):
+        r = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                           timeout=30)
+        return r.stdout.split()
+
+    def run_host(self, keys):
+        proc = subprocess.Popen([EXCHANGE, "host", "--tool", self.rectangle, "--previews",
+                                 self.dir], env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        try:
+            window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "Tobiq")[0]
+            self.xdotool("windowfocus", "--sync", window)
+            for k in keys:
+                if k.startswith("key:"):
+                    self.xdotool("key", "--window", window, k[4:])
+                else:
+                    self.xdotool("type", "--window", window, "--delay", "30", k)
+            out, err = proc.communicate(timeout=60)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.assertEqual(proc.returncode, 0, err)
+        return out.decode("utf-8")
+
+    def test_ok_prints_the_rectangle_and_previews_it(self):
+        out = self.run_host(["100", "key:Tab", "50", "key:Return"])
+        nine = ["lg0", "ly1", "lc2", "lt1", "lw1", "0 0 100 0", "100 0 100 50", "100 50 0 50",
+                "0 50 0 0"]
+        self.assertIn("wrote back 9 lines (CP932):\n" + "".join("  %s\n" % l for l in nine),
+                      out)
+        with open(self.path("after.svg")) as f:
+            after = f.read()
+        with open(self.path("before.svg")) as f:
+            before = f.read()
+        self.assertIn('points="0,0 100,0"', after)
+        self.assertNotIn('points="0,0 100,0"', before)
+
+    def test_cancel_leaves_the_file(self):
+        out = self.run_host(["123", "key:Escape"])
+        self.assertIn("untouched (Cancel)", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
