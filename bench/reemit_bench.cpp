@@ -39,10 +39,13 @@ TJGdata& Drawing(int lines) {
   return *g;
 }
 
-void Reemit(benchmark::State& state, bool grouped) {
+void Reemit(benchmark::State& state, bool grouped, bool liveKey = false) {
   // The keyboard is replaced so that the run measures the library, not the display
-  // connection; BM_EscapeQuery shows what one live query costs.
-  platform::SetEscapeKeySource([] { return false; });
+  // connection; the LiveKey runs and BM_EscapeQuery show what the live queries cost.
+  if (liveKey)
+    platform::SetEscapeKeySource({});
+  else
+    platform::SetEscapeKeySource([] { return false; });
   TJGdata& g = Drawing(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
@@ -71,6 +74,11 @@ BENCHMARK_CAPTURE(Reemit, EntAllp, true)
     ->Arg(2000000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// The same with the live Escape key: S_EntAll asks it once per 100 entities,
+// S_EntAllp also once per polyline.
+BENCHMARK_CAPTURE(Reemit, EntAllLiveKey, false, true)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reemit, EntAllpLiveKey, true, true)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One query of the live Escape key (no display: an immediate false).
 void BM_EscapeQuery(benchmark::State& state) {
