@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,19 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+// Where the bytes of a name finally land: a symbolic link is written through to
+// the file it names, as writing it in place would.
+std::string WriteTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string target(real);
+  std::free(real);
+  return target;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -72,12 +83,49 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     } else if (put < 0 && errno == EINTR) {
       continue;
     } else {
-      ::close(fd);
       return false;
     }
   }
+  return true;
+}
+
+// A name that is no regular file (a device, a pipe) is written in place.
+bool WriteInPlace(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, bytes);
   // A failing close can be the first report of a failed write.
-  return ::close(fd) == 0;
+  return (::close(fd) == 0) && ok;
+}
+
+// A file's bytes go to a new file beside it, which is renamed over the old one
+// only once every byte is on the disk. A failure part way (a full disk, a cut
+// write) therefore never leaves a file cut short under the name: the old file
+// stays as it was, and the half-written one is removed.
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  const std::string target = WriteTarget(path);
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  if (replacing && S_ISDIR(old.st_mode)) return false;
+  if (replacing && !S_ISREG(old.st_mode)) return WriteInPlace(target, bytes);
+
+  std::string temp;
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = target + ".~" + std::to_string(::getpid()) + "." + std::to_string(attempt);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+
+  // The new file keeps the permissions of the one it replaces.
+  bool ok = !replacing || ::fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  // A failing close can be the first report of a failed write.
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
 }
 
 }  // namespace
@@ -132,8 +180,11 @@ bool FileDelete(const std::u16string& name) {
   std::string bytes;
   if (!NameBytes(name, bytes)) return false;
   struct stat st {};
-  // Only files: a directory of that name is never removed.
-  if (::lstat(bytes.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  // Only what FileExists calls a file (or a link): never a directory, a device
+  // or a socket, even when the program runs with the rights to remove one.
+  if (::lstat(bytes.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+    return false;
+  }
   return ::unlink(bytes.c_str()) == 0;
 }
 
