@@ -19,9 +19,8 @@ bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
 // its mark or in the ANSI code page.
 std::string EncodeTextFile(const std::vector<std::u16string>& lines, bool utf8WithMark);
 
-// Append a text's bytes in the ANSI code page or in UTF-8 (the forms of
-// AnsiEncode and Utf8Encode), without a text of their own per call.
-void AppendAnsi(std::string& bytes, std::u16string_view text);
+// Appends a text's UTF-8 bytes (the form of Utf8Encode) without a text of its
+// own per call.
 void AppendUtf8(std::string& bytes, std::u16string_view text);
 
 // The live Escape key of the system, without the test seam.

@@ -222,7 +222,7 @@ std::string EncodeTextFile(const std::vector<std::u16string>& lines, bool utf8Wi
     if (utf8WithMark) {
       AppendUtf8(out, line);
     } else {
-      AppendAnsi(out, line);
+      out += AnsiEncode(line);
     }
     out += "\r\n";
   }

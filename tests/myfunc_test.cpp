@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -451,6 +452,11 @@ TEST(Files, ThereAndErase) {
   EXPECT_FALSE(FileErase(u""));
   EXPECT_FALSE(FileErase(dir.U16File("missing")));
   EXPECT_FALSE(FileErase(dir.U16File("sub")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("sub")));
+  // Not a file: a device is never removed, whatever the program's rights.
+  EXPECT_FALSE(FileThere(u"/dev/null"));
+  EXPECT_FALSE(FileErase(u"/dev/null"));
+  EXPECT_TRUE(std::filesystem::exists("/dev/null"));
   EXPECT_TRUE(FileThere(dir.U16File("a.txt")));
   EXPECT_TRUE(FileErase(dir.U16File("a.txt")));
   EXPECT_FALSE(FileThere(dir.U16File("a.txt")));

@@ -221,7 +221,8 @@ TEST(WriteTextLines, FailuresAreReported) {
   EXPECT_FALSE(platform::WriteTextLines(U16(dir.path()), {u"a"}, true));  // a directory
   EXPECT_FALSE(platform::WriteTextLines(u"", {u"a"}, true));
   // The device is opened but takes no bytes.
-  if (::access("/dev/full", W_OK) == 0) {
+  struct stat st {};
+  if (::stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode)) {
     EXPECT_FALSE(platform::WriteTextLines(u"/dev/full", {u"a"}, false));
   }
   // A directory that cannot be written (the permission holds for other users than root).

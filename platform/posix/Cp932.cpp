@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "platform/Platform.h"
-#include "platform/PlatformInternal.h"
 
 namespace platform {
 namespace {
@@ -130,8 +129,9 @@ std::u16string AnsiDecode(std::string_view bytes) {
 
 // A character the code page cannot hold becomes "?"; a surrogate pair is one
 // such character. No nearest-looking substitutes are made.
-namespace internal {
-void AppendAnsi(std::string& bytes, std::u16string_view text) {
+std::string AnsiEncode(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
   const Tables& t = Cp932();
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -154,13 +154,6 @@ void AppendAnsi(std::string& bytes, std::u16string_view text) {
       bytes.push_back(static_cast<char>(code & 0xFF));
     }
   }
-}
-}  // namespace internal
-
-std::string AnsiEncode(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  internal::AppendAnsi(bytes, text);
   return bytes;
 }
 
