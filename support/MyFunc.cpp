@@ -141,7 +141,11 @@ string RealToText(Double x) {
   for (; p < end && *p != 'e'; ++p) {
     if (*p != '.') digits[nd++] = *p;
   }
-  int exponent = std::atoi(p + 1);
+  // to_chars writes no terminator: the exponent ends where its output ends.
+  int exponent = 0;
+  const char* e = p + 1;
+  if (e < end && *e == '+') ++e;
+  std::from_chars(e, end, exponent);
   while (nd > 1 && digits[nd - 1] == '0') --nd;
 
   string out;
