@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "platform/Platform.h"
+#include "platform/PlatformInternal.h"
 
 namespace platform {
 namespace {
@@ -41,6 +42,23 @@ bool DecodeOne(UINT cp, const char* p, int n, char16_t& out) {
   return true;
 }
 
+// Windows' own CP932 table maps the single bytes A0, FD, FE and FF to private-use
+// characters, and the host's files may hold them. Converters that lack them (Wine's,
+// for one) get them here, so that they still come back as the same bytes.
+char16_t Cp932Single(UINT cp, unsigned b) {
+  if (cp != 932) return kReplacement;
+  switch (b) {
+    case 0xA0:
+      return 0xF8F0;
+    case 0xFD:
+    case 0xFE:
+    case 0xFF:
+      return static_cast<char16_t>(0xF8F1 + (b - 0xFD));
+    default:
+      return kReplacement;
+  }
+}
+
 // The careful path for bytes that do not decode as a whole: character by
 // character, with the damaged ones replaced. A byte that cannot trail, or an
 // ASCII one, is read again on its own, so that a damaged pair cannot swallow a
@@ -57,7 +75,7 @@ std::u16string DecodeEach(const CodePage& cp, std::string_view bytes) {
       u = b;
       ++i;
     } else if (!cp.lead[b]) {
-      if (!DecodeOne(cp.id, bytes.data() + i, 1, u)) u = kReplacement;
+      if (!DecodeOne(cp.id, bytes.data() + i, 1, u)) u = Cp932Single(cp.id, b);
       ++i;
     } else if (i + 1 == n) {
       ++i;  // a lead byte at the very end
@@ -77,7 +95,10 @@ std::u16string DecodeEach(const CodePage& cp, std::string_view bytes) {
 
 std::u16string AnsiDecode(std::string_view bytes) {
   const CodePage& cp = Ansi();
-  if (bytes.empty()) return std::u16string();
+  // Most lines are plain ASCII, the same in every ANSI code page.
+  std::size_t ascii = 0;
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  if (ascii == bytes.size()) return std::u16string(bytes.begin(), bytes.end());
   if (bytes.size() <= INT_MAX) {
     const int n = static_cast<int>(bytes.size());
     const int need = MultiByteToWideChar(cp.id, MB_ERR_INVALID_CHARS, bytes.data(), n, nullptr, 0);
@@ -91,9 +112,13 @@ std::u16string AnsiDecode(std::string_view bytes) {
   return DecodeEach(cp, bytes);
 }
 
-std::string AnsiEncode(std::u16string_view text) {
+namespace internal {
+void AppendAnsi(std::string& bytes, std::u16string_view text) {
   const CodePage& cp = Ansi();
-  if (cp.id == CP_UTF8) return Utf8Encode(text);
+  if (cp.id == CP_UTF8) {
+    AppendUtf8(bytes, text);
+    return;
+  }
   // A surrogate pair is one character the code page cannot hold, hence one "?";
   // a lone surrogate is one "?" too.
   std::u16string plain;
@@ -109,7 +134,6 @@ std::string AnsiEncode(std::u16string_view text) {
       plain.push_back(u);
     }
   }
-  std::string bytes;
   constexpr std::size_t kChunk = 1 << 24;
   for (std::size_t at = 0; at < plain.size(); at += kChunk) {
     const int n = static_cast<int>(std::min(kChunk, plain.size() - at));
@@ -125,6 +149,13 @@ std::string AnsiEncode(std::u16string_view text) {
     WideCharToMultiByte(cp.id, WC_NO_BEST_FIT_CHARS, src, n, bytes.data() + start, need, "?",
                         nullptr);
   }
+}
+}  // namespace internal
+
+std::string AnsiEncode(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  internal::AppendAnsi(bytes, text);
   return bytes;
 }
 

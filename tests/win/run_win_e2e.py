@@ -361,6 +361,20 @@ def check(session, log):
     return errors
 
 
+def run_platform_test(desktop, exe, work):
+    """The platform layer's own checks, in the same prefix and locale."""
+    target = work / "platform" / exe.name
+    target.parent.mkdir()
+    shutil.copy2(exe, target)
+    r = run(["wine", str(target)], env=desktop.env, timeout=60, check=False, cwd=str(work))
+    out = r.stdout.decode(errors="replace")
+    ok = r.returncode == 0 and "all checks passed" in out
+    print(f"{'ok' if ok else 'FAIL':4} platform layer")
+    if not ok:
+        print("     " + out.strip().replace("\n", "\n     "))
+    return 0 if ok else 1
+
+
 def check_imports(exe):
     objdump = shutil.which("x86_64-w64-mingw32-objdump")
     if not objdump:
@@ -376,6 +390,7 @@ def main():
     ap.add_argument("--exe", required=True, type=Path, help="the Windows rectangle.exe")
     ap.add_argument("--work", required=True, type=Path, help="scratch directory (recreated)")
     ap.add_argument("--linux-exe", type=Path, help="the Linux build, run on the same input")
+    ap.add_argument("--platform-test", type=Path, help="the Win32 platform layer's check")
     ap.add_argument("--only", action="append", help="run only the named case(s)")
     ap.add_argument("--screenshot", type=Path, help="save a picture of the dialog here")
     args = ap.parse_args()
@@ -402,6 +417,8 @@ def main():
     desktop = Desktop(work)
     try:
         desktop.start()
+        if args.platform_test:
+            failures += run_platform_test(desktop, args.platform_test, work)
         for case in cases():
             if args.only and case.name not in args.only:
                 continue

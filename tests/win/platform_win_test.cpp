@@ -1,0 +1,132 @@
+// Checks of the Win32 platform layer, run under Wine in a Japanese locale (ANSI
+// code page 932). The expected bytes are those of CP932 itself; the rules for
+// damaged and unmappable text are those the Linux layer follows, so that both
+// builds read and write the same bytes.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace {
+
+int failures = 0;
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buf, sizeof buf, "%02X ", c);
+    out += buf;
+  }
+  return out;
+}
+
+std::string Hex(const std::u16string& text) {
+  std::string out;
+  char buf[8];
+  for (char16_t c : text) {
+    std::snprintf(buf, sizeof buf, "%04X ", static_cast<unsigned>(c));
+    out += buf;
+  }
+  return out;
+}
+
+template <class T>
+void Expect(const char* what, const T& got, const T& want) {
+  if (got == want) return;
+  ++failures;
+  std::printf("FAIL %s: got %s, want %s\n", what, Hex(got).c_str(), Hex(want).c_str());
+}
+
+void Expect(const char* what, bool ok) {
+  if (ok) return;
+  ++failures;
+  std::printf("FAIL %s\n", what);
+}
+
+void CodePage() {
+  Expect("the ANSI code page is 932", GetACP() == 932);
+
+  // Text of a drawing's path and layer names, and the single bytes the host's
+  // files can hold beyond JIS: all come back to the same bytes.
+  const std::string sjis = "\x90\x7D\x96\xCA \x83\x5C\x83\x74\x83\x67 \xB1\xB2";
+  const std::u16string text = u"図面 ソフト ｱｲ";
+  Expect("CP932 decodes", platform::AnsiDecode(sjis), text);
+  Expect("CP932 encodes", platform::AnsiEncode(text), sjis);
+  const std::string singles = "\x80\xA0\xFD\xFE\xFF";
+  const std::u16string privateUse = {0x0080, 0xF8F0, 0xF8F1, 0xF8F2, 0xF8F3};
+  Expect("single bytes decode", platform::AnsiDecode(singles), privateUse);
+  Expect("single bytes encode", platform::AnsiEncode(privateUse), singles);
+
+  // Damaged pairs become U+FFFD; a byte that cannot trail is read again.
+  struct Damaged {
+    const char* what;
+    std::string bytes;
+    std::u16string text;
+  };
+  const Damaged damaged[] = {
+      {"lead byte at the end", "a\x81", u"a\uFFFD"},
+      {"lead byte before a blank", "\x81 b", u"\uFFFD b"},
+      {"unassigned pair", "a\x85\x40z", u"a\uFFFD@z"},
+      {"lead byte before a line's text", "\x81\x0D", u"\uFFFD\r"},
+  };
+  for (const Damaged& d : damaged) Expect(d.what, platform::AnsiDecode(d.bytes), d.text);
+
+  // No look-alike replacements: the yen sign must not turn into a backslash, an
+  // accented letter not into a plain one.
+  Expect("yen sign", platform::AnsiEncode(u"\u00A5"), std::string("?"));
+  Expect("accented letter", platform::AnsiEncode(u"\u00E9"), std::string("?"));
+  Expect("surrogate pair is one character", platform::AnsiEncode(u"a\U0001F600b"),
+         std::string("a?b"));
+  Expect("lone surrogate", platform::AnsiEncode(std::u16string(1, char16_t(0xD800))),
+         std::string("?"));
+}
+
+void Files() {
+  const std::u16string program = platform::ProgramFilePath();
+  const std::u16string suffix = u"\\platform_win_test.exe";
+  Expect("program path",
+         program.size() > suffix.size() && program[1] == u':' &&
+             program.compare(program.size() - suffix.size(), suffix.size(), suffix) == 0);
+
+  const std::u16string dir = program.substr(0, program.size() - suffix.size()) + u"\\図面 ツール";
+  CreateDirectoryW(reinterpret_cast<const wchar_t*>(dir.c_str()), nullptr);
+  const std::u16string file = dir + u"\\JWC_TEMP.TXT";
+  const std::vector<std::u16string> lines = {u"lg0", u"ch 0 0 1 0 \"寸法"};
+  Expect("write beside a Japanese path", platform::WriteTextLines(file, lines, false));
+  Expect("written file exists", platform::FileExists(file));
+  std::vector<std::u16string> back;
+  platform::TextEncoding encoding = platform::TextEncoding::Utf8;
+  Expect("read back", platform::ReadTextLines(file, back, encoding) && back == lines &&
+                          encoding == platform::TextEncoding::Ansi);
+
+  // A shorter second write truncates.
+  Expect("rewrite", platform::WriteTextLines(file, {u"hq"}, true));
+  Expect("rewritten", platform::ReadTextLines(file, back, encoding) &&
+                          back == std::vector<std::u16string>{u"hq"} &&
+                          encoding == platform::TextEncoding::Utf8);
+
+  Expect("a directory is no file", !platform::FileExists(dir));
+  Expect("a directory is not deleted", !platform::FileDelete(dir));
+  Expect("no writing onto a directory", !platform::WriteTextLines(dir, lines, false));
+  Expect("delete", platform::FileDelete(file) && !platform::FileExists(file));
+  Expect("a missing file is not read", !platform::ReadTextLines(file, back, encoding));
+  Expect("a missing file is not deleted", !platform::FileDelete(file));
+  Expect("an empty name", !platform::FileExists(u"") && !platform::FileDelete(u""));
+  RemoveDirectoryW(reinterpret_cast<const wchar_t*>(dir.c_str()));
+}
+
+}  // namespace
+
+int main() {
+  CodePage();
+  Files();
+  std::printf(failures ? "%d check(s) failed\n" : "all checks passed\n", failures);
+  return failures ? 1 : 0;
+}
