@@ -1,6 +1,7 @@
 #include "cli/Call.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <tuple>
@@ -128,9 +129,10 @@ bool ParseInteger(const std::string& s, Integer& v) {
 }
 
 // C-locale decimal: optional "-", digits with an optional fraction (digits on at
-// least one side of the point), an optional exponent. Rounded to the nearest
-// double; beyond the range that is an infinity, below it zero.
-bool ParseReal(const std::string& s, Double& v) {
+// least one side of the point), an optional exponent, rounded to the nearest
+// double; a value beyond the range of a double is refused.
+bool ParseReal(const std::string& s, Double& v, bool& outOfRange) {
+  outOfRange = false;
   std::size_t j = (!s.empty() && s[0] == '-') ? 1 : 0;
   std::size_t digits = 0;
   while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++digits;
@@ -149,8 +151,11 @@ bool ParseReal(const std::string& s, Double& v) {
   if (j != s.size()) return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
+    // Too small rounds to zero; too large would be an infinity, which no number
+    // text of the exchange file can carry, so it is refused.
     v = std::strtod(s.c_str(), nullptr);  // the process keeps the C locale
-    return true;
+    outOfRange = !std::isfinite(v);
+    return !outOfRange;
   }
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
@@ -168,13 +173,13 @@ bool ReadArgs(const Operation& op, const std::vector<Piece>& pieces, std::vector
     const Piece& p = pieces[k];
     ArgValue a;
     a.kind = op.kinds[k];
-    bool ok = false;
+    bool ok = false, outOfRange = false;
     switch (a.kind) {
       case ArgKind::Integer:
         ok = !p.quoted && ParseInteger(p.raw, a.i);
         break;
       case ArgKind::Real:
-        ok = !p.quoted && ParseReal(p.raw, a.d);
+        ok = !p.quoted && ParseReal(p.raw, a.d, outOfRange);
         break;
       case ArgKind::Boolean:
         ok = !p.quoted && (p.raw == "true" || p.raw == "false");
@@ -184,6 +189,10 @@ bool ReadArgs(const Operation& op, const std::vector<Piece>& pieces, std::vector
         ok = p.quoted;
         a.s = p.text;
         break;
+    }
+    if (outOfRange) {
+      why = "argument " + std::to_string(k + 1) + " is beyond the range of a double: " + p.raw;
+      return false;
     }
     if (!ok) {
       why = "argument " + std::to_string(k + 1) + " must be " +

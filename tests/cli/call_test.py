@@ -87,6 +87,7 @@ class CallErrors(TempDirCase):
             ("S_LGrp -2147483649\n", 1, "must be an integer"),
             ("S_Line 0 0 1 x\n", 1, "argument 4 must be a real, got x"),
             ("S_Line 0 0 1 .\n", 1, "argument 4 must be a real"),
+            ("S_Line 0 0 1 1e400\n", 1, "argument 4 is beyond the range of a double"),
             ("S_Comment abc\n", 1, "must be a string"),
             ('S_Comment "a\\q"\n', 1, "unknown escape"),
             ('S_Comment "abc\n', 1, "no closing double quote"),
