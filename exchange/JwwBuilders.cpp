@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/LineForms.h"
 
 namespace {
 
@@ -34,66 +35,15 @@ bool RadiusTooSmall(Double r) { return static_cast<long double>(r) <= kTolerance
 }  // namespace
 
 struct TJGdata::Building {
-  // Appends one zeroed record of a kind with its drawing-order entry, grows the
-  // store in blocks of 1000 and stamps the current attributes.
-  template <class T>
-  static T& Append(TJGdata& g, Integer kind, std::vector<T>& store, Integer& count) {
-    g.AddEntNo(kind, count);
-    ++count;
-    GrowForCount(store, count);
-    if (store.size() < static_cast<std::size_t>(count))
-      store.resize(static_cast<std::size_t>(count));
-    T& r = store[static_cast<std::size_t>(count) - 1];
-    r = T{};
-    g.SetEntAttr(r.att);
-    return r;
-  }
-
-  // Fills a text record from the current text settings: a drawing text type brings
-  // its own size and colour, any other type the free size and colour.
-  static void FillText(const TJGdata& g, TJwwEntText& t, Integer no, Double x1, Double y1,
-                       Double x2, Double y2, const string& st) {
-    t.no = no;
-    t.cc = g.w_Mbs;
-    t.cn = g.w_Mjs;
-    if (t.cn >= 1 && t.cn <= 10) {
-      const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(t.cn)];
-      t.mw = m.MjsW;
-      t.mh = m.MjsH;
-      t.md = m.MjsD;
-      t.att.Col = m.MjsC;
-    } else {
-      t.mw = g.w_MjsW;
-      t.mh = g.w_MjsH;
-      t.md = g.w_MjsD;
-      t.att.Col = g.w_MjsC;
-    }
-    t.x1 = x1;
-    t.y1 = y1;
-    t.x2 = x2;
-    t.y2 = y2;
-    t.fo = g.w_Font;
-    t.st = st;
-  }
-
   static bool Blank(const string& s) { return StripBlanks(s).empty(); }
 
   // A text's direction vector of (near) zero length cannot be drawn.
   static bool NoDirection(Double x2, Double y2) { return NearZero(x2) && NearZero(y2); }
 
-  // The measured length of a dimension line, to the nearest multiple of the
-  // tolerance with a half going up; worked the same way as the dimension command
-  // works it, so a built dimension holds the text that command would write.
-  static string MeasuredLength(Double x1, Double y1, Double x2, Double y2) {
-    const long double len = PointDistance(x1, y1, x2, y2);
-    const long double steps = std::trunc(len / kTolerance + 0.5L);
-    return RealToText(static_cast<Double>(steps * kTolerance));
-  }
-
   template <class T>
-  static T& AddCircular(TJGdata& g, Integer kind, std::vector<T>& store, Integer& count, Double ax,
+  static T& AddCircular(TJGdata& g, EntKind kind, std::vector<T>& store, Integer& count, Double ax,
                         Double ay, Double ar, Double ah, Double aka, Double asa, Double ada) {
-    T& s = Append(g, kind, store, count);
+    T& s = g.AddEntity(kind, count, store);
     s.Color = g.w_SlCol;
     s.cx = ax;
     s.cy = ay;
@@ -199,7 +149,7 @@ void TJGdata::A_Attr(Integer att) {
 
 void TJGdata::A_Line(Double ax1, Double ay1, Double ax2, Double ay2) {
   if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntLine& l = Building::Append(*this, kLine, EntLine, EntLineN);
+  TJwwEntLine& l = AddEntity(kLine, EntLineN, EntLine);
   l.x1 = ax1;
   l.y1 = ay1;
   l.x2 = ax2;
@@ -208,7 +158,7 @@ void TJGdata::A_Line(Double ax1, Double ay1, Double ax2, Double ay2) {
 
 void TJGdata::A_Circle(Double ax, Double ay, Double ar) {
   if (RadiusTooSmall(ar)) return;
-  TJwwEntCircle& c = Building::Append(*this, kCircle, EntCirc, EntCircN);
+  TJwwEntCircle& c = AddEntity(kCircle, EntCircN, EntCirc);
   c.cx = ax;
   c.cy = ay;
   c.cr = ar;
@@ -217,7 +167,7 @@ void TJGdata::A_Circle(Double ax, Double ay, Double ar) {
 void TJGdata::A_Arc(Double ax, Double ay, Double ar, Double asa, Double aea, Double ah,
                     Double aka) {
   if (RadiusTooSmall(ar)) return;
-  TJwwEntArc& a = Building::Append(*this, kArc, EntArc, EntArcN);
+  TJwwEntArc& a = AddEntity(kArc, EntArcN, EntArc);
   a.cx = ax;
   a.cy = ay;
   a.cr = ar;
@@ -231,12 +181,12 @@ void TJGdata::A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2
                      const string& am) {
   if (ano < 0 || ano > 9) ano = 0;
   if (Building::NoDirection(ax2, ay2) || Building::Blank(am)) return;
-  TJwwEntText& t = Building::Append(*this, kText, EntText, EntTextN);
-  Building::FillText(*this, t, ano, ax1, ay1, ax2, ay2, am);
+  TJwwEntText& t = AddEntity(kText, EntTextN, EntText);
+  FillTextRecord(t, ano, ax1, ay1, ax2, ay2, am);
 }
 
 void TJGdata::A_Ten(Double ax, Double ay) {
-  TJwwEntPnt& p = Building::Append(*this, kPoint, EntPnt, EntPntN);
+  TJwwEntPnt& p = AddEntity(kPoint, EntPntN, EntPnt);
   p.px = ax;
   p.py = ay;
   p.att.Col = w_PtCol;
@@ -244,7 +194,7 @@ void TJGdata::A_Ten(Double ax, Double ay) {
 
 void TJGdata::A_Mark(Double ax, Double ay, Double abai, Double aang, Integer acod) {
   if (acod < -7 || acod > 11) acod = -3;
-  TJwwEntMark& k = Building::Append(*this, kMark, EntMark, EntMarkN);
+  TJwwEntMark& k = AddEntity(kMark, EntMarkN, EntMark);
   k.px = ax;
   k.py = ay;
   k.bai = NearZero(abai) ? 1.0 : abai;
@@ -256,8 +206,8 @@ void TJGdata::A_Mark(Double ax, Double ay, Double abai, Double aang, Integer aco
 void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1,
                     Double tx2, Double ty2, const string& m) {
   if (PointsCoincide(lx1, ly1, lx2, ly2) || Building::NoDirection(tx2, ty2)) return;
-  const string text = Building::Blank(m) ? Building::MeasuredLength(lx1, ly1, lx2, ly2) : m;
-  TJwwEntDim& d = Building::Append(*this, kDim, EntDim, EntDimN);
+  const string text = Building::Blank(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2) : m;
+  TJwwEntDim& d = AddEntity(kDim, EntDimN, EntDim);
   SetEntAttr(d.lin.att);
   d.lin.CrvNo = 0;
   d.lin.x1 = lx1;
@@ -265,12 +215,12 @@ void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, 
   d.lin.x2 = lx2;
   d.lin.y2 = ly2;
   SetEntAttr(d.txt.att);
-  Building::FillText(*this, d.txt, 2, tx1, ty1, tx2, ty2, text);
+  FillTextRecord(d.txt, 2, tx1, ty1, tx2, ty2, text);
 }
 
 void TJGdata::A_Solid2(Double ax1, Double ay1, Double ax2, Double ay2) {
   if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& s = Building::Append(*this, kSolid2, EntSld2, EntSld2N);
+  TJwwEntSld2& s = AddEntity(kSolid2, EntSld2N, EntSld2);
   s.Color = w_SlCol;
   s.x1 = ax1;
   s.y1 = ay1;
@@ -282,7 +232,7 @@ void TJGdata::A_Solid3(Double ax1, Double ay1, Double ax2, Double ay2, Double ax
   if (PointsCoincide(ax1, ay1, ax2, ay2) || PointsCoincide(ax2, ay2, ax3, ay3) ||
       PointsCoincide(ax3, ay3, ax1, ay1))
     return;
-  TJwwEntSld3& s = Building::Append(*this, kSolid3, EntSld3, EntSld3N);
+  TJwwEntSld3& s = AddEntity(kSolid3, EntSld3N, EntSld3);
   s.Color = w_SlCol;
   s.x1 = ax1;
   s.y1 = ay1;
@@ -302,7 +252,7 @@ void TJGdata::A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax
   if (PointsCoincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
   if (PointsCoincide(ax4, ay4, ax2, ay2)) return;
   if (PointsCoincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  TJwwEntSld4& s = Building::Append(*this, kSolid4, EntSld4, EntSld4N);
+  TJwwEntSld4& s = AddEntity(kSolid4, EntSld4N, EntSld4);
   s.Color = w_SlCol;
   s.x1 = ax1;
   s.y1 = ay1;

@@ -19,7 +19,7 @@ inline void GrowForCount(std::vector<T>& a, Integer count) {
 
 class TJGdata {
  public:
-  TJGdata();  // Create
+  TJGdata();           // Create
   virtual ~TJGdata();  // Destroy
   TJGdata(const TJGdata&) = delete;
   TJGdata& operator=(const TJGdata&) = delete;
@@ -214,10 +214,10 @@ class TJGdata {
                 Double ari);
 
   // Re-emitting the loaded entities.
-  void S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
-                Integer a7, Integer a8);
-  void S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
-                 Integer a7, Integer a8);
+  void S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6, Integer a7,
+                Integer a8);
+  void S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6, Integer a7,
+                 Integer a8);
 
  private:
   void ReadTempLine(const string& line);
@@ -225,11 +225,18 @@ class TJGdata {
   Integer ConvLtp(Integer ltp);
   void AddEntNo(Integer yn, Integer no);
   void SetEntAttr(TJwwEntAttr& a);
+  // Adding one entity, for the reader and the builders alike: the drawing-order
+  // entry, the grown array and the new record stamped with the current attributes.
+  template <class T>
+  T& AddEntity(EntKind kind, Integer& count, std::vector<T>& a);
+  // A text record's fields after its attributes, from the current text settings.
+  void FillTextRecord(TJwwEntText& t, Integer no, Double x1, Double y1, Double x2, Double y2,
+                      string st) const;
   Integer ColRGB(Integer code);
 
   void S_EntLine(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
-  void S_EntLinep(Integer i, Integer p, Integer& c, Integer a1, Integer a2, Integer a3,
-                  Integer a4, Integer a5);
+  void S_EntLinep(Integer i, Integer p, Integer& c, Integer a1, Integer a2, Integer a3, Integer a4,
+                  Integer a5);
   void S_EntCirc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
   void S_EntArc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
   void S_EntText(Integer i, Integer a1, Integer a2, Integer a6, Integer a7);
@@ -254,3 +261,17 @@ class TJGdata {
   // Read-only and test access to the private state (dump, tests, fuzzing).
   friend struct TJGdataProbe;
 };
+
+template <class T>
+T& TJGdata::AddEntity(EntKind kind, Integer& count, std::vector<T>& a) {
+  AddEntNo(kind, count);  // the entry names the index the record is about to take
+  // The array grows before the count is raised, so a failed growth leaves the
+  // two in step.
+  const Integer c = count + 1;
+  GrowForCount(a, c);
+  if (a.size() < static_cast<std::size_t>(c)) a.resize(static_cast<std::size_t>(c));
+  count = c;
+  T& r = a[static_cast<std::size_t>(c) - 1];
+  SetEntAttr(r.att);
+  return r;
+}

@@ -26,19 +26,14 @@ bool Same(Pt a, Pt b) {
 // Corner k (1 to 4) of a solid line: tokens 2k - 1 and 2k.
 Pt Corner(const Tokens& t, Integer k) { return Pt{R(t, 2 * k - 1), R(t, 2 * k)}; }
 
-// Appends one slot: the array grows in blocks of 1000 before the count is raised,
-// so a failed growth leaves the count in step with the array.
-template <class T>
-T& AppendSlot(Integer& count, std::vector<T>& a) {
-  const Integer c = count + 1;
-  GrowForCount(a, c);
-  count = c;
-  return a[static_cast<std::size_t>(c) - 1];
-}
-
 }  // namespace
 
-void TJGdata::AddEntNo(Integer yn, Integer no) { AppendSlot(EntN, EntNo) = TJwwEntNo{yn, no}; }
+void TJGdata::AddEntNo(Integer yn, Integer no) {
+  const Integer c = EntN + 1;
+  GrowForCount(EntNo, c);
+  EntN = c;
+  EntNo[static_cast<std::size_t>(c) - 1] = TJwwEntNo{yn, no};
+}
 
 void TJGdata::SetEntAttr(TJwwEntAttr& a) {
   a.IPNo = w_IPNo;
@@ -52,15 +47,6 @@ void TJGdata::SetEntAttr(TJwwEntAttr& a) {
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
 
-template <class T>
-T& TJGdata::Reading::Add(TJGdata& g, EntKind kind, Integer& count, std::vector<T>& a) {
-  // The entry names the index the record is about to take.
-  g.AddEntNo(kind, count);
-  T& r = AppendSlot(count, a);
-  g.SetEntAttr(r.att);
-  return r;
-}
-
 void TJGdata::Reading::EndEntity(TJGdata& g) {
   // "hhp" and "z1".."z5" tag one entity only; any entity but a segment ends an
   // open polyline or dimension.
@@ -71,34 +57,40 @@ void TJGdata::Reading::EndEntity(TJGdata& g) {
 }
 
 void TJGdata::Reading::FillText(TJGdata& g, TJwwEntText& x, Integer no, const Tokens& t) {
+  g.FillTextRecord(x, no, R(t, 1), R(t, 2), R(t, 3), R(t, 4),
+                   string(t[5]));  // the text after its quote, blanks included
+}
+
+void TJGdata::FillTextRecord(TJwwEntText& x, Integer no, Double x1, Double y1, Double x2, Double y2,
+                             string st) const {
   x.no = no;
-  x.cc = g.w_Mbs;
-  x.cn = g.w_Mjs;
+  x.cc = w_Mbs;
+  x.cn = w_Mjs;
   if (x.cn >= 1 && x.cn <= 10) {
     // One of the drawing's text types: its sizes and its colour.
-    const TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(x.cn)];
+    const TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(x.cn)];
     x.mw = m.MjsW;
     x.mh = m.MjsH;
     x.md = m.MjsD;
     x.att.Col = m.MjsC;
   } else {
-    x.mw = g.w_MjsW;
-    x.mh = g.w_MjsH;
-    x.md = g.w_MjsD;
-    x.att.Col = g.w_MjsC;
+    x.mw = w_MjsW;
+    x.mh = w_MjsH;
+    x.md = w_MjsD;
+    x.att.Col = w_MjsC;
   }
-  x.x1 = R(t, 1);
-  x.y1 = R(t, 2);
-  x.x2 = R(t, 3);
-  x.y2 = R(t, 4);
-  x.fo = g.w_Font;
-  x.st = string(t[5]);  // the text after its quote, blanks included
+  x.x1 = x1;
+  x.y1 = y1;
+  x.x2 = x2;
+  x.y2 = y2;
+  x.fo = w_Font;
+  x.st = std::move(st);
 }
 
 // ---- Circles and arcs.
 
 void TJGdata::Reading::Circle(TJGdata& g, const Tokens& t) {
-  TJwwEntCircle& e = Add(g, kCircle, g.EntCircN, g.EntCirc);
+  TJwwEntCircle& e = g.AddEntity(kCircle, g.EntCircN, g.EntCirc);
   e.cx = R(t, 1);
   e.cy = R(t, 2);
   e.cr = R(t, 3);
@@ -106,7 +98,7 @@ void TJGdata::Reading::Circle(TJGdata& g, const Tokens& t) {
 }
 
 void TJGdata::Reading::Arc(TJGdata& g, const Tokens& t) {
-  TJwwEntArc& e = Add(g, kArc, g.EntArcN, g.EntArc);
+  TJwwEntArc& e = g.AddEntity(kArc, g.EntArcN, g.EntArc);
   e.cx = R(t, 1);
   e.cy = R(t, 2);
   e.cr = R(t, 3);
@@ -124,13 +116,13 @@ void TJGdata::Reading::Text(TJGdata& g, const Tokens& t) {
   if (g.w_DimFl && t[0] == lineforms::kDimensionTextKey) {
     // The text of a dimension completes it with the last dimension line read since
     // "msg", or the one still held from before.
-    TJwwEntDim& d = Add(g, kDim, g.EntDimN, g.EntDim);
+    TJwwEntDim& d = g.AddEntity(kDim, g.EntDimN, g.EntDim);
     d.lin = g.EntSunLine;
     d.lin.CrvNo = 0;
     g.SetEntAttr(d.txt.att);
     FillText(g, d.txt, 2, t);
   } else {
-    TJwwEntText& e = Add(g, kText, g.EntTextN, g.EntText);
+    TJwwEntText& e = g.AddEntity(kText, g.EntTextN, g.EntText);
     FillText(g, e, no, t);
   }
   EndEntity(g);
@@ -139,7 +131,7 @@ void TJGdata::Reading::Text(TJGdata& g, const Tokens& t) {
 // ---- Points and marks: coloured with the point colour.
 
 void TJGdata::Reading::Point(TJGdata& g, const Tokens& t) {
-  TJwwEntPnt& e = Add(g, kPoint, g.EntPntN, g.EntPnt);
+  TJwwEntPnt& e = g.AddEntity(kPoint, g.EntPntN, g.EntPnt);
   e.att.Col = g.w_PtCol;
   e.px = R(t, 1);
   e.py = R(t, 2);
@@ -147,7 +139,7 @@ void TJGdata::Reading::Point(TJGdata& g, const Tokens& t) {
 }
 
 void TJGdata::Reading::Mark(TJGdata& g, const Tokens& t) {
-  TJwwEntMark& e = Add(g, kMark, g.EntMarkN, g.EntMark);
+  TJwwEntMark& e = g.AddEntity(kMark, g.EntMarkN, g.EntMark);
   e.att.Col = g.w_PtCol;
   e.px = R(t, 1);
   e.py = R(t, 2);
@@ -160,7 +152,7 @@ void TJGdata::Reading::Mark(TJGdata& g, const Tokens& t) {
 // ---- Block insertions.
 
 void TJGdata::Reading::Block(TJGdata& g, const Tokens& t) {
-  TJwwEntBlk& e = Add(g, kBlock, g.EntBlkN, g.EntBlk);
+  TJwwEntBlk& e = g.AddEntity(kBlock, g.EntBlkN, g.EntBlk);
   e.px = R(t, 1);
   e.py = R(t, 2);
   e.nam = string(t[3]);
@@ -171,7 +163,7 @@ void TJGdata::Reading::Block(TJGdata& g, const Tokens& t) {
 // into a solid of fewer corners, which keep their order.
 
 void TJGdata::Reading::AddSolid2(TJGdata& g, Double x1, Double y1, Double x2, Double y2) {
-  TJwwEntSld2& e = Add(g, kSolid2, g.EntSld2N, g.EntSld2);
+  TJwwEntSld2& e = g.AddEntity(kSolid2, g.EntSld2N, g.EntSld2);
   e.Color = g.w_SlCol;
   e.x1 = x1;
   e.y1 = y1;
@@ -181,7 +173,7 @@ void TJGdata::Reading::AddSolid2(TJGdata& g, Double x1, Double y1, Double x2, Do
 
 void TJGdata::Reading::AddSolid3(TJGdata& g, Double x1, Double y1, Double x2, Double y2, Double x3,
                                  Double y3) {
-  TJwwEntSld3& e = Add(g, kSolid3, g.EntSld3N, g.EntSld3);
+  TJwwEntSld3& e = g.AddEntity(kSolid3, g.EntSld3N, g.EntSld3);
   e.Color = g.w_SlCol;
   e.x1 = x1;
   e.y1 = y1;
@@ -225,7 +217,7 @@ void TJGdata::Reading::Solid4Line(TJGdata& g, const Tokens& t) {
   } else if (Same(p2, p1)) {
     AddSolid3(g, p1.x, p1.y, p3.x, p3.y, p4.x, p4.y);
   } else {
-    TJwwEntSld4& e = Add(g, kSolid4, g.EntSld4N, g.EntSld4);
+    TJwwEntSld4& e = g.AddEntity(kSolid4, g.EntSld4N, g.EntSld4);
     e.Color = g.w_SlCol;
     e.x1 = p1.x;
     e.y1 = p1.y;
@@ -257,28 +249,28 @@ void FillCircular(T& e, Integer slCol, const Tokens& t) {
 }  // namespace
 
 void TJGdata::Reading::SolidC(TJGdata& g, const Tokens& t) {
-  TJwwEntSldC& e = Add(g, kSolidC, g.EntSldCN, g.EntSldC);
+  TJwwEntSldC& e = g.AddEntity(kSolidC, g.EntSldCN, g.EntSldC);
   FillCircular(e, g.w_SlCol, t);
   e.fl = I(t, 8);
   EndEntity(g);
 }
 
 void TJGdata::Reading::SolidE(TJGdata& g, const Tokens& t) {
-  TJwwEntSldC& e = Add(g, kSolidE, g.EntSldEN, g.EntSldE);
+  TJwwEntSldC& e = g.AddEntity(kSolidE, g.EntSldEN, g.EntSldE);
   FillCircular(e, g.w_SlCol, t);
   e.fl = I(t, 8);
   EndEntity(g);
 }
 
 void TJGdata::Reading::SolidO(TJGdata& g, const Tokens& t) {
-  TJwwEntSldD& e = Add(g, kSolidO, g.EntSldON, g.EntSldO);
+  TJwwEntSldD& e = g.AddEntity(kSolidO, g.EntSldON, g.EntSldO);
   FillCircular(e, g.w_SlCol, t);
   e.ri = R(t, 8);
   EndEntity(g);
 }
 
 void TJGdata::Reading::SolidG(TJGdata& g, const Tokens& t) {
-  TJwwEntSldD& e = Add(g, kSolidG, g.EntSldGN, g.EntSldG);
+  TJwwEntSldD& e = g.AddEntity(kSolidG, g.EntSldGN, g.EntSldG);
   FillCircular(e, g.w_SlCol, t);
   e.ri = R(t, 8);
   EndEntity(g);
@@ -297,7 +289,7 @@ void TJGdata::Reading::Segment(TJGdata& g, const Tokens& t) {
     l.x2 = R(t, 2);
     l.y2 = R(t, 3);
   } else {
-    TJwwEntLine& l = Add(g, kLine, g.EntLineN, g.EntLine);
+    TJwwEntLine& l = g.AddEntity(kLine, g.EntLineN, g.EntLine);
     l.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
     l.x1 = R(t, 0);
     l.y1 = R(t, 1);

@@ -58,9 +58,6 @@ struct TJGdata::Reading {
   static void SolidG(TJGdata& g, const Tokens& t);
   static void Segment(TJGdata& g, const Tokens& t);
 
-  // Adding one entity: the drawing-order entry, the grown array, the stamped record.
-  template <class T>
-  static T& Add(TJGdata& g, EntKind kind, Integer& count, std::vector<T>& a);
   // The per-entity state that every entity line but a segment uses up.
   static void EndEntity(TJGdata& g);
   // A text's fields after its attributes, for texts and dimension texts alike.

@@ -23,14 +23,6 @@ string TextHead(std::u16string_view key, Double x1, Double y1, Double x2, Double
 
 bool IsBlankText(const string& m) { return StripBlanks(m).empty(); }
 
-// A dimension's own length, brought to the nearest multiple of the tolerance with
-// a half going up.
-string MeasuredLength(Double lx1, Double ly1, Double lx2, Double ly2) {
-  const long double len = PointDistance(lx1, ly1, lx2, ly2);
-  const long double steps = std::trunc(len / kTolerance + 0.5L);
-  return RealToText(static_cast<Double>(steps * kTolerance));
-}
-
 }  // namespace
 
 void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode) {
@@ -139,7 +131,8 @@ void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, 
                     Double tx2, Double ty2, const string& m) {
   if (PointsCoincide(lx1, ly1, lx2, ly2)) return;  // no dimension line
   if (NearZero(tx2) && NearZero(ty2)) return;      // no text direction
-  string text = IsBlankText(m) ? MeasuredLength(lx1, ly1, lx2, ly2) : cmdline::OneLine(m);
+  string text =
+      IsBlankText(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2) : cmdline::OneLine(m);
   cmdline::Append(*this, string(lineforms::kDimensionOpen));
   cmdline::Append(*this, cmdline::Line(u"").Reals({lx1, ly1, lx2, ly2}).Take());
   cmdline::Append(*this, TextHead(lineforms::kDimensionTextKey, tx1, ty1, tx2, ty2));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "support/MyFunc.h"
@@ -32,8 +33,7 @@ inline constexpr std::u16string_view kDimensionOpen = u"msg";
 inline constexpr std::u16string_view kZusun = u"bz";
 
 // Attribute flag lines "z1" to "z5" with their bits.
-inline constexpr std::array<std::u16string_view, 5> kFlagKeys = {u"z1", u"z2", u"z3", u"z4",
-                                                                  u"z5"};
+inline constexpr std::array<std::u16string_view, 5> kFlagKeys = {u"z1", u"z2", u"z3", u"z4", u"z5"};
 inline constexpr std::array<Integer, 5> kFlagBits = {1, 2, 4, 8, 16};
 
 // An entry ending in a double quote is a text head: the next entry is its text.
@@ -67,5 +67,13 @@ inline constexpr std::u16string_view kCommentKey = u"h#";
 
 // The colour code that comes with an RGB value ("lc10 " and the value).
 inline constexpr Integer kRgbColourCode = 10;
+
+// The text of a dimension whose own text is blank: its line's length, brought to
+// the nearest multiple of the tolerance with a half going up.
+inline string MeasuredLengthText(Double x1, Double y1, Double x2, Double y2) {
+  const long double len = PointDistance(x1, y1, x2, y2);
+  const long double steps = std::trunc(len / kTolerance + 0.5L);
+  return RealToText(static_cast<Double>(steps * kTolerance));
+}
 
 }  // namespace lineforms
