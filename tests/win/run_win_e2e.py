@@ -3,7 +3,8 @@
 
 One X server (Xvfb) and one Wine prefix serve the whole run; every case gets its
 own directory with a copy of the program, since the tool reads and writes beside
-itself. Keys are typed with xdotool; the title-bar close is the close request a
+itself. Given the Linux build too, every case runs on it as well with the same
+input and keys, and must leave the same bytes. Keys are typed with xdotool; the title-bar close is the close request a
 window manager sends. The expected bytes follow the tool's documented example
 (layer group 0, layer 1, colour 2, line type 1, width 0, 100 by 50), never either
 build's own output.
@@ -97,6 +98,11 @@ class Desktop:
         # also spares every close a wait for a manager that never answers.
         run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N",
              "/f"], env=env, timeout=60)
+        # Wine draws the title-bar buttons with Marlett; a new prefix may not find it.
+        marlett = Path("/usr/share/wine/fonts/marlett.ttf")
+        fonts = self.work / "prefix" / "drive_c" / "windows" / "Fonts"
+        if marlett.exists() and fonts.is_dir() and not (fonts / marlett.name).exists():
+            shutil.copy2(marlett, fonts / marlett.name)
         run(["wineserver", "-w"], env=env, timeout=60)
         print(f"  prefix ready in {time.monotonic() - t:.1f} s on display {self.display}")
 
@@ -423,7 +429,7 @@ def main():
             if args.only and case.name not in args.only:
                 continue
             runs = [(args.exe, True)]
-            if args.linux_exe and case.name == "ok_cp932":
+            if args.linux_exe:
                 runs.append((args.linux_exe, False))
             for exe, wine in runs:
                 label = case.name + ("" if wine else " (Linux build)")
