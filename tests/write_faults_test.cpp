@@ -1,0 +1,320 @@
+// Faults while the exchange file or the memory file is written: a directory that
+// cannot be written, a name taken by a directory, and a disk that fills up part
+// way. In every case nothing throws, nothing is shown, and afterwards the file of
+// that name is either complete or gone, never cut short, and no half-written file
+// is left beside it.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exchange/JwwGaibu.h"
+#include "platform/Platform.h"
+#include "tests/TestSupport.h"
+#include "tool/Unit1.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A tmpfs of a given size mounted over a directory for one test: the only way to
+// make a disk fill up, or a directory refuse root, without touching the machine.
+class TinyDisk {
+ public:
+  TinyDisk(const std::string& dir, std::size_t bytes) : dir_(dir) {
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+    mounted_ = ::geteuid() == 0 &&
+               ::mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+  }
+  ~TinyDisk() {
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+  }
+  TinyDisk(const TinyDisk&) = delete;
+  TinyDisk& operator=(const TinyDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  bool MakeReadOnly() {
+    return ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                   nullptr) == 0;
+  }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false;
+};
+
+#define SKIP_UNLESS_MOUNTED(disk) \
+  if (!(disk).mounted())          \
+  GTEST_SKIP() << "a full disk needs a small tmpfs, which only root can mount"
+
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Fills the disk under dir until no byte more fits, leaving `spare` bytes free.
+void FillDisk(const std::string& dir, std::size_t spare) {
+  struct stat st {};
+  const std::string filler = dir + "/filler";
+  FILE* f = std::fopen(filler.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  const std::string block(512, 'x');
+  while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+  }
+  std::fclose(f);
+  ASSERT_EQ(::stat(filler.c_str(), &st), 0);
+  ASSERT_EQ(::truncate(filler.c_str(), st.st_size > static_cast<off_t>(spare)
+                                           ? st.st_size - static_cast<off_t>(spare)
+                                           : 0),
+            0);
+}
+
+// Makes a directory unwritable: a read-only mount for root (whom permissions do not
+// stop), the permission bits for everybody else.
+bool MakeUnwritable(const std::string& dir, TinyDisk& disk) {
+  if (disk.mounted()) return disk.MakeReadOnly();
+  if (::chmod(dir.c_str(), 0555) != 0) return false;
+  const std::string probe = dir + "/probe";
+  FILE* f = std::fopen(probe.c_str(), "wb");
+  if (f == nullptr) return true;
+  std::fclose(f);
+  ::unlink(probe.c_str());
+  return false;
+}
+
+// A buffer of many segment lines, and the bytes that writing it gives.
+void FillBuffer(TJGdata& g, int lines, std::string& bytes) {
+  g.S_Init();
+  for (int i = 0; i < lines; ++i) {
+    g.S_Line(0, i, 100, i);
+    bytes += "0 " + std::to_string(i) + " 100 " + std::to_string(i) + "\r\n";
+  }
+}
+
+const std::string kHostFile = "lg1\r\nly2\r\nlc3\r\n0 0 10 10\r\n";
+
+// --- The exchange file ---------------------------------------------------------
+
+TEST(SaveTempFileFaults, ReadOnlyDirectoryKeepsTheHostsFileWhole) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string dir = tmp.File("tool");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  TinyDisk disk(dir, 64 * 1024);
+  const std::string file = dir + "/JWC_TEMP.TXT";
+  ASSERT_TRUE(WriteBytes(file, kHostFile));
+  if (!MakeUnwritable(dir, disk)) GTEST_SKIP() << "cannot make a directory unwritable here";
+
+  TJGdata g;
+  std::string bytes;
+  FillBuffer(g, 3, bytes);
+  EXPECT_NO_THROW(g.SaveTempFile(U16(file)));
+  // Neither written nor deletable: the host's file stays as it was.
+  EXPECT_EQ(ReadBytes(file), kHostFile);
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"JWC_TEMP.TXT"});
+  EXPECT_EQ(g.t_MemN, 3);
+}
+
+TEST(SaveTempFileFaults, NameTakenByADirectory) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string file = tmp.File("JWC_TEMP.TXT");
+  ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
+  ASSERT_TRUE(WriteBytes(file + "/inside", "kept"));
+
+  TJGdata g;
+  std::string bytes;
+  FillBuffer(g, 3, bytes);
+  EXPECT_NO_THROW(g.SaveTempFile(U16(file)));
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_EQ(ReadBytes(file + "/inside"), "kept");
+  EXPECT_EQ(Entries(tmp.path()), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST(SaveTempFileFaults, DiskFullPartWayLeavesNoFileCutShort) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string dir = tmp.File("tool");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  TinyDisk disk(dir, 64 * 1024);
+  SKIP_UNLESS_MOUNTED(disk);
+  const std::string file = dir + "/JWC_TEMP.TXT";
+  ASSERT_TRUE(WriteBytes(file, kHostFile));
+
+  // About 150 KB of lines for a 64 KB disk: the write stops part way.
+  TJGdata g;
+  std::string bytes;
+  FillBuffer(g, 8000, bytes);
+  ASSERT_GT(bytes.size(), 2u * 64 * 1024);
+  EXPECT_NO_THROW(g.SaveTempFile(U16(file)));
+  // The library's promise on a failed write: no file of that name afterwards.
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{});
+  EXPECT_EQ(g.t_MemN, 8000);
+
+  // With room again the same buffer is written whole.
+  g.SaveTempFile(U16(tmp.File("again.txt")));
+  EXPECT_EQ(ReadBytes(tmp.File("again.txt")), bytes);
+}
+
+// --- The platform's write, which both files go through ---------------------------
+
+TEST(WriteTextLinesFaults, DiskFullPartWayKeepsTheOldFile) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string dir = tmp.File("disk");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  TinyDisk disk(dir, 64 * 1024);
+  SKIP_UNLESS_MOUNTED(disk);
+  const std::string file = dir + "/JWC_TEMP.TXT";
+  ASSERT_TRUE(WriteBytes(file, kHostFile));
+  FillDisk(dir, 8192);
+
+  const std::vector<std::u16string> lines(4000, u"0 0 100 100");
+  EXPECT_FALSE(platform::WriteTextLines(U16(file), lines, true));
+  EXPECT_EQ(ReadBytes(file), kHostFile);
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"JWC_TEMP.TXT", "filler"}));
+}
+
+TEST(WriteTextLinesFaults, ReplacingKeepsPermissionsAndWritesThroughALink) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string file = tmp.File("JWC_TEMP.TXT");
+  ASSERT_TRUE(WriteBytes(file, kHostFile));
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_TRUE(platform::WriteTextLines(U16(file), {u"hq"}, false));
+  EXPECT_EQ(ReadBytes(file), "hq\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  const std::string link = tmp.File("link.txt");
+  ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(platform::WriteTextLines(U16(link), {u"lg1"}, false));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(file), "lg1\r\n");
+  EXPECT_EQ(Entries(tmp.path()), (std::vector<std::string>{"JWC_TEMP.TXT", "link.txt"}));
+}
+
+// --- The memory file, through the dialog's own handlers ------------------------
+
+class FakeView : public TFormView {
+ public:
+  Integer Left() const override { return 120; }
+  Integer Top() const override { return 80; }
+  void SetPosition(Integer, Integer) override {}
+  string Edit1Text() const override { return edit1; }
+  void SetEdit1Text(const string& text) override { edit1 = text; }
+  string Edit2Text() const override { return edit2; }
+  void SetEdit2Text(const string& text) override { edit2 = text; }
+  void ShowMessage(const string&) override { ++messages; }
+  void Close() override { ++closes; }
+
+  string edit1, edit2;
+  int messages = 0;
+  int closes = 0;
+};
+
+// The dialog, started in a directory of the test's own as if the program lay there.
+class MemoryFileFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.ok());
+    dir = tmp.File("tool");
+    ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+    platform::SetProgramFilePathForTesting(U16(dir + "/rectangle"));
+  }
+  void TearDown() override { platform::SetProgramFilePathForTesting(u""); }
+
+  // Runs the dialog from show to close; OK with the given sizes, else Cancel.
+  void Run(bool ok, const string& a, const string& b) {
+    TForm1 form(view);
+    form.FormShow();
+    view.edit1 = a;
+    view.edit2 = b;
+    if (ok) {
+      form.Button1Click();
+      ASSERT_EQ(view.closes, 1);
+    }
+    EXPECT_NO_THROW(form.FormClose());
+  }
+
+  TempDir tmp;
+  std::string dir;
+  FakeView view;
+};
+
+TEST_F(MemoryFileFaults, ReadOnlyDirectory) {
+  TinyDisk disk(dir, 64 * 1024);
+  const std::string memory =
+      "\xEF\xBB\xBF"
+      "50\r\n60\r\n10\r\n20\r\n";
+  ASSERT_TRUE(WriteBytes(dir + "/rectangle.dat", memory));
+  ASSERT_TRUE(WriteBytes(dir + "/JWC_TEMP.TXT", kHostFile));
+  if (!MakeUnwritable(dir, disk)) GTEST_SKIP() << "cannot make a directory unwritable here";
+
+  Run(true, u"100", u"50");
+  EXPECT_EQ(view.messages, 0);
+  EXPECT_EQ(ReadBytes(dir + "/rectangle.dat"), memory);
+  EXPECT_EQ(ReadBytes(dir + "/JWC_TEMP.TXT"), kHostFile);
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"JWC_TEMP.TXT", "rectangle.dat"}));
+}
+
+TEST_F(MemoryFileFaults, NameTakenByADirectory) {
+  ASSERT_EQ(::mkdir((dir + "/rectangle.dat").c_str(), 0755), 0);
+  Run(false, u"100", u"50");
+  EXPECT_EQ(view.messages, 0);
+  EXPECT_TRUE(fs::is_directory(dir + "/rectangle.dat"));
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"rectangle.dat"});
+}
+
+TEST_F(MemoryFileFaults, DiskFullPartWay) {
+  TinyDisk disk(dir, 64 * 1024);
+  SKIP_UNLESS_MOUNTED(disk);
+  const std::string memory =
+      "\xEF\xBB\xBF"
+      "50\r\n60\r\n10\r\n20\r\n";
+  ASSERT_TRUE(WriteBytes(dir + "/rectangle.dat", memory));
+  // A restored text is kept whole, however long: here longer than the disk.
+  Run(false, string(100 * 1024, u'7'), u"50");
+  EXPECT_EQ(view.messages, 0);
+  EXPECT_FALSE(fs::exists(dir + "/rectangle.dat"));
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{});
+}
+
+TEST_F(MemoryFileFaults, DiskFullOnOkLosesNeitherFileHalfWay) {
+  TinyDisk disk(dir, 64 * 1024);
+  SKIP_UNLESS_MOUNTED(disk);
+  ASSERT_TRUE(WriteBytes(dir + "/JWC_TEMP.TXT", kHostFile));
+  FillDisk(dir, 0);
+  Run(true, u"100", u"50");
+  EXPECT_EQ(view.messages, 0);
+  // Each file is complete or gone; the exchange file is the host's or the new one.
+  const std::string exchange = ReadBytes(dir + "/JWC_TEMP.TXT");
+  if (fs::exists(dir + "/JWC_TEMP.TXT")) {
+    EXPECT_TRUE(exchange == kHostFile ||
+                exchange ==
+                    "lg1\r\nly2\r\nlc3\r\nlt1\r\n0 0 100 0\r\n100 0 100 50\r\n"
+                    "100 50 0 50\r\n0 50 0 0\r\n")
+        << exchange;
+  }
+  if (fs::exists(dir + "/rectangle.dat")) {
+    EXPECT_EQ(ReadBytes(dir + "/rectangle.dat"),
+              "\xEF\xBB\xBF"
+              "120\r\n80\r\n100\r\n50\r\n");
+  }
+  for (const std::string& name : Entries(dir)) {
+    EXPECT_TRUE(name == "JWC_TEMP.TXT" || name == "rectangle.dat" || name == "filler") << name;
+  }
+}
+
+}  // namespace
