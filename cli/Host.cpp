@@ -29,7 +29,7 @@ namespace {
 // Written in the ANSI code page without a mark, as the host writes it.
 const std::vector<string> kSampleDrawing = {
     u"file=C:\\図面\\見本.jww",
-    u"hk0",
+    u"hk 0",
     u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
     u"hzs 420 297",
     u"hn 0 0 420 297",
