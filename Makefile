@@ -27,8 +27,10 @@ clean:
 	rm -rf $(BUILD)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a
-# build of its own; the first report stops the test that made it. Tests that cannot
-# run instrumented carry the ctest label no-sanitize.
+# build of its own; the first report stops the test that made it. JWW_SANITIZE
+# tells the tests' build so; tests that cannot run instrumented (the Windows
+# program under Wine, which is not instrumented) are left out there, or carry the
+# ctest label no-sanitize.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 # Bounds checks of the standard containers: an index past an array inside an
@@ -39,7 +41,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_aft
 	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) \
+	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_CXXFLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
