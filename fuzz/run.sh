@@ -9,6 +9,11 @@ shift 2
 src=$(cd "$(dirname "$0")" && pwd)
 out="$build/fuzz-runs"
 mkdir -p "$out"
+# The targets write a file for every input: a memory-backed directory keeps them
+# from waiting on the disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 pids=""
