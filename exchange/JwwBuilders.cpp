@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 
@@ -29,16 +30,10 @@ constexpr std::array<ColourEntry, 25> kColourTable = {{
 constexpr Integer kMaxWidth = 30000;
 constexpr Integer kMaxRgb = 16777215;
 
-// Radii must lie above the tolerance; the bound itself is refused.
-bool RadiusTooSmall(Double r) { return static_cast<long double>(r) <= kTolerance; }
-
 }  // namespace
 
 struct TJGdata::Building {
   static bool Blank(const string& s) { return StripBlanks(s).empty(); }
-
-  // A text's direction vector of (near) zero length cannot be drawn.
-  static bool NoDirection(Double x2, Double y2) { return NearZero(x2) && NearZero(y2); }
 
   template <class T>
   static T& AddCircular(TJGdata& g, EntKind kind, std::vector<T>& store, Integer& count, Double ax,
@@ -53,12 +48,6 @@ struct TJGdata::Building {
     s.sa = asa;
     s.da = ada;
     return s;
-  }
-
-  static bool RingRefused(Double ar, Double ah, Double ari) {
-    return RadiusTooSmall(ar) || RadiusTooSmall(ari) ||
-           static_cast<long double>(ari) >= static_cast<long double>(ar) - kTolerance ||
-           NearZero(ah);
   }
 };
 
@@ -157,7 +146,7 @@ void TJGdata::A_Line(Double ax1, Double ay1, Double ax2, Double ay2) {
 }
 
 void TJGdata::A_Circle(Double ax, Double ay, Double ar) {
-  if (RadiusTooSmall(ar)) return;
+  if (geometry::RadiusRefused(ar)) return;
   TJwwEntCircle& c = AddEntity(kCircle, EntCircN, EntCirc);
   c.cx = ax;
   c.cy = ay;
@@ -166,7 +155,7 @@ void TJGdata::A_Circle(Double ax, Double ay, Double ar) {
 
 void TJGdata::A_Arc(Double ax, Double ay, Double ar, Double asa, Double aea, Double ah,
                     Double aka) {
-  if (RadiusTooSmall(ar)) return;
+  if (geometry::RadiusRefused(ar)) return;
   TJwwEntArc& a = AddEntity(kArc, EntArcN, EntArc);
   a.cx = ax;
   a.cy = ay;
@@ -180,7 +169,7 @@ void TJGdata::A_Arc(Double ax, Double ay, Double ar, Double asa, Double aea, Dou
 void TJGdata::A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2,
                      const string& am) {
   if (ano < 0 || ano > 9) ano = 0;
-  if (Building::NoDirection(ax2, ay2) || Building::Blank(am)) return;
+  if (geometry::NoTextDirection(ax2, ay2) || Building::Blank(am)) return;
   TJwwEntText& t = AddEntity(kText, EntTextN, EntText);
   FillTextRecord(t, ano, ax1, ay1, ax2, ay2, am);
 }
@@ -193,19 +182,18 @@ void TJGdata::A_Ten(Double ax, Double ay) {
 }
 
 void TJGdata::A_Mark(Double ax, Double ay, Double abai, Double aang, Integer acod) {
-  if (acod < -7 || acod > 11) acod = -3;
   TJwwEntMark& k = AddEntity(kMark, EntMarkN, EntMark);
   k.px = ax;
   k.py = ay;
-  k.bai = NearZero(abai) ? 1.0 : abai;
+  k.bai = geometry::MarkFactor(abai);
   k.ang = aang;
-  k.cod = acod;
+  k.cod = geometry::MarkCode(acod);
   k.att.Col = w_PtCol;
 }
 
 void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1,
                     Double tx2, Double ty2, const string& m) {
-  if (PointsCoincide(lx1, ly1, lx2, ly2) || Building::NoDirection(tx2, ty2)) return;
+  if (PointsCoincide(lx1, ly1, lx2, ly2) || geometry::NoTextDirection(tx2, ty2)) return;
   const string text = Building::Blank(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2) : m;
   TJwwEntDim& d = AddEntity(kDim, EntDimN, EntDim);
   SetEntAttr(d.lin.att);
@@ -229,9 +217,7 @@ void TJGdata::A_Solid2(Double ax1, Double ay1, Double ax2, Double ay2) {
 }
 
 void TJGdata::A_Solid3(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3) {
-  if (PointsCoincide(ax1, ay1, ax2, ay2) || PointsCoincide(ax2, ay2, ax3, ay3) ||
-      PointsCoincide(ax3, ay3, ax1, ay1))
-    return;
+  if (geometry::Solid3Refused(ax1, ay1, ax2, ay2, ax3, ay3)) return;
   TJwwEntSld3& s = AddEntity(kSolid3, EntSld3N, EntSld3);
   s.Color = w_SlCol;
   s.x1 = ax1;
@@ -244,14 +230,18 @@ void TJGdata::A_Solid3(Double ax1, Double ay1, Double ax2, Double ay2, Double ax
 
 void TJGdata::A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3,
                        Double ax4, Double ay4) {
-  // A corner that coincides with another reduces the solid to three corners, or to
-  // nothing when opposite corners meet; the first test that holds decides.
-  if (PointsCoincide(ax2, ay2, ax1, ay1)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (PointsCoincide(ax3, ay3, ax1, ay1)) return;
-  if (PointsCoincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (PointsCoincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (PointsCoincide(ax4, ay4, ax2, ay2)) return;
-  if (PointsCoincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  switch (geometry::ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
+    case geometry::Solid4Form::Without2:
+      return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+    case geometry::Solid4Form::Without3:
+      return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+    case geometry::Solid4Form::Without4:
+      return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    case geometry::Solid4Form::Nothing:
+      return;
+    case geometry::Solid4Form::Four:
+      break;
+  }
   TJwwEntSld4& s = AddEntity(kSolid4, EntSld4N, EntSld4);
   s.Color = w_SlCol;
   s.x1 = ax1;
@@ -266,26 +256,26 @@ void TJGdata::A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax
 
 void TJGdata::A_SolidC(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Integer acod) {
-  if (RadiusTooSmall(ar) || NearZero(ah)) return;
-  if (acod != 0 && acod != 5 && acod != 100 && acod != -1) return;
+  if (geometry::RadiusRefused(ar) || NearZero(ah)) return;
+  if (!geometry::SolidCCodeAllowed(acod)) return;
   Building::AddCircular(*this, kSolidC, EntSldC, EntSldCN, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
 void TJGdata::A_SolidD(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Integer acod) {
-  if (RadiusTooSmall(ar) || NearZero(ah)) return;
-  if (acod != 0 && acod != 100) return;
+  if (geometry::RadiusRefused(ar) || NearZero(ah)) return;
+  if (!geometry::SolidECodeAllowed(acod)) return;
   Building::AddCircular(*this, kSolidE, EntSldE, EntSldEN, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
 void TJGdata::A_SolidO(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Double ari) {
-  if (Building::RingRefused(ar, ah, ari)) return;
+  if (geometry::RadiusRefused(ar) || geometry::InnerRadiusRefused(ar, ari) || NearZero(ah)) return;
   Building::AddCircular(*this, kSolidO, EntSldO, EntSldON, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
 
 void TJGdata::A_SolidG(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Double ari) {
-  if (Building::RingRefused(ar, ah, ari)) return;
+  if (geometry::RadiusRefused(ar) || geometry::InnerRadiusRefused(ar, ari) || NearZero(ah)) return;
   Building::AddCircular(*this, kSolidG, EntSldG, EntSldGN, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }

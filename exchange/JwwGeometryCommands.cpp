@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "exchange/CommandLine.h"
+#include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 #include "support/MyFunc.h"
@@ -12,17 +13,6 @@ namespace {
 
 // The fixed text of a keyed geometry line: the key and its separating blank.
 cmdline::Line Keyed(std::u16string_view key) { return std::move(cmdline::Line(key).Fixed(u" ")); }
-
-// A radius counts as zero, or as negative, up to the tolerance.
-bool NoRadius(Double r) { return static_cast<long double>(r) <= kTolerance; }
-
-// The flatness of an arc or a circular solid: zero within the tolerance.
-bool Flat(Double h) { return NearZero(h); }
-
-// An inner radius must lie strictly between zero and the outer radius.
-bool BadInnerRadius(Double r, Double ri) {
-  return NoRadius(ri) || static_cast<long double>(ri) >= static_cast<long double>(r) - kTolerance;
-}
 
 }  // namespace
 
@@ -59,18 +49,19 @@ void TJGdata::S_Ten(Double x, Double y) {
 }
 
 void TJGdata::S_Mark(Double x, Double y, Double bai, Double ang, Integer cod) {
-  if (cod < -7 || cod > 11) cod = -3;
-  if (NearZero(bai)) bai = 1;
-  cmdline::Append(*this, Keyed(lineforms::kPointKey).Reals({x, y, bai, ang}).Int(cod).Take());
+  cmdline::Append(*this, Keyed(lineforms::kPointKey)
+                             .Reals({x, y, geometry::MarkFactor(bai), ang})
+                             .Int(geometry::MarkCode(cod))
+                             .Take());
 }
 
 void TJGdata::S_Circle(Double x, Double y, Double r) {
-  if (NoRadius(r)) return;
+  if (geometry::RadiusRefused(r)) return;
   cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r}).Take());
 }
 
 void TJGdata::S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h, Double ka) {
-  if (NoRadius(r) || Flat(h)) return;
+  if (geometry::RadiusRefused(r) || NearZero(h)) return;
   cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r, sa, ea, h, ka}).Take());
 }
 
@@ -80,50 +71,52 @@ void TJGdata::S_Solid2(Double x1, Double y1, Double x2, Double y2) {
 }
 
 void TJGdata::S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
-  if (PointsCoincide(x1, y1, x2, y2) || PointsCoincide(x2, y2, x3, y3) ||
-      PointsCoincide(x3, y3, x1, y1))
-    return;
+  if (geometry::Solid3Refused(x1, y1, x2, y2, x3, y3)) return;
   cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3}).Take());
 }
 
 void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double x4,
                        Double y4) {
-  // The first test that holds decides; a corner that coincides with a neighbour
-  // leaves a three-point solid, coinciding opposite corners leave nothing.
-  if (PointsCoincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-  if (PointsCoincide(x3, y3, x1, y1)) return;
-  if (PointsCoincide(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  if (PointsCoincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-  if (PointsCoincide(x4, y4, x2, y2)) return;
-  if (PointsCoincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  switch (geometry::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
+    case geometry::Solid4Form::Without2:
+      return S_Solid3(x1, y1, x3, y3, x4, y4);
+    case geometry::Solid4Form::Without3:
+      return S_Solid3(x1, y1, x2, y2, x4, y4);
+    case geometry::Solid4Form::Without4:
+      return S_Solid3(x1, y1, x2, y2, x3, y3);
+    case geometry::Solid4Form::Nothing:
+      return;
+    case geometry::Solid4Form::Four:
+      break;
+  }
   cmdline::Append(*this,
                   Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3, x4, y4}).Take());
 }
 
 void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Integer cod) {
-  if (NoRadius(r) || Flat(h)) return;
-  if (cod != 100 && cod != 5 && cod != 0 && cod != -1) return;
+  if (geometry::RadiusRefused(r) || NearZero(h)) return;
+  if (!geometry::SolidCCodeAllowed(cod)) return;
   cmdline::Append(*this,
                   Keyed(lineforms::kSolidCKey).Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
 }
 
 void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Integer cod) {
-  if (NoRadius(r) || Flat(h)) return;
-  if (cod != 100 && cod != 0) return;
+  if (geometry::RadiusRefused(r) || NearZero(h)) return;
+  if (!geometry::SolidECodeAllowed(cod)) return;
   cmdline::Append(*this,
                   Keyed(lineforms::kSolidEKey).Reals({x, y, r, h, ka, sa, da}).Int(cod).Take());
 }
 
 void TJGdata::S_SolidO(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Double ri) {
-  if (NoRadius(r) || BadInnerRadius(r, ri) || Flat(h)) return;
+  if (geometry::RadiusRefused(r) || geometry::InnerRadiusRefused(r, ri) || NearZero(h)) return;
   cmdline::Append(*this, Keyed(lineforms::kSolidOKey).Reals({x, y, r, h, ka, sa, da, ri}).Take());
 }
 
 void TJGdata::S_SolidG(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Double ri) {
-  if (NoRadius(r) || BadInnerRadius(r, ri) || Flat(h)) return;
+  if (geometry::RadiusRefused(r) || geometry::InnerRadiusRefused(r, ri) || NearZero(h)) return;
   cmdline::Append(*this, Keyed(lineforms::kSolidGKey).Reals({x, y, r, h, ka, sa, da, ri}).Take());
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exchange/CommandLine.h"
+#include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 #include "support/MyFunc.h"
@@ -121,7 +122,7 @@ void TJGdata::S_Attr(Integer at1, Integer at2, Integer at3, Integer at4, Integer
 }
 
 void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const string& m) {
-  if (NearZero(x2) && NearZero(y2)) return;  // no direction
+  if (geometry::NoTextDirection(x2, y2)) return;
   if (IsBlankText(m)) return;
   cmdline::Append(*this, TextHead(lineforms::TextKey(no), x1, y1, x2, y2));
   cmdline::Append(*this, cmdline::OneLine(m));
@@ -130,7 +131,7 @@ void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, con
 void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1,
                     Double tx2, Double ty2, const string& m) {
   if (PointsCoincide(lx1, ly1, lx2, ly2)) return;  // no dimension line
-  if (NearZero(tx2) && NearZero(ty2)) return;      // no text direction
+  if (geometry::NoTextDirection(tx2, ty2)) return;
   string text =
       IsBlankText(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2) : cmdline::OneLine(m);
   cmdline::Append(*this, string(lineforms::kDimensionOpen));

@@ -1,0 +1,55 @@
+// The geometry rules that the drawing commands and the in-memory builders share:
+// what counts as degenerate, the corrections of marks, and how a four-point solid
+// with coinciding corners is reduced. One place decides them, so a built entity is
+// refused exactly when its command would refuse it.
+#pragma once
+
+#include "support/MyFunc.h"
+
+namespace geometry {
+
+// A radius counts as zero, or as negative, up to the tolerance itself.
+inline bool RadiusRefused(Double r) { return static_cast<long double>(r) <= kTolerance; }
+
+// An inner radius must lie above the tolerance and below the outer radius by more
+// than the tolerance.
+inline bool InnerRadiusRefused(Double r, Double ri) {
+  return RadiusRefused(ri) ||
+         static_cast<long double>(ri) >= static_cast<long double>(r) - kTolerance;
+}
+
+// A text's direction vector, tested on its own coordinates, not on differences.
+inline bool NoTextDirection(Double x2, Double y2) { return NearZero(x2) && NearZero(y2); }
+
+// The fill codes of the circular solids "sc" and "se".
+inline bool SolidCCodeAllowed(Integer cod) {
+  return cod == 100 || cod == 5 || cod == 0 || cod == -1;
+}
+inline bool SolidECodeAllowed(Integer cod) { return cod == 100 || cod == 0; }
+
+// A mark code outside -7..11 becomes -3; a size factor of (near) zero becomes 1.
+inline Integer MarkCode(Integer cod) { return (cod < -7 || cod > 11) ? -3 : cod; }
+inline Double MarkFactor(Double bai) { return NearZero(bai) ? 1.0 : bai; }
+
+// What a four-point solid becomes when corners coincide: the first test that holds
+// decides; a corner that meets a neighbour leaves three corners, opposite corners
+// that meet leave nothing.
+enum class Solid4Form { Four, Without2, Without4, Without3, Nothing };
+
+inline Solid4Form ReduceSolid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3,
+                               Double x4, Double y4) {
+  if (PointsCoincide(x2, y2, x1, y1)) return Solid4Form::Without2;  // P1, P3, P4
+  if (PointsCoincide(x3, y3, x1, y1)) return Solid4Form::Nothing;
+  if (PointsCoincide(x4, y4, x1, y1)) return Solid4Form::Without4;  // P1, P2, P3
+  if (PointsCoincide(x3, y3, x2, y2)) return Solid4Form::Without3;  // P1, P2, P4
+  if (PointsCoincide(x4, y4, x2, y2)) return Solid4Form::Nothing;
+  if (PointsCoincide(x4, y4, x3, y3)) return Solid4Form::Without4;
+  return Solid4Form::Four;
+}
+
+inline bool Solid3Refused(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
+  return PointsCoincide(x1, y1, x2, y2) || PointsCoincide(x2, y2, x3, y3) ||
+         PointsCoincide(x3, y3, x1, y1);
+}
+
+}  // namespace geometry
