@@ -220,7 +220,7 @@ class TJGdata {
                  Integer a8);
 
  private:
-  void ReadTempLine(const string& line);
+  void ReadTempLine(std::u16string_view line);
   Integer ConvCol(Integer col);
   Integer ConvLtp(Integer ltp);
   void AddEntNo(Integer yn, Integer no);

@@ -5,15 +5,16 @@
 
 #include "exchange/JwwGaibu.h"
 
-#define JWW_ATTRIBUTE_FIELDS(X)                                                              \
-  X(w_FlgLGrp) X(w_FlgLay) X(w_FlgCol) X(w_FlgLtp) X(w_FlgWid) X(w_FlgMjs) X(w_FlgMbs)     \
-  X(w_FlgFont) X(w_FlgPCol) X(w_FlgSCol) X(w_IPNo) X(w_LGrp) X(w_Lay) X(w_Col) X(w_Ltp)   \
-  X(w_Wid) X(w_Mjs) X(w_MjsW) X(w_MjsH) X(w_MjsD) X(w_MjsC) X(w_Mbs) X(w_Font) X(w_Attr) \
-  X(w_CrvNo) X(w_CrvFl) X(w_DimFl) X(w_PtCol) X(w_SlCol)
+#define JWW_ATTRIBUTE_FIELDS(X)                                                                  \
+  X(w_FlgLGrp)                                                                                   \
+  X(w_FlgLay) X(w_FlgCol) X(w_FlgLtp) X(w_FlgWid) X(w_FlgMjs) X(w_FlgMbs) X(w_FlgFont)           \
+      X(w_FlgPCol) X(w_FlgSCol) X(w_IPNo) X(w_LGrp) X(w_Lay) X(w_Col) X(w_Ltp) X(w_Wid) X(w_Mjs) \
+          X(w_MjsW) X(w_MjsH) X(w_MjsD) X(w_MjsC) X(w_Mbs) X(w_Font) X(w_Attr) X(w_CrvNo)        \
+              X(w_CrvFl) X(w_DimFl) X(w_PtCol) X(w_SlCol)
 
 struct TJGdataProbe {
-#define JWW_PROBE_ACCESSOR(name)                                      \
-  static auto& name(TJGdata& g) { return g.name; }                    \
+#define JWW_PROBE_ACCESSOR(name)                   \
+  static auto& name(TJGdata& g) { return g.name; } \
   static const auto& name(const TJGdata& g) { return g.name; }
   JWW_ATTRIBUTE_FIELDS(JWW_PROBE_ACCESSOR)
 #undef JWW_PROBE_ACCESSOR
@@ -27,6 +28,9 @@ struct TJGdataProbe {
   }
 
   static void ReadTempLine(TJGdata& g, const string& line) { g.ReadTempLine(line); }
+  // Reads fn exactly as OpenTempFile does, and says whether the file was there and
+  // could be read and decoded (OpenTempFile's own result is always false).
+  static bool LoadTempFile(TJGdata& g, const string& fn);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }
   static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exchange/JwwProbe.h"
 #include "exchange/JwwReadRows.h"
 #include "exchange/LineForms.h"
 #include "exchange/LineMatch.h"
@@ -139,21 +140,32 @@ string LayerNameOf(const Tokens& t) {
 }  // namespace
 
 Boolean TJGdata::OpenTempFile(const string& fn) {
-  MojiCode = false;
-  try {
-    if (!FileThere(fn)) return false;
-    std::vector<string> lines;
-    platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-    if (!platform::ReadTextLines(fn, lines, encoding)) return false;
-    if (encoding == platform::TextEncoding::Utf8) MojiCode = true;
-    for (const string& line : lines) ReadTempLine(line);
-  } catch (...) {
-    // Out of memory on a huge file: what was read so far stays, nothing escapes.
-  }
+  Reading::Load(*this, fn);
   return false;
 }
 
-void TJGdata::ReadTempLine(const string& line) {
+bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
+  g.MojiCode = false;
+  try {
+    if (!FileThere(fn)) return false;
+    // The file's bytes are held once and each line is decoded into one reused
+    // text, so a large drawing costs its bytes and its entities, not a list of lines.
+    platform::TextFileReader file;
+    if (!file.Open(fn)) return false;
+    if (file.Encoding() == platform::TextEncoding::Utf8) g.MojiCode = true;
+    std::u16string_view line;
+    while (file.NextLine(line)) g.ReadTempLine(line);
+  } catch (...) {
+    // Out of memory on a huge file: what was read so far stays, nothing escapes.
+  }
+  return true;
+}
+
+bool TJGdataProbe::LoadTempFile(TJGdata& g, const string& fn) {
+  return TJGdata::Reading::Load(g, fn);
+}
+
+void TJGdata::ReadTempLine(std::u16string_view line) {
   // One buffer for the tokens of every line, so that reading a large file does not
   // allocate per token.
   thread_local jwwread::Tokens tokens;

@@ -11,6 +11,8 @@ struct TJGdata::Reading {
   // Tries token 0 and the count against the matching order and carries out the
   // first row that holds.
   static void Match(TJGdata& g, const Tokens& t);
+  // OpenTempFile's work; true when the file was there and could be read and decoded.
+  static bool Load(TJGdata& g, const string& fn);
 
   // Header, layer, attribute and state keys.
   static void File(TJGdata& g, const Tokens& t);

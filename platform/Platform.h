@@ -23,6 +23,48 @@ bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                     bool utf8WithMark);
 
+// A whole text file read at once and then decoded one line at a time into a
+// reused buffer, so that a large file never exists as a list of texts. Marks,
+// encodings and line breaks are those of ReadTextLines.
+class TextFileReader {
+ public:
+  // Reads and checks the whole file. False when it cannot be opened, read or
+  // decoded; then no line is given.
+  bool Open(const std::u16string& path);
+  // The same for a file's bytes already in memory.
+  bool OpenBytes(std::string bytes);
+  TextEncoding Encoding() const { return encoding_; }
+  // The next line, valid until the next call; false after the last line.
+  bool NextLine(std::u16string_view& line);
+
+ private:
+  std::string bytes_;
+  std::size_t pos_ = 0;
+  std::size_t nextBreak_ = 0;  // where the next LF (or, for UTF-16, CR or LF) lies
+  TextEncoding encoding_ = TextEncoding::Ansi;
+  std::u16string line_;
+};
+
+// The bytes of a text file built line by line, in UTF-8 behind its mark or in
+// the ANSI code page, each line followed by CR LF: the form WriteTextLines
+// writes, without a list of texts.
+class TextFileBytes {
+ public:
+  explicit TextFileBytes(bool utf8WithMark);
+  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+  // Appends part of the current line; EndLine closes it with CR LF.
+  void Append(std::u16string_view part);
+  void EndLine() { bytes_ += "\r\n"; }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  bool utf8_;
+  std::string bytes_;
+};
+
+// Writes the bytes as the whole file, as WriteTextLines does. False on any failure.
+bool WriteTextFile(const std::u16string& path, const TextFileBytes& file);
+
 // The ANSI code page (CP932 here). Decoding never fails: an undecodable byte becomes
 // U+FFFD. Encoding writes "?" for a character the code page cannot hold.
 std::u16string AnsiDecode(std::string_view bytes);

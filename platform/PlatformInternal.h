@@ -19,6 +19,16 @@ bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
 // its mark or in the ANSI code page.
 std::string EncodeTextFile(const std::vector<std::u16string>& lines, bool utf8WithMark);
 
+// Appends a text's bytes in the ANSI code page (the form of AnsiEncode) without
+// a text of its own per call. Each system's code-page file defines it.
+void AppendAnsi(std::string& bytes, std::u16string_view text);
+
+// A whole file's bytes, and a whole file written from bytes (replacing the old
+// one only once complete), by each system's file layer. False on any failure;
+// a name that has no exact form on the system is refused.
+bool ReadFileBytes(const std::u16string& path, std::string& bytes);
+bool WriteFileBytes(const std::u16string& path, const std::string& bytes);
+
 // Appends a text's UTF-8 bytes (the form of Utf8Encode) without a text of its
 // own per call.
 void AppendUtf8(std::string& bytes, std::u16string_view text);

@@ -2,6 +2,7 @@
 // byte-order mark, the line breaks, and the encoded form of written lines.
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
@@ -27,72 +28,78 @@ void AppendCodePointUtf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-// UTF-16 units as they stand, lone surrogates included: the tokeniser keeps
-// them. A stray last byte means the file was cut short; it is not decoded.
-bool Utf16Decode(std::string_view bytes, bool bigEndian, std::u16string& text) {
-  if (bytes.size() % 2 != 0) return false;
-  text.resize(bytes.size() / 2);
+// The length of the run of ASCII bytes at the start of `bytes`, eight at a time.
+std::size_t AsciiRun(const char* p, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+
+// The same for UTF-16 code units below U+0080.
+std::size_t AsciiRun(const char16_t* p, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0xFF80FF80FF80FF80ull) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+// ASCII bytes as UTF-16 code units, appended.
+void WidenAscii(std::u16string& text, const char* p, std::size_t n) {
+  const std::size_t at = text.size();
+  text.resize(at + n);
+  char16_t* out = text.data() + at;
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(p[i]);
+}
+
+// Code units below U+0080 as bytes, appended.
+void NarrowAscii(std::string& bytes, const char16_t* p, std::size_t n) {
+  const std::size_t at = bytes.size();
+  bytes.resize(at + n);
+  char* out = bytes.data() + at;
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(p[i]);
+}
+
+// Whether the bytes are well-formed UTF-8 in the sense of Utf8Decode: shortest
+// forms only, no encoded surrogates, nothing above U+10FFFF.
+bool Utf8Valid(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::size_t i = 0; i < text.size(); ++i, p += 2) {
-    text[i] = bigEndian ? static_cast<char16_t>((p[0] << 8) | p[1])
-                        : static_cast<char16_t>(p[0] | (p[1] << 8));
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    i += AsciiRun(bytes.data() + i, n - i);
+    if (i == n) break;
+    const unsigned b = p[i];
+    std::size_t len;
+    std::uint32_t cp;
+    std::uint32_t min;
+    if (b >= 0xC2 && b <= 0xDF) {
+      len = 2, cp = b & 0x1F, min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3, cp = b & 0x0F, min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      len = 4, cp = b & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (n - i < len) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      const unsigned c = p[i + k];
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
   }
   return true;
-}
-
-// Cuts at CR LF, lone CR and lone LF; a break at the very end adds no line.
-template <typename Unit, typename Take>
-void ForEachLine(std::basic_string_view<Unit> text, Take take) {
-  std::size_t start = 0;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    const Unit c = text[i];
-    if (c != Unit('\r') && c != Unit('\n')) {
-      ++i;
-      continue;
-    }
-    take(text.substr(start, i - start));
-    i += (c == Unit('\r') && i + 1 < n && text[i + 1] == Unit('\n')) ? 2 : 1;
-    start = i;
-  }
-  if (start < n) take(text.substr(start));
-}
-
-// The same cut for bytes, with memchr doing the scanning, and the list of
-// lines sized once from the number of line feeds (or of CRs, in a file
-// without any).
-template <typename Take>
-void ForEachByteLine(std::string_view text, std::vector<std::u16string>& lines, Take take) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  std::size_t feeds = 0;
-  std::size_t returns = 0;
-  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) {
-    ++feeds;
-  }
-  if (feeds == 0) {
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p)));
-         ++p) {
-      ++returns;
-    }
-  }
-  lines.reserve(lines.size() + feeds + returns + 1);
-
-  const char* start = begin;
-  while (start < end) {
-    const char* lf = static_cast<const char*>(std::memchr(start, '\n', end - start));
-    const char* stop = lf ? lf : end;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', stop - start));
-    if (cr != nullptr) {
-      take(std::string_view(start, static_cast<std::size_t>(cr - start)));
-      start = (cr + 1 == lf) ? lf + 1 : cr + 1;
-    } else {
-      take(std::string_view(start, static_cast<std::size_t>(stop - start)));
-      if (lf == nullptr) break;
-      start = lf + 1;
-    }
-  }
 }
 
 }  // namespace
@@ -168,7 +175,9 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
   for (std::size_t i = 0; i < n; ++i) {
     std::uint32_t cp = text[i];
     if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
+      const std::size_t run = AsciiRun(text.data() + i, n - i);
+      NarrowAscii(out, text.data() + i, run);
+      i += run - 1;
       continue;
     }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
@@ -185,49 +194,149 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
                     TextEncoding& encoding) {
   lines.clear();
-  // CR and LF never occur inside a CP932 pair (trail bytes start at 0x40) nor
-  // inside a UTF-8 sequence, so these files are cut into lines before they are
-  // decoded, and each line is decoded straight into its own text.
-  if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) {
-    encoding = TextEncoding::Utf8;
-    bool ok = true;
-    ForEachByteLine(bytes.substr(3), lines, [&](std::string_view line) {
-      if (ok) ok = Utf8Decode(line, lines.emplace_back());
-    });
-    if (!ok) lines.clear();
-    return ok;
-  }
-  if (bytes.size() >= 2 && (std::memcmp(bytes.data(), "\xFF\xFE", 2) == 0 ||
-                            std::memcmp(bytes.data(), "\xFE\xFF", 2) == 0)) {
-    const bool bigEndian = bytes[0] == '\xFE';
-    encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-    std::u16string text;
-    if (!Utf16Decode(bytes.substr(2), bigEndian, text)) return false;
-    ForEachLine(std::u16string_view(text),
-                [&](std::u16string_view line) { lines.emplace_back(line); });
-    return true;
-  }
-  encoding = TextEncoding::Ansi;
-  ForEachByteLine(bytes, lines, [&](std::string_view line) { lines.push_back(AnsiDecode(line)); });
+  TextFileReader reader;
+  if (!reader.OpenBytes(std::string(bytes))) return false;
+  encoding = reader.Encoding();
+  std::u16string_view line;
+  while (reader.NextLine(line)) lines.emplace_back(line);
   return true;
 }
 
 std::string EncodeTextFile(const std::vector<std::u16string>& lines, bool utf8WithMark) {
-  std::string out;
+  TextFileBytes file(utf8WithMark);
   std::size_t size = 3;
   for (const auto& line : lines) size += line.size() + 2;
-  out.reserve(size + size / 4);
-  if (utf8WithMark) out += "\xEF\xBB\xBF";
+  file.Reserve(size + size / 4);
   for (const auto& line : lines) {
-    if (utf8WithMark) {
-      AppendUtf8(out, line);
-    } else {
-      out += AnsiEncode(line);
-    }
-    out += "\r\n";
+    file.Append(line);
+    file.EndLine();
   }
-  return out;
+  return file.Bytes();
 }
 
 }  // namespace internal
+
+// ---- Whole files, one line at a time.
+
+bool TextFileReader::Open(const std::u16string& path) {
+  std::string bytes;
+  if (!internal::ReadFileBytes(path, bytes)) {
+    bytes_.clear();
+    pos_ = nextBreak_ = 0;
+    return false;
+  }
+  return OpenBytes(std::move(bytes));
+}
+
+bool TextFileReader::OpenBytes(std::string bytes) {
+  bytes_ = std::move(bytes);
+  pos_ = nextBreak_ = 0;
+  encoding_ = TextEncoding::Ansi;
+  bool ok = true;
+  if (bytes_.size() >= 3 && std::memcmp(bytes_.data(), "\xEF\xBB\xBF", 3) == 0) {
+    encoding_ = TextEncoding::Utf8;
+    pos_ = 3;
+    // A malformed sequence anywhere means no line at all, so the whole file is
+    // checked before the first line is given.
+    ok = Utf8Valid(std::string_view(bytes_).substr(3));
+  } else if (bytes_.size() >= 2 && (std::memcmp(bytes_.data(), "\xFF\xFE", 2) == 0 ||
+                                    std::memcmp(bytes_.data(), "\xFE\xFF", 2) == 0)) {
+    encoding_ = bytes_[0] == '\xFE' ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+    pos_ = 2;
+    // A stray last byte means the file was cut short; it is not decoded.
+    ok = (bytes_.size() - 2) % 2 == 0;
+  }
+  nextBreak_ = pos_;
+  if (!ok) {
+    bytes_.clear();
+    pos_ = nextBreak_ = 0;
+  }
+  return ok;
+}
+
+bool TextFileReader::NextLine(std::u16string_view& line) {
+  const std::size_t n = bytes_.size();
+  if (pos_ >= n) return false;
+  const char* const p = bytes_.data();
+  line_.clear();
+
+  if (encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE) {
+    const bool big = encoding_ == TextEncoding::Utf16BE;
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    std::size_t i = pos_;
+    char16_t c = 0;
+    for (; i < n; i += 2) {
+      c = big ? static_cast<char16_t>((b[i] << 8) | b[i + 1])
+              : static_cast<char16_t>(b[i] | (b[i + 1] << 8));
+      if (c == u'\r' || c == u'\n') break;
+      line_.push_back(c);
+    }
+    pos_ = i;
+    if (i < n) {
+      pos_ += 2;
+      if (c == u'\r' && pos_ < n) {
+        const auto next = big ? static_cast<char16_t>((b[pos_] << 8) | b[pos_ + 1])
+                              : static_cast<char16_t>(b[pos_] | (b[pos_ + 1] << 8));
+        if (next == u'\n') pos_ += 2;
+      }
+    }
+    line = line_;
+    return true;
+  }
+
+  // CR and LF never occur inside a CP932 pair (trail bytes start at 0x40) nor
+  // inside a UTF-8 sequence, so lines are cut in the bytes before decoding. The
+  // next LF is remembered, so that a file of lone CRs is not searched to its end
+  // once per line.
+  const std::size_t begin = pos_;
+  if (nextBreak_ <= begin) {
+    const void* lf = std::memchr(p + begin, '\n', n - begin);
+    nextBreak_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) : n;
+  }
+  const std::size_t stop = nextBreak_;
+  const void* cr = std::memchr(p + begin, '\r', stop - begin);
+  std::size_t end;
+  if (cr != nullptr) {
+    end = static_cast<std::size_t>(static_cast<const char*>(cr) - p);
+    pos_ = (end + 1 == stop) ? stop + 1 : end + 1;
+  } else {
+    end = stop;
+    pos_ = stop + 1;  // past the LF, or past the end
+  }
+  if (pos_ > n) pos_ = n;
+
+  const char* const first = p + begin;
+  const std::size_t size = end - begin;
+  if (encoding_ == TextEncoding::Utf8) {
+    Utf8Decode(std::string_view(first, size), line_);  // checked whole at Open
+  } else {
+    // ASCII is the same in the code page; the rest of the line from its first
+    // other byte goes through the code page's decoder. A lead byte can never
+    // stand in the ASCII part, so no pair is split.
+    const std::size_t run = AsciiRun(first, size);
+    WidenAscii(line_, first, run);
+    if (run < size) line_ += AnsiDecode(std::string_view(first + run, size - run));
+  }
+  line = line_;
+  return true;
+}
+
+TextFileBytes::TextFileBytes(bool utf8WithMark) : utf8_(utf8WithMark) {
+  if (utf8_) bytes_ = "\xEF\xBB\xBF";
+}
+
+void TextFileBytes::Append(std::u16string_view part) {
+  if (utf8_) {
+    internal::AppendUtf8(bytes_, part);
+    return;
+  }
+  const std::size_t run = AsciiRun(part.data(), part.size());
+  NarrowAscii(bytes_, part.data(), run);
+  if (run < part.size()) internal::AppendAnsi(bytes_, part.substr(run));
+}
+
+bool WriteTextFile(const std::u16string& path, const TextFileBytes& file) {
+  return internal::WriteFileBytes(path, file.Bytes());
+}
+
 }  // namespace platform

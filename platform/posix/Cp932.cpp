@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/PlatformInternal.h"
 
 namespace platform {
 namespace {
@@ -132,6 +133,13 @@ std::u16string AnsiDecode(std::string_view bytes) {
 std::string AnsiEncode(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size() * 2);
+  internal::AppendAnsi(bytes, text);
+  return bytes;
+}
+
+namespace internal {
+
+void AppendAnsi(std::string& bytes, std::u16string_view text) {
   const Tables& t = Cp932();
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -154,7 +162,8 @@ std::string AnsiEncode(std::u16string_view text) {
       bytes.push_back(static_cast<char>(code & 0xFF));
     }
   }
-  return bytes;
 }
+
+}  // namespace internal
 
 }  // namespace platform

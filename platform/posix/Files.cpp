@@ -130,13 +130,30 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+namespace internal {
+
+bool ReadFileBytes(const std::u16string& path, std::string& bytes) {
+  bytes.clear();
+  std::string name;
+  return NameBytes(path, name) && ReadWholeFile(name, bytes);
+}
+
+bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+  std::string name;
+  return NameBytes(path, name) && WriteWholeFile(name, bytes);
+}
+
+}  // namespace internal
+
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& encoding) {
   lines.clear();
-  std::string name;
-  std::string bytes;
-  if (!NameBytes(path, name) || !ReadWholeFile(name, bytes)) return false;
-  return internal::DecodeTextFile(bytes, lines, encoding);
+  TextFileReader reader;
+  if (!reader.Open(path)) return false;
+  encoding = reader.Encoding();
+  std::u16string_view line;
+  while (reader.NextLine(line)) lines.emplace_back(line);
+  return true;
 }
 
 bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

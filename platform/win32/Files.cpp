@@ -84,6 +84,16 @@ bool WriteWholeFile(const std::u16string& name, const std::string& bytes) {
 
 }  // namespace
 
+namespace internal {
+bool ReadFileBytes(const std::u16string& path, std::string& bytes) {
+  bytes.clear();
+  return UsableName(path) && ReadWholeFile(path, bytes);
+}
+bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+  return UsableName(path) && WriteWholeFile(path, bytes);
+}
+}  // namespace internal
+
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& encoding) {
   lines.clear();
