@@ -31,7 +31,8 @@ class Line {
   }
   Line& Real(Double v) {
     Separate();
-    Put(RealToText(v));
+    char16_t text[kRealTextRoom];
+    Put(std::u16string_view(text, RealToChars(v, text)));
     return *this;
   }
   Line& Reals(std::initializer_list<Double> vs) {

@@ -173,22 +173,27 @@ void TJGdata::StopJwwGaibu() {
 Boolean TJGdata::SaveTempFile(const string& fn) {
   bool written = false;
   try {
-    std::vector<string> lines;
+    // The entries are encoded straight into the file's bytes, so a large buffer
+    // is never copied as a second list of texts.
+    platform::TextFileBytes file(MojiCode);
     if (t_MemN <= 0) {
-      lines.emplace_back(lineforms::kEmptyFile);
+      file.Append(lineforms::kEmptyFile);
+      file.EndLine();
     } else {
       const auto n = std::min(static_cast<std::size_t>(t_MemN), t_Mem.size());
-      lines.reserve(n);
+      std::size_t units = 3;
+      for (std::size_t i = 0; i < n; ++i) units += t_Mem[i].size() + 2;
+      file.Reserve(units + units / 4);
       for (std::size_t i = 0; i < n; ++i) {
         const string& e = t_Mem[i];
-        lines.push_back(e);
+        file.Append(e);
         // A head ends in the quote: its text, the next entry, goes on the same line
         // and is not looked at itself.
-        if (!e.empty() && e.back() == lineforms::kTextQuote && i + 1 < n)
-          lines.back() += t_Mem[++i];
+        if (!e.empty() && e.back() == lineforms::kTextQuote && i + 1 < n) file.Append(t_Mem[++i]);
+        file.EndLine();
       }
     }
-    written = platform::WriteTextLines(fn, lines, MojiCode);
+    written = platform::WriteTextFile(fn, file);
   } catch (...) {
     written = false;
   }

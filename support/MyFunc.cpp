@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/Platform.h"
+#include "support/MyFuncInternal.h"
 
 namespace {
 
@@ -76,107 +77,219 @@ string IntToText(Integer n) {
   return Widen(buf, r.ptr);
 }
 
-// The grammar is checked here; std::from_chars then rounds to the nearest
-// double. A value beyond the finite range reads as 0, like any other text that
-// is no usable number, so that no infinity can reach a written line.
-Double StrToRealZ(std::u16string_view s) {
-  std::size_t i = SkipBlanks(s);
-  if (i == s.size()) return 0.0;
-  const std::size_t start = i;
-  if (s[i] == u'+' || s[i] == u'-') ++i;
-  std::size_t digits = 0;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-  if (i < s.size() && s[i] == u'.') {
-    ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return 0.0;
-  if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
-    ++i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
-    std::size_t expDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) return 0.0;
-  }
-  if (i != s.size()) return 0.0;
+namespace {
 
-  // Every code unit is ASCII now; from_chars takes no leading "+".
-  std::string ascii;
-  ascii.reserve(s.size() - start);
-  for (std::size_t k = start; k < s.size(); ++k) {
-    if (k == start && s[k] == u'+') continue;
-    ascii.push_back(static_cast<char>(s[k]));
+// Exact powers of ten: every one up to 1e22 is a double without rounding.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The text between first and last (every code unit ASCII, the grammar checked)
+// read by std::from_chars, which rounds to the nearest double. A value beyond
+// the finite range gives 0.
+Double FromChars(std::u16string_view s, std::size_t first) {
+  // from_chars takes no leading "+".
+  if (s[first] == u'+') ++first;
+  const std::size_t n = s.size() - first;
+  char stack[64];
+  std::string heap;
+  char* ascii = stack;
+  if (n > sizeof stack) {
+    heap.resize(n);
+    ascii = heap.data();
   }
+  for (std::size_t k = 0; k < n; ++k) ascii[k] = static_cast<char>(s[first + k]);
   double value = 0.0;
-  const auto r =
-      std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
+  const auto r = std::from_chars(ascii, ascii + n, value, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // Too small: the nearest double is zero. Too large: no usable number.
     return 0.0;
   }
-  if (r.ec != std::errc() || r.ptr != ascii.data() + ascii.size() || !std::isfinite(value)) {
-    return 0.0;
-  }
+  if (r.ec != std::errc() || r.ptr != ascii + n || !std::isfinite(value)) return 0.0;
   return value;
 }
+
+}  // namespace
+
+// The grammar is checked here, and the digits gathered on the way. A number of
+// at most 15 significant digits whose power of ten lies within 1e22 is exact in
+// both parts, so one multiplication or division by the exact power rounds it
+// to the nearest double, the very double std::from_chars gives; drawings hold
+// almost nothing else. Every other number goes to std::from_chars. A value
+// beyond the finite range reads as 0, like any other text that is no usable
+// number, so that no infinity can reach a written line.
+Double StrToRealZ(std::u16string_view s) {
+  std::size_t i = SkipBlanks(s);
+  const std::size_t size = s.size();
+  if (i == size) return 0.0;
+  const std::size_t start = i;
+  bool negative = false;
+  if (s[i] == u'+' || s[i] == u'-') {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  std::uint64_t mantissa = 0;
+  // Digits counted from the first non-zero one, and the power of ten the
+  // mantissa is to be taken with; wide enough for a line of any length.
+  std::int64_t significant = 0;
+  std::int64_t scale = 0;
+  std::size_t digits = 0;
+  for (; i < size && IsDigit(s[i]); ++i, ++digits) {
+    if (significant < 19) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - u'0');
+      if (mantissa != 0) ++significant;
+    } else {
+      ++significant, ++scale;  // beyond what the fast way takes
+    }
+  }
+  if (i < size && s[i] == u'.') {
+    ++i;
+    for (; i < size && IsDigit(s[i]); ++i, ++digits) {
+      if (significant < 19) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - u'0');
+        if (mantissa != 0) ++significant;
+        --scale;
+      } else {
+        ++significant;
+      }
+    }
+  }
+  if (digits == 0) return 0.0;
+  if (i < size && (s[i] == u'E' || s[i] == u'e')) {
+    ++i;
+    bool expNegative = false;
+    if (i < size && (s[i] == u'+' || s[i] == u'-')) {
+      expNegative = s[i] == u'-';
+      ++i;
+    }
+    std::size_t expDigits = 0;
+    std::int64_t exponent = 0;
+    for (; i < size && IsDigit(s[i]); ++i, ++expDigits) {
+      if (exponent < 100000) exponent = exponent * 10 + (s[i] - u'0');
+    }
+    if (expDigits == 0) return 0.0;
+    scale += expNegative ? -exponent : exponent;
+  }
+  if (i != size) return 0.0;
+
+  if (mantissa == 0 && significant == 0) return negative ? -0.0 : 0.0;
+  if (significant <= 15 && scale >= -22 && scale <= 22) {
+    const double m = static_cast<double>(mantissa);  // below 1e15: exact
+    const double v = scale < 0 ? m / kExactPowers[-scale] : m * kExactPowers[scale];
+    return negative ? -v : v;
+  }
+  return FromChars(s, start);
+}
+
+namespace {
+
+// The text of a finite, non-zero number from its decimal digits (trailing zeros
+// allowed) and the power of ten of the first one: plain from 1E-4 up to 15
+// integer digits, scientific otherwise. Gives the number of code units written.
+std::size_t FormatDigits(bool negative, const char* digits, int nd, int exponent, char16_t* out) {
+  while (nd > 1 && digits[nd - 1] == '0') --nd;
+  char16_t* o = out;
+  if (negative) *o++ = u'-';
+  if (exponent < -4 || exponent >= 15) {
+    *o++ = static_cast<char16_t>(digits[0]);
+    if (nd > 1) {
+      *o++ = u'.';
+      for (int k = 1; k < nd; ++k) *o++ = static_cast<char16_t>(digits[k]);
+    }
+    *o++ = u'E';
+    if (exponent < 0) {
+      *o++ = u'-';
+      exponent = -exponent;
+    }
+    char e[8];
+    const auto r = std::to_chars(e, e + sizeof e, exponent);
+    for (const char* p = e; p < r.ptr; ++p) *o++ = static_cast<char16_t>(*p);
+  } else if (exponent >= 0) {
+    for (int k = 0; k <= exponent; ++k) *o++ = k < nd ? static_cast<char16_t>(digits[k]) : u'0';
+    if (nd > exponent + 1) {
+      *o++ = u'.';
+      for (int k = exponent + 1; k < nd; ++k) *o++ = static_cast<char16_t>(digits[k]);
+    }
+  } else {
+    *o++ = u'0';
+    *o++ = u'.';
+    for (int k = 0; k < -exponent - 1; ++k) *o++ = u'0';
+    for (int k = 0; k < nd; ++k) *o++ = static_cast<char16_t>(digits[k]);
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+// Splits to_chars' scientific form "-d.ddde+xx" into its digits and exponent.
+// to_chars writes no terminator: the exponent ends where its output ends.
+int SplitScientific(const char* p, const char* end, bool& negative, char* digits, int& nd) {
+  negative = *p == '-';
+  if (negative) ++p;
+  nd = 0;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p != '.' && nd < 17) digits[nd++] = *p;
+  }
+  int exponent = 0;
+  const char* e = p + 1;
+  if (e < end && *e == '+') ++e;
+  std::from_chars(e, end, exponent);
+  return exponent;
+}
+
+// Zero and anything that is no finite number: "0".
+std::size_t Zero(char16_t* out) {
+  out[0] = u'0';
+  return 1;
+}
+
+}  // namespace
+
+namespace myfunc_internal {
+
+// The plain way: the digits correctly rounded to 15 significant ones.
+std::size_t RealToCharsPlain(Double x, char16_t* out) {
+  if (!std::isfinite(x) || x == 0.0) return Zero(out);
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+  bool negative = false;
+  char digits[17];
+  int nd = 0;
+  const int exponent = SplitScientific(buf, r.ptr, negative, digits, nd);
+  return FormatDigits(negative, digits, nd, exponent, out);
+}
+
+}  // namespace myfunc_internal
 
 // At most 15 significant digits, plain from 1E-4 up to 15 integer digits and
 // scientific otherwise. The decimal separator is always the full stop, the
 // only one the exchange-file reader takes. Negative zero is written "0": it
 // compares equal to 0 and a sign on zero means nothing in a drawing. A value
 // that is no finite number is written "0", the value the reader would give it.
-string RealToText(Double x) {
-  if (!std::isfinite(x) || x == 0.0) return u"0";
-
-  // d.dddddddddddddde[+-]xx, correctly rounded to 15 significant digits.
+//
+// The shortest digits that read back as x are found first (much cheaper than
+// rounding to a fixed count). When there are at most 15 of them they are the
+// 15-digit rounding as well: a double lies within half its own spacing of its
+// shortest digits, and that is less than half a unit in the 15th digit, so the
+// rounding lands on them. That holds for normal numbers only: below the least
+// normal one the spacing no longer shrinks with the number, so those, and
+// digits beyond 15, are rounded the plain way.
+std::size_t RealToChars(Double x, char16_t* out) {
+  if (!std::isfinite(x) || x == 0.0) return Zero(out);
+  if (std::fabs(x) < std::numeric_limits<Double>::min()) {
+    return myfunc_internal::RealToCharsPlain(x, out);
+  }
   char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
-  const char* p = buf;
-  const char* end = r.ptr;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-
-  char digits[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  bool negative = false;
+  char digits[17];
   int nd = 0;
-  for (; p < end && *p != 'e'; ++p) {
-    if (*p != '.') digits[nd++] = *p;
-  }
-  // to_chars writes no terminator: the exponent ends where its output ends.
-  int exponent = 0;
-  const char* e = p + 1;
-  if (e < end && *e == '+') ++e;
-  std::from_chars(e, end, exponent);
-  while (nd > 1 && digits[nd - 1] == '0') --nd;
+  const int exponent = SplitScientific(buf, r.ptr, negative, digits, nd);
+  if (nd > 15) return myfunc_internal::RealToCharsPlain(x, out);
+  return FormatDigits(negative, digits, nd, exponent, out);
+}
 
-  string out;
-  out.reserve(24);
-  if (negative) out.push_back(u'-');
-  if (exponent < -4 || exponent >= 15) {
-    out.push_back(static_cast<char16_t>(digits[0]));
-    if (nd > 1) {
-      out.push_back(u'.');
-      for (int k = 1; k < nd; ++k) out.push_back(static_cast<char16_t>(digits[k]));
-    }
-    out.push_back(u'E');
-    if (exponent < 0) {
-      out.push_back(u'-');
-      exponent = -exponent;
-    }
-    out += IntToText(exponent);
-  } else if (exponent >= 0) {
-    for (int k = 0; k <= exponent; ++k) {
-      out.push_back(k < nd ? static_cast<char16_t>(digits[k]) : u'0');
-    }
-    if (nd > exponent + 1) {
-      out.push_back(u'.');
-      for (int k = exponent + 1; k < nd; ++k) out.push_back(static_cast<char16_t>(digits[k]));
-    }
-  } else {
-    out += u"0.";
-    for (int k = 0; k < -exponent - 1; ++k) out.push_back(u'0');
-    for (int k = 0; k < nd; ++k) out.push_back(static_cast<char16_t>(digits[k]));
-  }
-  return out;
+string RealToText(Double x) {
+  char16_t buf[kRealTextRoom];
+  return string(buf, RealToChars(x, buf));
 }
 
 Double PointDistance(Double x1, Double y1, Double x2, Double y2) {

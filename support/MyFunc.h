@@ -16,13 +16,9 @@ using string = std::u16string;
 inline constexpr long double kTolerance = 1e-10L;
 
 // |d| < kTolerance, compared in extended precision.
-inline bool BelowTolerance(long double v) {
-  return (v < 0 ? -v : v) < kTolerance;
-}
+inline bool BelowTolerance(long double v) { return (v < 0 ? -v : v) < kTolerance; }
 // |d| <= kTolerance, compared in extended precision.
-inline bool NearZero(long double v) {
-  return (v < 0 ? -v : v) <= kTolerance;
-}
+inline bool NearZero(long double v) { return (v < 0 ? -v : v) <= kTolerance; }
 // Two points coincide when both coordinate differences are below the tolerance.
 inline bool PointsCoincide(Double xa, Double ya, Double xb, Double yb) {
   return BelowTolerance(static_cast<long double>(xa) - xb) &&
@@ -33,6 +29,10 @@ Integer StrToIntZ(std::u16string_view s);
 string IntToText(Integer n);
 Double StrToRealZ(std::u16string_view s);
 string RealToText(Double x);
+// RealToText(x) written at out, which has room for kRealTextRoom code units;
+// gives the number written. For lines that collect their fields in one buffer.
+inline constexpr std::size_t kRealTextRoom = 32;
+std::size_t RealToChars(Double x, char16_t* out);
 Double PointDistance(Double x1, Double y1, Double x2, Double y2);
 Integer TextLength(const string& s);
 string TextCharAt(const string& s, Integer i);
