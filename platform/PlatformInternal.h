@@ -2,6 +2,7 @@
 // use outside platform/.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,28 @@ void AppendUtf8(std::string& bytes, std::u16string_view text);
 
 // The live Escape key of the system, without the test seam.
 bool LiveEscapeKeyDown();
+
+// The last answer of a costly query, given again while it is younger than `keep`.
+// A clock that goes back counts as a new moment: the query runs again.
+class RecentAnswer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit RecentAnswer(Clock::duration keep) : keep_(keep) {}
+  template <class Query>
+  bool Get(Clock::time_point now, Query&& query) {
+    if (!known_ || now < at_ || now - at_ >= keep_) {
+      answer_ = query();
+      at_ = now;
+      known_ = true;
+    }
+    return answer_;
+  }
+
+ private:
+  Clock::duration keep_;
+  Clock::time_point at_{};
+  bool known_ = false;
+  bool answer_ = false;
+};
 
 }  // namespace platform::internal

@@ -224,15 +224,56 @@ std::size_t FormatDigits(bool negative, const char* digits, int nd, int exponent
 int SplitScientific(const char* p, const char* end, bool& negative, char* digits, int& nd) {
   negative = *p == '-';
   if (negative) ++p;
-  nd = 0;
-  for (; p < end && *p != 'e'; ++p) {
-    if (*p != '.' && nd < 17) digits[nd++] = *p;
+  digits[0] = *p++;
+  nd = 1;
+  if (*p == '.') {
+    ++p;
+    while (*p != 'e' && nd < 17) digits[nd++] = *p++;
+    while (*p != 'e') ++p;
   }
+  ++p;  // the 'e'
+  const bool negativeExponent = *p == '-';
+  ++p;  // its sign, always written
   int exponent = 0;
-  const char* e = p + 1;
-  if (e < end && *e == '+') ++e;
-  std::from_chars(e, end, exponent);
-  return exponent;
+  for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+  return negativeExponent ? -exponent : exponent;
+}
+
+// Rounds shortest digits of 16 or 17 to 15, where that gives the rounding of
+// the double itself: the double lies within half its spacing of its shortest
+// digits, which is below (first digit + 1) * 1.111 units of the 17th digit, so
+// unless the cut-off tail lies that close to the half way the two round alike.
+// False, and nothing changed, when it does lie that close.
+bool RoundShortest(char* digits, int& nd, int& exponent) {
+  int tail = 0;
+  int half = 0;
+  int unitsPer17th = 0;  // how many units of the 17th digit one unit of the tail is
+  if (nd == 16) {
+    tail = digits[15] - '0';
+    half = 5;
+    unitsPer17th = 10;
+  } else if (nd == 17) {
+    tail = (digits[15] - '0') * 10 + (digits[16] - '0');
+    half = 50;
+    unitsPer17th = 1;
+  } else {
+    return false;
+  }
+  const int distance = (tail > half ? tail - half : half - tail) * unitsPer17th * 1000;
+  const int reach = (digits[0] - '0' + 1) * 1111 + 1;  // in thousandths of a 17th-digit unit
+  if (distance <= reach) return false;
+  nd = 15;
+  if (tail > half) {
+    int k = 14;
+    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+    if (k >= 0) {
+      ++digits[k];
+    } else {
+      digits[0] = '1';  // 9.99...9 became 10.00...0
+      ++exponent;
+    }
+  }
+  return true;
 }
 
 // Zero and anything that is no finite number: "0".
@@ -274,16 +315,36 @@ std::size_t RealToCharsPlain(Double x, char16_t* out) {
 // digits beyond 15, are rounded the plain way.
 std::size_t RealToChars(Double x, char16_t* out) {
   if (!std::isfinite(x) || x == 0.0) return Zero(out);
-  if (std::fabs(x) < std::numeric_limits<Double>::min()) {
+  const double magnitude = std::fabs(x);
+  if (magnitude < std::numeric_limits<Double>::min()) {
     return myfunc_internal::RealToCharsPlain(x, out);
+  }
+  // Most coordinates have a few decimals: the coarsest grid of 1, 0.1, 0.01 ...
+  // whose nearest point reads back as x gives those shortest digits directly.
+  // (Only the nearest point of a grid can lie within half a spacing of x, and a
+  // coarser grid means fewer digits.)
+  if (magnitude < 1e15) {
+    for (int k = 0; k <= 6; ++k) {
+      const double scaled = magnitude * kExactPowers[k];
+      if (scaled >= 1e15) break;
+      const double m = std::nearbyint(scaled);
+      if (m != 0.0 && m / kExactPowers[k] == magnitude) {
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(m));
+        const int nd = static_cast<int>(r.ptr - digits);
+        return FormatDigits(x < 0, digits, nd, nd - 1 - k, out);
+      }
+    }
   }
   char buf[40];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
   bool negative = false;
   char digits[17];
   int nd = 0;
-  const int exponent = SplitScientific(buf, r.ptr, negative, digits, nd);
-  if (nd > 15) return myfunc_internal::RealToCharsPlain(x, out);
+  int exponent = SplitScientific(buf, r.ptr, negative, digits, nd);
+  if (nd > 15 && !RoundShortest(digits, nd, exponent)) {
+    return myfunc_internal::RealToCharsPlain(x, out);
+  }
   return FormatDigits(negative, digits, nd, exponent, out);
 }
 
