@@ -239,29 +239,26 @@ int SplitScientific(const char* p, const char* end, bool& negative, char* digits
   return negativeExponent ? -exponent : exponent;
 }
 
-// Rounds shortest digits of 16 or 17 to 15, where that gives the rounding of
-// the double itself: the double lies within half its spacing of its shortest
-// digits, which is below (first digit + 1) * 1.111 units of the 17th digit, so
-// unless the cut-off tail lies that close to the half way the two round alike.
-// False, and nothing changed, when it does lie that close.
+// Rounds shortest digits of 16 or 17 to 15, giving the 15-digit rounding of the
+// double itself unless the cut-off tail is exactly one half. The shortest digits
+// are the ones closest to the double among the shortest that read back as it, so
+// the half way point M cannot lie between the two: were it there, M, a number of
+// 16 digits closer to the double, would read back as it too. Only D = M itself
+// leaves the side open, and then the plain way decides. False, nothing changed,
+// in that case.
 bool RoundShortest(char* digits, int& nd, int& exponent) {
   int tail = 0;
   int half = 0;
-  int unitsPer17th = 0;  // how many units of the 17th digit one unit of the tail is
   if (nd == 16) {
     tail = digits[15] - '0';
     half = 5;
-    unitsPer17th = 10;
   } else if (nd == 17) {
     tail = (digits[15] - '0') * 10 + (digits[16] - '0');
     half = 50;
-    unitsPer17th = 1;
   } else {
     return false;
   }
-  const int distance = (tail > half ? tail - half : half - tail) * unitsPer17th * 1000;
-  const int reach = (digits[0] - '0' + 1) * 1111 + 1;  // in thousandths of a 17th-digit unit
-  if (distance <= reach) return false;
+  if (tail == half) return false;
   nd = 15;
   if (tail > half) {
     int k = 14;

@@ -1,0 +1,298 @@
+// The quick ways of reading and writing large drawings, each against the plain
+// way it stands in for: numbers read without the general parser against
+// std::from_chars, numbers written from shortest digits against the plain
+// 15-digit rounding, file lines decoded one at a time against the whole text
+// decoded at once, the written file built in one buffer against a list of
+// lines, and the reused Escape answer against the clock.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "exchange/JwwGaibu.h"
+#include "platform/Platform.h"
+#include "platform/PlatformInternal.h"
+#include "support/MyFunc.h"
+#include "support/MyFuncInternal.h"
+
+namespace {
+
+// ---- Writing reals.
+
+string Plain(double x) {
+  char16_t buf[kRealTextRoom];
+  return string(buf, myfunc_internal::RealToCharsPlain(x, buf));
+}
+
+// The double a short decimal text reads as.
+double Parsed(const std::string& text) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+TEST(RealToText, QuickWayGivesThePlainRoundingEverywhere) {
+  std::vector<double> values;
+  std::mt19937_64 r(2024);
+  // Any bit pattern: every exponent, subnormals, 16 and 17 shortest digits.
+  for (int i = 0; i < 200000; ++i) values.push_back(std::bit_cast<double>(r()));
+  // Decimals of 1 to 17 significant digits at many magnitudes, as files hold them.
+  for (int digits = 1; digits <= 17; ++digits)
+    for (int exp = -12; exp <= 20; ++exp)
+      for (int k = 0; k < 40; ++k) {
+        std::string t = std::to_string(1 + r() % 9);
+        for (int d = 1; d < digits; ++d) t += static_cast<char>('0' + r() % 10);
+        t += "e" + std::to_string(exp - digits + 1);
+        values.push_back(Parsed(t));
+        values.push_back(-Parsed(t));
+      }
+  // Doubles next to the half way between two 15-digit numbers: their shortest
+  // digits and their exact value can lie on either side of it.
+  for (int k = 0; k < 20000; ++k) {
+    std::string t = std::to_string(1 + r() % 9);
+    for (int d = 1; d < 15; ++d) t += static_cast<char>('0' + r() % 10);
+    t += "5e" + std::to_string(static_cast<int>(r() % 40) - 20);
+    double x = Parsed(t);
+    for (int step = 0; step < 3; ++step) x = std::nextafter(x, 0.0);
+    for (int step = 0; step < 7; ++step, x = std::nextafter(x, 1e300)) values.push_back(x);
+  }
+  // Where the layout or the rounding changes.
+  for (int e = -6; e <= 17; ++e) {
+    const double p = std::pow(10.0, e);
+    values.push_back(p);
+    values.push_back(std::nextafter(p, 0.0));
+    values.push_back(std::nextafter(p, 1e300));
+  }
+  for (double v :
+       {999999999999999.4, 999999999999999.5, 0.30000000000000004, 1.0 / 3, 2.0 / 3,
+        9.9999999999999995e-5, 0.00010000000000000005, std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+        std::nextafter(std::numeric_limits<double>::min(), 0.0), 1e-5, 1.5e20, 123.456, 0.1,
+        5e-324})
+    values.push_back(v);
+
+  int shown = 0;
+  for (double x : values) {
+    char16_t buf[kRealTextRoom];
+    const string quick(buf, RealToChars(x, buf));
+    const string plain = Plain(x);
+    if (quick != plain && shown++ < 10) {
+      ADD_FAILURE() << std::hexfloat << x << ": " << U8(quick) << " but plainly " << U8(plain);
+    }
+    if (quick != RealToText(x) && shown++ < 10) ADD_FAILURE() << std::hexfloat << x;
+  }
+  EXPECT_EQ(shown, 0);
+}
+
+// ---- Reading reals.
+
+// The reference: the text as std::from_chars reads it, 0 for no finite number.
+double Reference(const std::string& text) {
+  std::string t = text;
+  std::size_t i = t.find_first_not_of(' ');
+  if (i == std::string::npos) return 0.0;
+  t = t.substr(i);
+  if (!t.empty() && t[0] == '+') t = t.substr(1);
+  double v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return 0.0;
+  return v;
+}
+
+TEST(StrToRealZ, QuickWayGivesTheNearestDoubleAsTheGeneralParser) {
+  std::vector<std::string> texts = {
+      "123.456",
+      "-0.001",
+      "+.5",
+      "5.",
+      "0",
+      "-0",
+      "000123.4500",
+      "9007199254740993",
+      "999999999999999",
+      "9999999999999999",
+      "123456789012345e7",
+      "123456789012345e8",
+      "1e22",
+      "1e23",
+      "1e-22",
+      "1e-23",
+      "0.1e-21",
+      "4.9406564584124654e-324",
+      "1.7976931348623157e308",
+      "0.000000000000000000000000000001234",
+      "12345678901234567890123",
+      "  7.25",
+      "1.5E+20",
+  };
+  std::mt19937_64 r(77);
+  for (int i = 0; i < 100000; ++i) {
+    const int len = 1 + static_cast<int>(r() % 22);
+    std::string digits;
+    for (int d = 0; d < len; ++d) digits += static_cast<char>('0' + r() % 10);
+    if (r() % 4 == 0) digits = std::string(r() % 6, '0') + digits;  // leading zeros
+    const std::size_t point = r() % (digits.size() + 1);
+    std::string t = (r() % 3 == 0 ? "-" : "") + digits.substr(0, point);
+    if (r() % 2 == 0) t += "." + digits.substr(point);
+    if (r() % 3 == 0) t += (r() % 2 ? "e" : "E") + std::to_string(static_cast<int>(r() % 61) - 30);
+    texts.push_back(t);
+  }
+  int shown = 0;
+  for (const std::string& t : texts) {
+    const double got = StrToRealZ(U16(t));
+    const double want = Reference(t);
+    if (std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(want) && shown++ < 10)
+      ADD_FAILURE() << t << ": " << got << " but " << want;
+  }
+  EXPECT_EQ(shown, 0);
+}
+
+// ---- Lines of a file, one at a time.
+
+// The lines of a decoded text, cut at CR LF, lone CR and lone LF.
+std::vector<string> Split(const string& text) {
+  std::vector<string> lines;
+  string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<string> ReadAll(platform::TextFileReader& reader) {
+  std::vector<string> lines;
+  std::u16string_view line;
+  while (reader.NextLine(line)) lines.emplace_back(line);
+  return lines;
+}
+
+// Random CP932 bytes: ASCII, kanji pairs, half-width katakana, lead bytes left
+// alone at line ends, bytes without a character, and every kind of line break.
+std::string RandomCp932(std::mt19937_64& r, std::size_t pieces) {
+  static const char* const kParts[] = {
+      "abc 1.5 ", "\x93\xFA\x96\x7B", "\xB6\xC0", "\x95\x5C", "\x81",
+      "\xFF",     "\x80\xA0",         "\"",       "\r\n",     "\r",
+      "\n",       "\r\r\n\n"};
+  std::string bytes;
+  for (std::size_t i = 0; i < pieces; ++i) bytes += kParts[r() % std::size(kParts)];
+  return bytes;
+}
+
+TEST(TextFileReader, LinesAreThoseOfTheWholeTextDecodedAtOnce) {
+  std::mt19937_64 r(5);
+  for (int round = 0; round < 300; ++round) {
+    const std::string bytes = RandomCp932(r, r() % 60);
+    platform::TextFileReader reader;
+    ASSERT_TRUE(reader.OpenBytes(bytes));
+    ASSERT_EQ(reader.Encoding(), platform::TextEncoding::Ansi);
+    ASSERT_EQ(ReadAll(reader), Split(platform::AnsiDecode(bytes))) << U8(U16(bytes));
+
+    // The same text as UTF-16 in both byte orders and as UTF-8 behind their marks.
+    const string text = platform::AnsiDecode(bytes);
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    for (char16_t c : text) {
+      le += static_cast<char>(c & 0xFF), le += static_cast<char>(c >> 8);
+      be += static_cast<char>(c >> 8), be += static_cast<char>(c & 0xFF);
+    }
+    for (const std::string& file : {le, be, "\xEF\xBB\xBF" + platform::Utf8Encode(text)}) {
+      ASSERT_TRUE(reader.OpenBytes(file));
+      EXPECT_EQ(ReadAll(reader), Split(text));
+    }
+  }
+}
+
+TEST(TextFileReader, UndecodableFilesGiveNoLineAtAll) {
+  platform::TextFileReader reader;
+  std::u16string_view line;
+  // A malformed UTF-8 sequence far behind good lines, and a stray last byte of
+  // UTF-16: nothing is given, not even the lines before the fault.
+  std::string utf8 = "\xEF\xBB\xBF";
+  for (int i = 0; i < 1000; ++i) utf8 += "1 2 3 4\r\n";
+  for (const std::string& bad : {utf8 + "\xC0\xAF\r\n", std::string("\xFF\xFE\x31\x00\x0A")}) {
+    EXPECT_FALSE(reader.OpenBytes(bad));
+    EXPECT_FALSE(reader.NextLine(line));
+  }
+  EXPECT_TRUE(reader.OpenBytes(utf8));
+  EXPECT_EQ(ReadAll(reader).size(), 1000u);
+}
+
+// ---- The written file.
+
+TEST(SaveTempFile, BytesAreThoseOfTheJoinedLinesWrittenAsAList) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::vector<string> entries = {U16("lc3"),
+                                       U16("ch 0 0 1 0 \""),
+                                       U16("日本語 テキスト"),
+                                       U16("1 2 3 4"),
+                                       string(u"h#\xD83D\xDE00 \xD800 end"),
+                                       U16("cs 1 1 1 0 \""),
+                                       U16("ｶﾀｶﾅ"),
+                                       U16("last \"")};  // a head with no text after it stays alone
+  for (bool utf8 : {false, true}) {
+    TJGdata g;
+    g.MojiCode = utf8;
+    for (const string& e : entries) g.SendMem(e);
+    const std::u16string saved = dir.U16File(utf8 ? "saved8.txt" : "saved.txt");
+    ASSERT_TRUE(g.SaveTempFile(saved));
+
+    std::vector<string> joined;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      joined.push_back(entries[i]);
+      if (entries[i].back() == u'"' && i + 1 < entries.size()) joined.back() += entries[++i];
+    }
+    const std::u16string listed = dir.U16File("listed.txt");
+    ASSERT_TRUE(platform::WriteTextLines(listed, joined, utf8));
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(listed)) << utf8;
+  }
+}
+
+// ---- The reused Escape answer.
+
+TEST(RecentAnswer, AskedAgainOnlyOnceTheAnswerIsOldOrTheClockWentBack) {
+  using Clock = platform::internal::RecentAnswer::Clock;
+  using std::chrono::milliseconds;
+  platform::internal::RecentAnswer recent(milliseconds(4));
+  int asked = 0;
+  bool key = true;
+  const auto query = [&] {
+    ++asked;
+    return key;
+  };
+  const Clock::time_point t0 = Clock::now();
+  struct Step {
+    milliseconds at;
+    bool key;        // the live key at that moment
+    bool answer;     // what the caller gets
+    int askedSoFar;  // live queries made up to then
+  };
+  const Step steps[] = {
+      {milliseconds(0), true, true, 1},    // the first call always asks
+      {milliseconds(3), false, true, 1},   // 3 ms later: the answer is reused
+      {milliseconds(4), false, false, 2},  // 4 ms: asked again
+      {milliseconds(20), true, true, 3},
+      {milliseconds(10), false, false, 4},  // the clock went back: asked again
+  };
+  for (const Step& s : steps) {
+    key = s.key;
+    EXPECT_EQ(recent.Get(t0 + s.at, query), s.answer) << s.at.count();
+    EXPECT_EQ(asked, s.askedSoFar) << s.at.count();
+  }
+}
+
+}  // namespace
