@@ -64,3 +64,11 @@ windows: deps
 	@cmake -S . -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD)/win -j $(JOBS)
+
+# Figures of reading and writing large drawings, built in release mode into
+# build-bench/: whole processes beside iconv, peak memory, growth with size, and
+# the in-process benchmarks. BENCH_RUNS sets the runs per comparison.
+.PHONY: bench
+BENCH_BUILD ?= build-bench
+bench: deps
+	@./bench/run.sh $(BENCH_BUILD)

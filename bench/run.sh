@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# make bench: builds in release mode into BUILD (default build-bench), generates
+# large drawings there, and prints the figures of reading and writing them —
+# whole processes side by side with iconv, peak memory, growth with size — and
+# the in-process benchmarks of re-emission and of the hot routines.
+set -euo pipefail
+
+BUILD=${1:-build-bench}
+RUNS=${BENCH_RUNS:-7}
+cd "$(dirname "$0")/.."
+mkdir -p "$BUILD"
+BUILD=$(cd "$BUILD" && pwd)
+BIN=$BUILD/bin
+
+for tool in hyperfine iconv python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing (make deps)" >&2; exit 1; }
+done
+
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" \
+  --target exchange make_drawing drawing_run reemit_bench routines_bench >/dev/null
+
+declare -A FILE
+for size in 1m 2m; do
+  FILE[$size]=$BUILD/drawing-$size.txt
+  lines=$([ $size = 1m ] && echo 1000000 || echo 2000000)
+  [ -s "${FILE[$size]}" ] || "$BIN/make_drawing" "${FILE[$size]}" "$lines"
+  # The round trip's operations; the written file goes beside the drawing.
+  printf 'S_Init\nS_EntAll -1 -1 -1 -1 -1 -1 -1 0\nSaveTempFile "%s"\n' \
+    "$BUILD/written-$size.txt" >"$BUILD/roundtrip-$size.ops"
+done
+
+JSON=$BUILD/bench-json
+mkdir -p "$JSON"
+compare() {  # name, commands...
+  local name=$1
+  shift
+  # Outlier warnings aside, hyperfine stops the run on a failing command.
+  hyperfine --style basic -w 1 -r "$RUNS" --export-json "$JSON/$name.json" "$@" >/dev/null 2>&1
+}
+
+for size in 1m 2m; do
+  f=${FILE[$size]}
+  compare "read-$size" \
+    "$BIN/exchange call $f </dev/null" \
+    "iconv -f CP932 -t UTF-16LE $f >/dev/null" \
+    "$BIN/drawing_run $f"
+  compare "roundtrip-$size" \
+    "$BIN/exchange call $f <$BUILD/roundtrip-$size.ops" \
+    "iconv -f CP932 -t UTF-16LE $f >$BUILD/iconv-$size.u16 && iconv -f UTF-16LE -t CP932 $BUILD/iconv-$size.u16 >$BUILD/iconv-$size.txt" \
+    "$BIN/drawing_run $f $BUILD/written-run-$size.txt"
+done
+
+peak() {  # peak resident size in KiB of a command reading the 1m drawing
+  /usr/bin/time -f %M "$@" </dev/null 2>&1 >/dev/null | tail -1
+}
+PEAK_CALL=$(peak "$BIN/exchange" call "${FILE[1m]}")
+PEAK_RUN=$(peak "$BIN/drawing_run" "${FILE[1m]}")
+
+"$BIN/reemit_bench" --benchmark_filter='Reemit/EntAll/|Reemit/EntAllp/' \
+  --benchmark_format=json >"$JSON/reemit.json" 2>/dev/null
+# With the live Escape key on a display, where one is to be had.
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a "$BIN/reemit_bench" --benchmark_filter='LiveKey|EscapeQuery' \
+    --benchmark_format=json >"$JSON/reemit-live.json" 2>/dev/null || true
+fi
+"$BIN/routines_bench" --benchmark_format=json >"$JSON/routines.json" 2>/dev/null
+
+python3 - "$JSON" "${FILE[1m]}" "${FILE[2m]}" "$PEAK_CALL" "$PEAK_RUN" <<'EOF'
+import json, os, sys
+d, f1, f2, peak_call, peak_run = sys.argv[1:6]
+def med(name):
+    return [r["median"] for r in json.load(open(os.path.join(d, name + ".json")))["results"]]
+def ms(s): return f"{s * 1000:8.1f} ms"
+mb1, mb2 = os.path.getsize(f1) / 1e6, os.path.getsize(f2) / 1e6
+print(f"Drawings: {f1} ({mb1:.1f} MB), {f2} ({mb2:.1f} MB); medians of whole processes\n")
+for size in ("1m", "2m"):
+    call, iconv, run = med("read-" + size)
+    print(f"Read {size}:       exchange call {ms(call)}  iconv decode {ms(iconv)}"
+          f"  ratio {call / iconv:4.2f}  (library alone: {ms(run)}, ratio {run / iconv:4.2f})")
+    call, iconv, run = med("roundtrip-" + size)
+    print(f"Round trip {size}: exchange call {ms(call)}  iconv both ways {ms(iconv)}"
+          f"  ratio {call / iconv:4.2f}  (library alone: {ms(run)}, ratio {run / iconv:4.2f})")
+print()
+for kind in ("read", "roundtrip"):
+    a, b = med(kind + "-1m"), med(kind + "-2m")
+    print(f"Scaling {kind:9s} 2m / 1m: exchange call {b[0] / a[0]:4.2f}, library alone {b[2] / a[2]:4.2f}"
+          f", iconv {b[1] / a[1]:4.2f}")
+size = os.path.getsize(f1) / 1024
+print(f"\nPeak resident size reading 1m: exchange call {int(peak_call) / 1024:6.1f} MiB"
+      f" ({int(peak_call) / size:4.2f} x file), library alone {int(peak_run) / 1024:6.1f} MiB"
+      f" ({int(peak_run) / size:4.2f} x file)")
+
+def bench(name):
+    return {b["name"]: b for b in json.load(open(os.path.join(d, name + ".json")))["benchmarks"]}
+r = bench("reemit")
+print()
+for n in ("1000000", "2000000"):
+    a, p = r[f"Reemit/EntAll/{n}/min_time:2.000"], r[f"Reemit/EntAllp/{n}/min_time:2.000"]
+    print(f"Re-emit {n} lines: S_EntAll {a['real_time']:7.1f} ms  S_EntAllp {p['real_time']:7.1f} ms"
+          f"  ratio {p['real_time'] / a['real_time']:4.2f}")
+if os.path.exists(os.path.join(d, "reemit-live.json")):
+    try:
+        lv = bench("reemit-live")
+        a, p = lv["Reemit/EntAllLiveKey/1000000"], lv["Reemit/EntAllpLiveKey/1000000"]
+        q = lv["BM_EscapeQuery"]
+        print(f"With the live key on a display: S_EntAll {a['real_time']:7.1f} ms  S_EntAllp "
+              f"{p['real_time']:7.1f} ms  ratio {p['real_time'] / a['real_time']:4.2f};"
+              f" one query {q['real_time']:.0f} ns")
+    except (KeyError, ValueError):
+        print("With the live key on a display: not measured")
+t = bench("routines")
+def rate(n): return t[n]["items_per_second"]
+print(f"\nStrToRealZ  {rate('BM_StrToRealZ') / 1e6:6.1f} M/s  std::from_chars {rate('BM_FromChars') / 1e6:6.1f} M/s"
+      f"  ratio {rate('BM_StrToRealZ') / rate('BM_FromChars'):4.2f}")
+print(f"RealToText  {rate('BM_RealToText') / 1e6:6.1f} M/s  std::to_chars   {rate('BM_ToChars') / 1e6:6.1f} M/s"
+      f"  ratio {rate('BM_RealToText') / rate('BM_ToChars'):4.2f}"
+      f"  (into a buffer: {rate('BM_RealToChars') / rate('BM_ToChars'):4.2f})")
+print(f"Tokeniser   {1e9 / rate('BM_TokensCut'):6.1f} ns per line")
+EOF
