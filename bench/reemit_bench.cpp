@@ -9,6 +9,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
+#include "platform/PlatformInternal.h"
 
 namespace {
 
@@ -86,6 +87,13 @@ void BM_EscapeQuery(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EscapeDown());
 }
 BENCHMARK(BM_EscapeQuery);
+
+// One query of the desktop itself, without reusing a recent answer: what every
+// query of S_EntAllp would cost otherwise.
+void BM_EscapeQueryUncached(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(platform::internal::LiveEscapeKeyDown());
+}
+BENCHMARK(BM_EscapeQueryUncached);
 
 }  // namespace
 

@@ -103,10 +103,11 @@ if os.path.exists(os.path.join(d, "reemit-live.json")):
     try:
         lv = bench("reemit-live")
         a, p = lv["Reemit/EntAllLiveKey/1000000"], lv["Reemit/EntAllpLiveKey/1000000"]
-        q = lv["BM_EscapeQuery"]
+        q, u = lv["BM_EscapeQuery"], lv["BM_EscapeQueryUncached"]
         print(f"With the live key on a display: S_EntAll {a['real_time']:7.1f} ms  S_EntAllp "
               f"{p['real_time']:7.1f} ms  ratio {p['real_time'] / a['real_time']:4.2f};"
-              f" one query {q['real_time']:.0f} ns")
+              f" one query {q['real_time']:.0f} ns (asking the display each time:"
+              f" {u['real_time'] / 1000:.1f} us)")
     except (KeyError, ValueError):
         print("With the live key on a display: not measured")
 t = bench("routines")

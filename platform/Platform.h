@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,17 @@ bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string
 // A whole text file read at once and then decoded one line at a time into a
 // reused buffer, so that a large file never exists as a list of texts. Marks,
 // encodings and line breaks are those of ReadTextLines.
+namespace internal {
+class FileBytes;
+}
+
 class TextFileReader {
  public:
+  TextFileReader();
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
   // Reads and checks the whole file. False when it cannot be opened, read or
   // decoded; then no line is given.
   bool Open(const std::u16string& path);
@@ -38,8 +48,12 @@ class TextFileReader {
   bool NextLine(std::u16string_view& line);
 
  private:
-  std::string bytes_;
+  bool Take();  // checks the bytes just read and finds the encoding
+
+  std::unique_ptr<internal::FileBytes> file_;
+  std::string_view bytes_;
   std::size_t pos_ = 0;
+  std::size_t released_ = 0;   // bytes before this have been given back
   std::size_t nextBreak_ = 0;  // where the next LF (or, for UTF-16, CR or LF) lies
   TextEncoding encoding_ = TextEncoding::Ansi;
   std::u16string line_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +25,29 @@ std::string EncodeTextFile(const std::vector<std::u16string>& lines, bool utf8Wi
 // a text of its own per call. Each system's code-page file defines it.
 void AppendAnsi(std::string& bytes, std::u16string_view text);
 
+// A whole file's bytes in memory. A reader that has passed some of them may
+// give their memory back (Release), so that while a large drawing is read its
+// bytes shrink as its entities grow; where the system has no way to, Release
+// does nothing.
+class FileBytes {
+ public:
+  virtual ~FileBytes() = default;
+  std::string_view View() const { return {data_, size_}; }
+  // The bytes before `offset` are not looked at again.
+  virtual void Release(std::size_t offset) { (void)offset; }
+
+ protected:
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// Bytes held in a string.
+std::unique_ptr<FileBytes> HeldBytes(std::string bytes);
+
 // A whole file's bytes, and a whole file written from bytes (replacing the old
-// one only once complete), by each system's file layer. False on any failure;
-// a name that has no exact form on the system is refused.
-bool ReadFileBytes(const std::u16string& path, std::string& bytes);
+// one only once complete), by each system's file layer. Null or false on any
+// failure; a name that has no exact form on the system is refused.
+std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path);
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes);
 
 // Appends a text's UTF-8 bytes (the form of Utf8Encode) without a text of its

@@ -218,27 +218,49 @@ std::string EncodeTextFile(const std::vector<std::u16string>& lines, bool utf8Wi
 
 // ---- Whole files, one line at a time.
 
-bool TextFileReader::Open(const std::u16string& path) {
-  std::string bytes;
-  if (!internal::ReadFileBytes(path, bytes)) {
-    bytes_.clear();
-    pos_ = nextBreak_ = 0;
-    return false;
+namespace internal {
+namespace {
+class StringBytes final : public FileBytes {
+ public:
+  explicit StringBytes(std::string bytes) : bytes_(std::move(bytes)) {
+    data_ = bytes_.data();
+    size_ = bytes_.size();
   }
-  return OpenBytes(std::move(bytes));
+
+ private:
+  std::string bytes_;
+};
+}  // namespace
+
+std::unique_ptr<FileBytes> HeldBytes(std::string bytes) {
+  return std::make_unique<StringBytes>(std::move(bytes));
+}
+}  // namespace internal
+
+TextFileReader::TextFileReader() = default;
+TextFileReader::~TextFileReader() = default;
+
+bool TextFileReader::Open(const std::u16string& path) {
+  file_ = internal::ReadFileBytes(path);
+  return Take();
 }
 
 bool TextFileReader::OpenBytes(std::string bytes) {
-  bytes_ = std::move(bytes);
-  pos_ = nextBreak_ = 0;
+  file_ = internal::HeldBytes(std::move(bytes));
+  return Take();
+}
+
+bool TextFileReader::Take() {
+  bytes_ = file_ ? file_->View() : std::string_view();
+  pos_ = nextBreak_ = released_ = 0;
   encoding_ = TextEncoding::Ansi;
-  bool ok = true;
+  bool ok = file_ != nullptr;
   if (bytes_.size() >= 3 && std::memcmp(bytes_.data(), "\xEF\xBB\xBF", 3) == 0) {
     encoding_ = TextEncoding::Utf8;
     pos_ = 3;
     // A malformed sequence anywhere means no line at all, so the whole file is
     // checked before the first line is given.
-    ok = Utf8Valid(std::string_view(bytes_).substr(3));
+    ok = Utf8Valid(bytes_.substr(3));
   } else if (bytes_.size() >= 2 && (std::memcmp(bytes_.data(), "\xFF\xFE", 2) == 0 ||
                                     std::memcmp(bytes_.data(), "\xFE\xFF", 2) == 0)) {
     encoding_ = bytes_[0] == '\xFE' ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
@@ -248,7 +270,8 @@ bool TextFileReader::OpenBytes(std::string bytes) {
   }
   nextBreak_ = pos_;
   if (!ok) {
-    bytes_.clear();
+    file_.reset();
+    bytes_ = {};
     pos_ = nextBreak_ = 0;
   }
   return ok;
@@ -256,7 +279,19 @@ bool TextFileReader::OpenBytes(std::string bytes) {
 
 bool TextFileReader::NextLine(std::u16string_view& line) {
   const std::size_t n = bytes_.size();
-  if (pos_ >= n) return false;
+  if (pos_ >= n) {
+    file_.reset();  // every byte has been read: the memory goes back at once
+    bytes_ = {};
+    pos_ = nextBreak_ = 0;
+    return false;
+  }
+  // The bytes behind are given back in steps of a few megabytes, so a large
+  // file's memory shrinks while the entities it describes grow.
+  constexpr std::size_t kReleaseStep = std::size_t{4} << 20;
+  if (pos_ - released_ >= kReleaseStep) {
+    file_->Release(pos_);
+    released_ = pos_;
+  }
   const char* const p = bytes_.data();
   line_.clear();
 

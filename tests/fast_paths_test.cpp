@@ -216,6 +216,20 @@ TEST(TextFileReader, LinesAreThoseOfTheWholeTextDecodedAtOnce) {
   }
 }
 
+// A file of several megabytes is read from the disk in memory of its own, given
+// back in steps while the lines are read: every line still arrives whole.
+TEST(TextFileReader, LargeFileFromDiskGivesEveryLine) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::mt19937_64 r(9);
+  const std::string bytes = RandomCp932(r, 4000000);  // about 9.7 MB
+  ASSERT_GT(bytes.size(), std::size_t{8} << 20);
+  ASSERT_TRUE(WriteBytes(dir.File("large.txt"), bytes));
+  platform::TextFileReader reader;
+  ASSERT_TRUE(reader.Open(dir.U16File("large.txt")));
+  EXPECT_TRUE(ReadAll(reader) == Split(platform::AnsiDecode(bytes)));
+}
+
 TEST(TextFileReader, UndecodableFilesGiveNoLineAtAll) {
   platform::TextFileReader reader;
   std::u16string_view line;

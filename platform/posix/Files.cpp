@@ -1,10 +1,12 @@
 // Files on POSIX systems: names are UTF-8 byte strings.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,12 +132,98 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+namespace {
+
+// A large file's bytes in memory mapped for them alone, so that the part a
+// reader has passed can be given back page by page. Large pages are asked for:
+// they make reading the bytes in far cheaper than one fault per 4 KiB.
+class MappedBytes final : public internal::FileBytes {
+ public:
+  MappedBytes(char* base, std::size_t length) : base_(base), length_(length) { data_ = base; }
+  ~MappedBytes() override { ::munmap(base_, length_); }
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+
+  void SetSize(std::size_t size) { size_ = size; }
+
+  void Release(std::size_t offset) override {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t upTo = offset / page * page;
+    if (upTo <= released_ || upTo > length_) return;
+    // Fails only for a bad range; the bytes then simply stay.
+    ::madvise(base_ + released_, upTo - released_, MADV_DONTNEED);
+    released_ = upTo;
+  }
+
+ private:
+  char* base_;
+  std::size_t length_;
+  std::size_t released_ = 0;
+};
+
+// Files below this size are read into a string: mapping them gains nothing.
+constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
+std::unique_ptr<internal::FileBytes> ReadPlain(const std::string& path) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return nullptr;
+  return internal::HeldBytes(std::move(bytes));
+}
+
+std::unique_ptr<internal::FileBytes> ReadMapped(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  if (size < kMapFrom) {
+    ::close(fd);
+    return ReadPlain(path);
+  }
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  // A page more than the file, so that a file that grew meanwhile is noticed.
+  const std::size_t length = (size / page + 2) * page;
+  void* mem = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mem == MAP_FAILED) {
+    ::close(fd);
+    return ReadPlain(path);
+  }
+#ifdef MADV_HUGEPAGE
+  ::madvise(mem, length, MADV_HUGEPAGE);  // a hint; without it the pages stay small
+#endif
+  auto bytes = std::make_unique<MappedBytes>(static_cast<char*>(mem), length);
+  char* const base = static_cast<char*>(mem);
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t got = ::read(fd, base + done, length - done);
+    if (got > 0) {
+      done += static_cast<std::size_t>(got);
+    } else if (got == 0) {
+      ::close(fd);
+      bytes->SetSize(done);
+      return bytes;
+    } else if (errno != EINTR) {
+      ::close(fd);
+      return nullptr;
+    }
+  }
+  // It grew beyond the room: read it whole the plain way.
+  ::close(fd);
+  bytes.reset();
+  return ReadPlain(path);
+}
+
+}  // namespace
+
 namespace internal {
 
-bool ReadFileBytes(const std::u16string& path, std::string& bytes) {
-  bytes.clear();
+std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path) {
   std::string name;
-  return NameBytes(path, name) && ReadWholeFile(name, bytes);
+  if (!NameBytes(path, name)) return nullptr;
+  return ReadMapped(name);
 }
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {

@@ -85,9 +85,10 @@ bool WriteWholeFile(const std::u16string& name, const std::string& bytes) {
 }  // namespace
 
 namespace internal {
-bool ReadFileBytes(const std::u16string& path, std::string& bytes) {
-  bytes.clear();
-  return UsableName(path) && ReadWholeFile(path, bytes);
+std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path) {
+  std::string bytes;
+  if (!UsableName(path) || !ReadWholeFile(path, bytes)) return nullptr;
+  return HeldBytes(std::move(bytes));
 }
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
   return UsableName(path) && WriteWholeFile(path, bytes);
