@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "exchange/JwwProbe.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -24,13 +25,11 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub) {
     std::cerr << "exchange " << sub << ": " << path << ": no such file\n";
     return false;
   }
-  std::vector<string> lines;
-  platform::TextEncoding encoding;
-  if (!platform::ReadTextLines(name, lines, encoding)) {
+  // Read once, as OpenTempFile reads, but told whether the file could be read.
+  if (!TJGdataProbe::LoadTempFile(g, name)) {
     std::cerr << "exchange " << sub << ": " << path << ": cannot be read or decoded\n";
     return false;
   }
-  g.OpenTempFile(name);
   return true;
 }
 
