@@ -62,24 +62,40 @@ bool ReadWholeFile(const std::u16string& name, std::string& bytes) {
   return true;
 }
 
-bool WriteWholeFile(const std::u16string& name, const std::string& bytes) {
-  // Opened rather than re-created, so that a hidden or read-only attribute the
-  // user gave the file is kept (a read-only file then fails as it should).
-  Handle file(CreateFileW(Wide(name), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
-  if (!SetEndOfFile(file.get())) return false;  // truncate: the pointer is at 0
+bool WriteAll(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const std::size_t rest = bytes.size() - done;
     const DWORD chunk = rest > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest);
     DWORD put = 0;
-    if (!WriteFile(file.get(), bytes.data() + done, chunk, &put, nullptr) || put == 0) {
-      return false;
-    }
+    if (!WriteFile(file, bytes.data() + done, chunk, &put, nullptr) || put == 0) return false;
     done += put;
   }
-  return file.close();
+  return FlushFileBuffers(file) != 0;
+}
+
+// The new content goes into a file of its own beside the old one and replaces it
+// in one step, so a failure part way (a full disk) leaves the old file or none,
+// never one cut short.
+bool WriteWholeFile(const std::u16string& name, const std::string& bytes) {
+  const DWORD old = GetFileAttributesW(Wide(name));
+  if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  const std::u16string temp = name + u".~" +
+                              std::u16string(reinterpret_cast<const char16_t*>(
+                                  std::to_wstring(GetCurrentProcessId()).c_str()));
+  bool ok = false;
+  {
+    Handle file(CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    ok = WriteAll(file.get(), bytes) && file.close();
+  }
+  // A read-only file is not replaced: the move fails as the write would have.
+  if (ok)
+    ok = MoveFileExW(Wide(temp), Wide(name), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         0;
+  if (!ok) DeleteFileW(Wide(temp));
+  return ok;
 }
 
 }  // namespace
