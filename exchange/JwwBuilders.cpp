@@ -82,15 +82,7 @@ void TJGdata::A_Wid(Integer wid) {
 
 void TJGdata::A_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode) {
   if (mode == 1) col = ConvCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (CurMjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  TakeHostTextType(mjs, mw, mh, md, col);
   // The free size is kept even for a drawing text type; adders then take the
   // type's own size.
   w_MjsW = mw;

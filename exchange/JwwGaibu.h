@@ -230,6 +230,9 @@ class TJGdata {
   template <class T>
   T& AddEntity(EntKind kind, Integer& count, std::vector<T>& a);
   // A text record's fields after its attributes, from the current text settings.
+  // A text type outside 0..10 stands for the host's current one, and for its free
+  // size and colour when that is a free size (S_Mjs and A_Mjs alike).
+  void TakeHostTextType(Integer& mjs, Double& mw, Double& mh, Double& md, Integer& col) const;
   void FillTextRecord(TJwwEntText& t, Integer no, Double x1, Double y1, Double x2, Double y2,
                       string st) const;
   Integer ColRGB(Integer code);

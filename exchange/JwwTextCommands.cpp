@@ -26,17 +26,21 @@ bool IsBlankText(const string& m) { return StripBlanks(m).empty(); }
 
 }  // namespace
 
+void TJGdata::TakeHostTextType(Integer& mjs, Double& mw, Double& mh, Double& md,
+                               Integer& col) const {
+  if (mjs >= 0 && mjs <= 10) return;
+  mjs = CurMjs;
+  if (mjs == 0) {
+    mw = CurMjsW;
+    mh = CurMjsH;
+    md = CurMjsD;
+    col = CurMjsC;
+  }
+}
+
 void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode) {
   if (mode == 1) col = ConvCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  TakeHostTextType(mjs, mw, mh, md, col);
   const bool sizeChanged =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
