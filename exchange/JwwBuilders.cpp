@@ -36,7 +36,7 @@ struct TJGdata::Building {
   static bool Blank(const string& s) { return StripBlanks(s).empty(); }
 
   template <class T>
-  static T& AddCircular(TJGdata& g, EntKind kind, std::vector<T>& store, Integer& count, Double ax,
+  static T& AddCircular(TJGdata& g, EntKind kind, LargeArray<T>& store, Integer& count, Double ax,
                         Double ay, Double ar, Double ah, Double aka, Double asa, Double ada) {
     T& s = g.AddEntity(kind, count, store);
     s.Color = g.w_SlCol;

@@ -167,7 +167,7 @@ void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
-  std::vector<string>().swap(t_Mem);
+  decltype(t_Mem)().swap(t_Mem);
 }
 
 Boolean TJGdata::SaveTempFile(const string& fn) {

@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "exchange/JwwRecords.h"
+#include "platform/LargeBlocks.h"
 #include "support/MyFunc.h"
+
+// The arrays that grow with the drawing: the entity store, the drawing order and
+// the command buffer. They index and size like any std::vector.
+template <class T>
+using LargeArray = std::vector<T, platform::LargeBlockAllocator<T>>;
 
 // Every dynamic array with a count grows in blocks of 1000: when the count becomes
 // 1, 1001, 2001, ... the array is resized to count + 999 slots, new slots zeroed.
-template <class T>
-inline void GrowForCount(std::vector<T>& a, Integer count) {
+template <class T, class Alloc>
+inline void GrowForCount(std::vector<T, Alloc>& a, Integer count) {
   if (count % 1000 == 1) a.resize(static_cast<std::size_t>(count) + 999);
 }
 
@@ -77,42 +83,42 @@ class TJGdata {
   // size is the allocated slot count of the growth rule; the count says how many
   // are in use.
   Integer EntN;
-  std::vector<TJwwEntNo> EntNo;
+  LargeArray<TJwwEntNo> EntNo;
   Integer EntLineN;
-  std::vector<TJwwEntLine> EntLine;
+  LargeArray<TJwwEntLine> EntLine;
   TJwwEntLine EntSunLine;  // the dimension line being read
   Integer EntCircN;
-  std::vector<TJwwEntCircle> EntCirc;
+  LargeArray<TJwwEntCircle> EntCirc;
   Integer EntArcN;
-  std::vector<TJwwEntArc> EntArc;
+  LargeArray<TJwwEntArc> EntArc;
   Integer EntTextN;
-  std::vector<TJwwEntText> EntText;
+  LargeArray<TJwwEntText> EntText;
   Integer EntPntN;
-  std::vector<TJwwEntPnt> EntPnt;
+  LargeArray<TJwwEntPnt> EntPnt;
   Integer EntMarkN;
-  std::vector<TJwwEntMark> EntMark;
+  LargeArray<TJwwEntMark> EntMark;
   Integer EntDimN;
-  std::vector<TJwwEntDim> EntDim;
+  LargeArray<TJwwEntDim> EntDim;
   Integer EntBlkN;
-  std::vector<TJwwEntBlk> EntBlk;
+  LargeArray<TJwwEntBlk> EntBlk;
   Integer EntSld2N;
-  std::vector<TJwwEntSld2> EntSld2;
+  LargeArray<TJwwEntSld2> EntSld2;
   Integer EntSld3N;
-  std::vector<TJwwEntSld3> EntSld3;
+  LargeArray<TJwwEntSld3> EntSld3;
   Integer EntSld4N;
-  std::vector<TJwwEntSld4> EntSld4;
+  LargeArray<TJwwEntSld4> EntSld4;
   Integer EntSldCN;
-  std::vector<TJwwEntSldC> EntSldC;
+  LargeArray<TJwwEntSldC> EntSldC;
   Integer EntSldEN;
-  std::vector<TJwwEntSldC> EntSldE;
+  LargeArray<TJwwEntSldC> EntSldE;
   Integer EntSldON;
-  std::vector<TJwwEntSldD> EntSldO;
+  LargeArray<TJwwEntSldD> EntSldO;
   Integer EntSldGN;
-  std::vector<TJwwEntSldD> EntSldG;
+  LargeArray<TJwwEntSldD> EntSldG;
 
   // The command buffer (size = allocated slots) and the polyline buffer.
   Integer t_MemN;
-  std::vector<string> t_Mem;
+  LargeArray<string> t_Mem;
   Integer t_PLineN;
   std::vector<TJwwPLine> t_PLine;
 
@@ -228,7 +234,7 @@ class TJGdata {
   // Adding one entity, for the reader and the builders alike: the drawing-order
   // entry, the grown array and the new record stamped with the current attributes.
   template <class T>
-  T& AddEntity(EntKind kind, Integer& count, std::vector<T>& a);
+  T& AddEntity(EntKind kind, Integer& count, LargeArray<T>& a);
   // A text record's fields after its attributes, from the current text settings.
   // A text type outside 0..10 stands for the host's current one, and for its free
   // size and colour when that is a free size (S_Mjs and A_Mjs alike).
@@ -266,7 +272,7 @@ class TJGdata {
 };
 
 template <class T>
-T& TJGdata::AddEntity(EntKind kind, Integer& count, std::vector<T>& a) {
+T& TJGdata::AddEntity(EntKind kind, Integer& count, LargeArray<T>& a) {
   AddEntNo(kind, count);  // the entry names the index the record is about to take
   // The array grows before the count is raised, so a failed growth leaves the
   // two in step.

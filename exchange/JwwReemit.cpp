@@ -93,7 +93,7 @@ struct TJGdata::Emitting {
   // The record at index i of a store, or nullptr when the index lies outside the
   // records in use (the drawing-order list is a public field a tool may have edited).
   template <class T>
-  static const T* Record(const std::vector<T>& store, Integer count, Integer i) {
+  static const T* Record(const LargeArray<T>& store, Integer count, Integer i) {
     if (i < 0 || i >= count || static_cast<std::size_t>(i) >= store.size()) return nullptr;
     return &store[static_cast<std::size_t>(i)];
   }

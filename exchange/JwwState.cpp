@@ -5,9 +5,9 @@
 namespace {
 
 // Empties a vector and gives its memory back.
-template <class T>
-void Release(std::vector<T>& a) {
-  std::vector<T>().swap(a);
+template <class T, class Alloc>
+void Release(std::vector<T, Alloc>& a) {
+  std::vector<T, Alloc>().swap(a);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// Memory for the large arrays of a drawing (entity records, the drawing order,
+// the command buffer's slots). A drawing of a million entities touches some
+// hundred megabytes; in small pages every 4 KiB of it costs a page fault, so
+// blocks from a few megabytes up are taken in whole large pages where the
+// system offers them. Smaller blocks come from the ordinary heap.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <new>
+
+namespace platform {
+
+// Blocks of at least this many bytes are large blocks.
+inline constexpr std::size_t kLargeBlockFrom = std::size_t{2} << 20;
+
+// A zeroed block of `bytes` (at least kLargeBlockFrom), or null when the system
+// has no memory for it. It is given back with FreeLargeBlock and the same size.
+void* AllocateLargeBlock(std::size_t bytes) noexcept;
+void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
+
+// The allocator of those arrays: a std::vector with it indexes, sizes and grows
+// like any other.
+template <class T>
+struct LargeBlockAllocator {
+  using value_type = T;
+
+  LargeBlockAllocator() noexcept = default;
+  template <class U>
+  LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kLargeBlockFrom) return static_cast<T*>(::operator new(bytes, Align()));
+    void* p = AllocateLargeBlock(bytes);
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kLargeBlockFrom)
+      ::operator delete(p, Align());
+    else
+      FreeLargeBlock(p, bytes);
+  }
+
+  template <class U>
+  bool operator==(const LargeBlockAllocator<U>&) const noexcept {
+    return true;
+  }
+
+ private:
+  static constexpr std::align_val_t Align() { return std::align_val_t{alignof(T)}; }
+};
+
+}  // namespace platform
