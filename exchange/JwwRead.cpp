@@ -1,5 +1,6 @@
 // Reading the exchange file: the line loop, the matching order of a line's first
 // token, and the header, layer, attribute and reader-state keys.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "exchange/LineForms.h"
 #include "exchange/LineMatch.h"
 #include "platform/Platform.h"
+#include "support/MyFuncInternal.h"
 
 namespace {
 
@@ -76,6 +78,29 @@ Dispatch BuildDispatch(const std::array<Row, N>& rows) {
   return d;
 }
 
+// The first characters of lines that no key can take: a line beginning with one
+// of them is a segment when it has four tokens, and nothing otherwise. The
+// reader takes such lines straight from their bytes.
+template <std::size_t N>
+std::array<bool, 128> QuickFirsts(const std::array<Row, N>& rows, Effect segment) {
+  std::array<bool, 128> quick{};
+  for (const char c : std::string_view("0123456789+-.")) {
+    bool segmentOnly = true;
+    for (const Row& row : rows) {
+      const bool keyed = row.test == Test::Is || row.test == Test::StartsWith;
+      if (keyed && !row.key.empty() && row.key[0] == static_cast<char16_t>(c)) segmentOnly = false;
+      // A key found anywhere needs a character the quick lines never hold.
+      if (row.test == Test::Contains && row.key.find_first_of(u"\"=") == std::u16string_view::npos)
+        segmentOnly = false;
+      if (row.test == Test::Anything &&
+          !(row.count == Count::Exactly && row.n == 4 && row.effect == segment))
+        segmentOnly = false;
+    }
+    quick[static_cast<unsigned char>(c)] = segmentOnly;
+  }
+  return quick;
+}
+
 Double R(const Tokens& t, Integer k) { return StrToRealZ(t[k]); }
 Integer I(const Tokens& t, Integer k) { return StrToIntZ(t[k]); }
 
@@ -139,6 +164,16 @@ string LayerNameOf(const Tokens& t) {
 
 }  // namespace
 
+namespace jwwread {
+// The matching order, its rows by first character, and the first characters of
+// the lines the reader may take straight from their bytes.
+struct RowTable {
+  std::array<Row, 55> rows;
+  Dispatch byFirst;
+  std::array<bool, 128> quickFirst;
+};
+}  // namespace jwwread
+
 Boolean TJGdata::OpenTempFile(const string& fn) {
   Reading::Load(*this, fn);
   return false;
@@ -153,8 +188,28 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
     platform::TextFileReader file;
     if (!file.Open(fn)) return false;
     if (file.Encoding() == platform::TextEncoding::Utf8) g.MojiCode = true;
-    std::u16string_view line;
-    while (file.NextLine(line)) g.ReadTempLine(line);
+    // Room for an entity per line in the drawing order and in the segments, the
+    // kind most lines hold, so that they are not copied over and over as they
+    // grow. Slots still follow the growth rule; only the capacity is set here.
+    // Every entity line holds at least six bytes with its break, which bounds
+    // the room for a file of nothing but line breaks. The room is only a help:
+    // where there is none to be had, the arrays grow as they go.
+    const std::size_t room = std::min(file.LinesLeftBound(), file.BytesLeft() / 6 + 1);
+    try {
+      g.EntNo.reserve(static_cast<std::size_t>(g.EntN) + room);
+      g.EntLine.reserve(static_cast<std::size_t>(g.EntLineN) + room);
+    } catch (...) {
+    }
+    if (file.LinesAreBytes() && !jwwread::CurrentLineMatch()) {
+      // Most lines of a drawing are segments in plain ASCII: they are read from
+      // their bytes; every other line is decoded and cut as usual.
+      std::string_view bytes;
+      while (file.NextLineBytes(bytes))
+        if (!QuickLine(g, bytes)) g.ReadTempLine(file.DecodeLine(bytes));
+    } else {
+      std::u16string_view line;
+      while (file.NextLine(line)) g.ReadTempLine(line);
+    }
   } catch (...) {
     // Out of memory on a huge file: what was read so far stays, nothing escapes.
   }
@@ -163,6 +218,78 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
 
 bool TJGdataProbe::LoadTempFile(TJGdata& g, const string& fn) {
   return TJGdata::Reading::Load(g, fn);
+}
+
+namespace {
+
+bool Separator(unsigned char c) { return c == ' ' || c == '\t'; }
+
+// A byte the splitting keeps in a token: printable ASCII but the quote and the
+// "=", either of which would end the splitting.
+bool QuickTokenByte(unsigned char c) { return c >= 0x21 && c <= 0x7E && c != '"' && c != '='; }
+
+// Exact powers of ten up to the fifteen fraction digits a quick number can hold.
+constexpr double kTenTo[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The token at p (up to a separator or `end`) read as StrToRealZ reads it; p is
+// left at the token's end. False for a byte that no quick line holds. A plain
+// number of at most fifteen digits is read on the way, with the very operation
+// StrToRealZ uses for it (the digits as a whole number, divided by the exact
+// power of ten of the fraction); any other token goes to StrToRealZ itself.
+bool QuickReal(const char*& p, const char* end, Double& value) {
+  const char* const start = p;
+  const char* q = p;
+  bool negative = false;
+  if (q < end && (*q == '-' || *q == '+')) negative = *q++ == '-';
+  std::uint64_t m = 0;
+  int digits = 0;
+  int fraction = 0;
+  for (; q < end && static_cast<unsigned>(*q - '0') < 10; ++q, ++digits)
+    m = m * 10 + static_cast<unsigned>(*q - '0');
+  if (q < end && *q == '.') {
+    for (++q; q < end && static_cast<unsigned>(*q - '0') < 10; ++q, ++digits, ++fraction)
+      m = m * 10 + static_cast<unsigned>(*q - '0');
+  }
+  if (digits >= 1 && digits <= 15 && (q == end || Separator(static_cast<unsigned char>(*q)))) {
+    const double v = static_cast<double>(m) / kTenTo[fraction];
+    value = negative ? -v : v;
+    p = q;
+    return true;
+  }
+  // Anything else: the whole token, checked, through the general reading.
+  for (q = start; q < end && !Separator(static_cast<unsigned char>(*q)); ++q)
+    if (!QuickTokenByte(static_cast<unsigned char>(*q))) return false;
+  value = myfunc_internal::StrToRealZBytes(
+      std::string_view(start, static_cast<std::size_t>(q - start)));
+  p = q;
+  return true;
+}
+
+}  // namespace
+
+bool TJGdata::Reading::QuickLine(TJGdata& g, std::string_view b) {
+  const char* p = b.data();
+  const char* const end = p + b.size();
+  while (p < end && Separator(static_cast<unsigned char>(*p))) ++p;
+  if (p == end) return false;
+  const auto c0 = static_cast<unsigned char>(*p);
+  if (c0 >= 128 || !Table().quickFirst[c0]) return false;
+  // Exactly four tokens of printable ASCII between blanks or tabs, none of them
+  // holding a quote or an "=", which would end the splitting; nothing after the
+  // last one, as a blank there would count a fifth, empty token.
+  std::array<Double, 4> v;
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    if (!QuickReal(p, end, v[k])) return false;
+    if (k + 1 < v.size()) {
+      if (p == end) return false;  // fewer than four
+      while (p < end && Separator(static_cast<unsigned char>(*p))) ++p;
+      if (p == end) return false;  // a blank at the end: an empty last token
+    }
+  }
+  if (p != end) return false;  // more than four
+  SegmentOf(g, v[0], v[1], v[2], v[3]);
+  return true;
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {
@@ -174,7 +301,7 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
   Reading::Match(*this, tokens);
 }
 
-void TJGdata::Reading::Match(TJGdata& g, const Tokens& t) {
+const jwwread::RowTable& TJGdata::Reading::Table() {
   using lineforms::kFlagKeys;
   using lineforms::kTextKeys;
   using enum Test;
@@ -239,8 +366,15 @@ void TJGdata::Reading::Match(TJGdata& g, const Tokens& t) {
       {41, Is, u"sg", AtLeast, 9, &SolidG},
       {42, Anything, u"", Exactly, 4, &Segment},
   }};
-  static const Dispatch kByFirst = BuildDispatch(kRows);
 
+  static const jwwread::RowTable kTable{kRows, BuildDispatch(kRows), QuickFirsts(kRows, &Segment)};
+  return kTable;
+}
+
+void TJGdata::Reading::Match(TJGdata& g, const Tokens& t) {
+  const jwwread::RowTable& table = Table();
+  const auto& kRows = table.rows;
+  const auto& kByFirst = table.byFirst;
   const std::u16string_view t0 = t[0];
   const std::size_t first = (!t0.empty() && t0[0] < 128) ? t0[0] : 128;
   // The line audit's record of this line, when one is installed.

@@ -279,22 +279,26 @@ void TJGdata::Reading::SolidG(TJGdata& g, const Tokens& t) {
 // ---- Four tokens that no other row took: a segment, or the dimension line.
 
 void TJGdata::Reading::Segment(TJGdata& g, const Tokens& t) {
+  SegmentOf(g, R(t, 0), R(t, 1), R(t, 2), R(t, 3));
+}
+
+void TJGdata::Reading::SegmentOf(TJGdata& g, Double x1, Double y1, Double x2, Double y2) {
   if (g.w_DimFl) {
     // The dimension line waits for its text; it is no entity of its own.
     TJwwEntLine& l = g.EntSunLine;
     g.SetEntAttr(l.att);
     l.CrvNo = 0;
-    l.x1 = R(t, 0);
-    l.y1 = R(t, 1);
-    l.x2 = R(t, 2);
-    l.y2 = R(t, 3);
+    l.x1 = x1;
+    l.y1 = y1;
+    l.x2 = x2;
+    l.y2 = y2;
   } else {
     TJwwEntLine& l = g.AddEntity(kLine, g.EntLineN, g.EntLine);
     l.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
-    l.x1 = R(t, 0);
-    l.y1 = R(t, 1);
-    l.x2 = R(t, 2);
-    l.y2 = R(t, 3);
+    l.x1 = x1;
+    l.y1 = y1;
+    l.x2 = x2;
+    l.y2 = y2;
   }
   // A segment keeps an open polyline or dimension going.
   g.w_Attr = 0;

@@ -2,8 +2,14 @@
 // shared by the header rows (JwwRead.cpp) and the entity rows (JwwReadEntities.cpp).
 #pragma once
 
+#include <string_view>
+
 #include "exchange/JwwGaibu.h"
 #include "exchange/Tokenizer.h"
+
+namespace jwwread {
+struct RowTable;
+}
 
 struct TJGdata::Reading {
   using Tokens = jwwread::Tokens;
@@ -11,6 +17,10 @@ struct TJGdata::Reading {
   // Tries token 0 and the count against the matching order and carries out the
   // first row that holds.
   static void Match(TJGdata& g, const Tokens& t);
+  static const jwwread::RowTable& Table();
+  // A plain-ASCII line of numbers taken straight from its bytes, as Match would
+  // take it once decoded and cut; false, with nothing done, for any other line.
+  static bool QuickLine(TJGdata& g, std::string_view bytes);
   // OpenTempFile's work; true when the file was there and could be read and decoded.
   static bool Load(TJGdata& g, const string& fn);
 
@@ -59,6 +69,7 @@ struct TJGdata::Reading {
   static void SolidO(TJGdata& g, const Tokens& t);
   static void SolidG(TJGdata& g, const Tokens& t);
   static void Segment(TJGdata& g, const Tokens& t);
+  static void SegmentOf(TJGdata& g, Double x1, Double y1, Double x2, Double y2);
 
   // The per-entity state that every entity line but a segment uses up.
   static void EndEntity(TJGdata& g);

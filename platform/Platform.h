@@ -46,9 +46,23 @@ class TextFileReader {
   TextEncoding Encoding() const { return encoding_; }
   // The next line, valid until the next call; false after the last line.
   bool NextLine(std::u16string_view& line);
+  // In UTF-8 and the ANSI code page, where lines are cut in the bytes: the next
+  // line's bytes undecoded (valid until the next call), for a reader that can
+  // take a plain-ASCII line as it stands — ASCII reads the same in both.
+  // DecodeLine then gives the text of such a line, valid until the next call.
+  bool LinesAreBytes() const {
+    return encoding_ == TextEncoding::Ansi || encoding_ == TextEncoding::Utf8;
+  }
+  bool NextLineBytes(std::string_view& bytes);
+  // At least the number of lines still to come (one more than the line breaks
+  // left), so that a reader can make room for what they hold at once.
+  std::size_t LinesLeftBound() const;
+  std::size_t BytesLeft() const { return bytes_.size() - pos_; }
+  std::u16string_view DecodeLine(std::string_view bytes);
 
  private:
-  bool Take();  // checks the bytes just read and finds the encoding
+  bool Take();      // checks the bytes just read and finds the encoding
+  void GiveBack();  // hands back the memory of the bytes passed
 
   std::unique_ptr<internal::FileBytes> file_;
   std::string_view bytes_;

@@ -278,6 +278,12 @@ bool TextFileReader::Take() {
 }
 
 bool TextFileReader::NextLine(std::u16string_view& line) {
+  if (LinesAreBytes()) {
+    std::string_view bytes;
+    if (!NextLineBytes(bytes)) return false;
+    line = DecodeLine(bytes);
+    return true;
+  }
   const std::size_t n = bytes_.size();
   if (pos_ >= n) {
     file_.reset();  // every byte has been read: the memory goes back at once
@@ -285,6 +291,33 @@ bool TextFileReader::NextLine(std::u16string_view& line) {
     pos_ = nextBreak_ = 0;
     return false;
   }
+  GiveBack();
+  const char* const p = bytes_.data();
+  line_.clear();
+  const bool big = encoding_ == TextEncoding::Utf16BE;
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  std::size_t i = pos_;
+  char16_t c = 0;
+  for (; i < n; i += 2) {
+    c = big ? static_cast<char16_t>((b[i] << 8) | b[i + 1])
+            : static_cast<char16_t>(b[i] | (b[i + 1] << 8));
+    if (c == u'\r' || c == u'\n') break;
+    line_.push_back(c);
+  }
+  pos_ = i;
+  if (i < n) {
+    pos_ += 2;
+    if (c == u'\r' && pos_ < n) {
+      const auto next = big ? static_cast<char16_t>((b[pos_] << 8) | b[pos_ + 1])
+                            : static_cast<char16_t>(b[pos_] | (b[pos_ + 1] << 8));
+      if (next == u'\n') pos_ += 2;
+    }
+  }
+  line = line_;
+  return true;
+}
+
+void TextFileReader::GiveBack() {
   // The bytes behind are given back in steps of a few megabytes, so a large
   // file's memory shrinks while the entities it describes grow.
   constexpr std::size_t kReleaseStep = std::size_t{4} << 20;
@@ -292,33 +325,19 @@ bool TextFileReader::NextLine(std::u16string_view& line) {
     file_->Release(pos_);
     released_ = pos_;
   }
-  const char* const p = bytes_.data();
-  line_.clear();
+}
 
-  if (encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE) {
-    const bool big = encoding_ == TextEncoding::Utf16BE;
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    std::size_t i = pos_;
-    char16_t c = 0;
-    for (; i < n; i += 2) {
-      c = big ? static_cast<char16_t>((b[i] << 8) | b[i + 1])
-              : static_cast<char16_t>(b[i] | (b[i + 1] << 8));
-      if (c == u'\r' || c == u'\n') break;
-      line_.push_back(c);
-    }
-    pos_ = i;
-    if (i < n) {
-      pos_ += 2;
-      if (c == u'\r' && pos_ < n) {
-        const auto next = big ? static_cast<char16_t>((b[pos_] << 8) | b[pos_ + 1])
-                              : static_cast<char16_t>(b[pos_] | (b[pos_ + 1] << 8));
-        if (next == u'\n') pos_ += 2;
-      }
-    }
-    line = line_;
-    return true;
+bool TextFileReader::NextLineBytes(std::string_view& bytes) {
+  if (!LinesAreBytes()) return false;
+  const std::size_t n = bytes_.size();
+  if (pos_ >= n) {
+    file_.reset();  // every byte has been read: the memory goes back at once
+    bytes_ = {};
+    pos_ = nextBreak_ = 0;
+    return false;
   }
-
+  GiveBack();
+  const char* const p = bytes_.data();
   // CR and LF never occur inside a CP932 pair (trail bytes start at 0x40) nor
   // inside a UTF-8 sequence, so lines are cut in the bytes before decoding. The
   // next LF is remembered, so that a file of lone CRs is not searched to its end
@@ -339,21 +358,33 @@ bool TextFileReader::NextLine(std::u16string_view& line) {
     pos_ = stop + 1;  // past the LF, or past the end
   }
   if (pos_ > n) pos_ = n;
+  bytes = std::string_view(p + begin, end - begin);
+  return true;
+}
 
-  const char* const first = p + begin;
-  const std::size_t size = end - begin;
+std::size_t TextFileReader::LinesLeftBound() const {
+  // Every break holds a CR or LF byte, in UTF-16 too; a CR LF pair counts twice.
+  std::size_t breaks = 0;
+  for (std::size_t i = pos_; i < bytes_.size(); ++i) {
+    const char c = bytes_[i];
+    breaks += static_cast<std::size_t>(c == '\n') + static_cast<std::size_t>(c == '\r');
+  }
+  return breaks + 1;
+}
+
+std::u16string_view TextFileReader::DecodeLine(std::string_view bytes) {
+  line_.clear();
   if (encoding_ == TextEncoding::Utf8) {
-    Utf8Decode(std::string_view(first, size), line_);  // checked whole at Open
+    Utf8Decode(bytes, line_);  // checked whole at Open
   } else {
     // ASCII is the same in the code page; the rest of the line from its first
     // other byte goes through the code page's decoder. A lead byte can never
     // stand in the ASCII part, so no pair is split.
-    const std::size_t run = AsciiRun(first, size);
-    WidenAscii(line_, first, run);
-    if (run < size) line_ += AnsiDecode(std::string_view(first + run, size - run));
+    const std::size_t run = AsciiRun(bytes.data(), bytes.size());
+    WidenAscii(line_, bytes.data(), run);
+    if (run < bytes.size()) line_ += AnsiDecode(bytes.substr(run));
   }
-  line = line_;
-  return true;
+  return line_;
 }
 
 TextFileBytes::TextFileBytes(bool utf8WithMark) : utf8_(utf8WithMark) {

@@ -15,7 +15,10 @@
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+template <class Char>
+bool IsDigit(Char c) {
+  return c >= '0' && c <= '9';
+}
 
 int HexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -84,12 +87,13 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The text between first and last (every code unit ASCII, the grammar checked)
-// read by std::from_chars, which rounds to the nearest double. A value beyond
-// the finite range gives 0.
-Double FromChars(std::u16string_view s, std::size_t first) {
+// The text from `first` on (every code unit ASCII, the grammar checked) read by
+// std::from_chars, which rounds to the nearest double. A value beyond the
+// finite range gives 0.
+template <class Char>
+Double FromChars(std::basic_string_view<Char> s, std::size_t first) {
   // from_chars takes no leading "+".
-  if (s[first] == u'+') ++first;
+  if (s[first] == '+') ++first;
   const std::size_t n = s.size() - first;
   char stack[64];
   std::string heap;
@@ -109,23 +113,24 @@ Double FromChars(std::u16string_view s, std::size_t first) {
   return value;
 }
 
-}  // namespace
-
 // The grammar is checked here, and the digits gathered on the way. A number of
 // at most 15 significant digits whose power of ten lies within 1e22 is exact in
 // both parts, so one multiplication or division by the exact power rounds it
 // to the nearest double, the very double std::from_chars gives; drawings hold
 // almost nothing else. Every other number goes to std::from_chars. A value
 // beyond the finite range reads as 0, like any other text that is no usable
-// number, so that no infinity can reach a written line.
-Double StrToRealZ(std::u16string_view s) {
-  std::size_t i = SkipBlanks(s);
+// number, so that no infinity can reach a written line. The same code reads
+// texts and the ASCII bytes of a line not yet decoded.
+template <class Char>
+Double ParseReal(std::basic_string_view<Char> s) {
   const std::size_t size = s.size();
+  std::size_t i = 0;
+  while (i < size && s[i] == ' ') ++i;
   if (i == size) return 0.0;
   const std::size_t start = i;
   bool negative = false;
-  if (s[i] == u'+' || s[i] == u'-') {
-    negative = s[i] == u'-';
+  if (s[i] == '+' || s[i] == '-') {
+    negative = s[i] == '-';
     ++i;
   }
   std::uint64_t mantissa = 0;
@@ -136,17 +141,17 @@ Double StrToRealZ(std::u16string_view s) {
   std::size_t digits = 0;
   for (; i < size && IsDigit(s[i]); ++i, ++digits) {
     if (significant < 19) {
-      mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - u'0');
+      mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
       if (mantissa != 0) ++significant;
     } else {
       ++significant, ++scale;  // beyond what the fast way takes
     }
   }
-  if (i < size && s[i] == u'.') {
+  if (i < size && s[i] == '.') {
     ++i;
     for (; i < size && IsDigit(s[i]); ++i, ++digits) {
       if (significant < 19) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - u'0');
+        mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
         if (mantissa != 0) ++significant;
         --scale;
       } else {
@@ -155,17 +160,17 @@ Double StrToRealZ(std::u16string_view s) {
     }
   }
   if (digits == 0) return 0.0;
-  if (i < size && (s[i] == u'E' || s[i] == u'e')) {
+  if (i < size && (s[i] == 'E' || s[i] == 'e')) {
     ++i;
     bool expNegative = false;
-    if (i < size && (s[i] == u'+' || s[i] == u'-')) {
-      expNegative = s[i] == u'-';
+    if (i < size && (s[i] == '+' || s[i] == '-')) {
+      expNegative = s[i] == '-';
       ++i;
     }
     std::size_t expDigits = 0;
     std::int64_t exponent = 0;
     for (; i < size && IsDigit(s[i]); ++i, ++expDigits) {
-      if (exponent < 100000) exponent = exponent * 10 + (s[i] - u'0');
+      if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
     }
     if (expDigits == 0) return 0.0;
     scale += expNegative ? -exponent : exponent;
@@ -180,6 +185,14 @@ Double StrToRealZ(std::u16string_view s) {
   }
   return FromChars(s, start);
 }
+
+}  // namespace
+
+Double StrToRealZ(std::u16string_view s) { return ParseReal(s); }
+
+namespace myfunc_internal {
+Double StrToRealZBytes(std::string_view s) { return ParseReal(s); }
+}  // namespace myfunc_internal
 
 namespace {
 

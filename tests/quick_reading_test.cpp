@@ -1,0 +1,192 @@
+// The reader's quick way for lines of plain numbers, against the plain way it
+// stands in for: every line decoded, cut into tokens and matched. And the
+// large-page arrays of the entity store, which must index, grow and keep their
+// records like ordinary ones.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "exchange/JwwGaibu.h"
+#include "exchange/JwwProbe.h"
+#include "platform/LargeBlocks.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// Reads the bytes as a file, once through OpenTempFile and once line by line
+// through the plain line reader, and says where the two entity stores differ.
+std::string Differences(const std::string& bytes) {
+  TempDir dir;
+  if (!dir.ok() || !WriteBytes(dir.File("JWC_TEMP.TXT"), bytes)) return "no file";
+  const std::u16string name = dir.U16File("JWC_TEMP.TXT");
+
+  TJGdata quick;
+  quick.OpenTempFile(name);
+
+  TJGdata plain;
+  std::vector<std::u16string> lines;
+  platform::TextEncoding encoding{};
+  if (!platform::ReadTextLines(name, lines, encoding)) return "not readable";
+  for (const auto& line : lines) TJGdataProbe::ReadTempLine(plain, line);
+
+  std::string why;
+  auto differ = [&](const std::string& what) { why += what + "; "; };
+  if (quick.EntN != plain.EntN) differ("EntN");
+  if (quick.EntLineN != plain.EntLineN) differ("EntLineN");
+  if (quick.EntCircN != plain.EntCircN || quick.EntTextN != plain.EntTextN ||
+      quick.EntDimN != plain.EntDimN || quick.EntPntN != plain.EntPntN)
+    differ("other kinds");
+  if (!why.empty()) return why;
+  for (Integer i = 0; i < quick.EntN; ++i) {
+    const auto& a = quick.EntNo[static_cast<std::size_t>(i)];
+    const auto& b = plain.EntNo[static_cast<std::size_t>(i)];
+    if (a.yn != b.yn || a.no != b.no) differ("EntNo " + std::to_string(i));
+  }
+  auto same = [](double x, double y) {
+    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+  };
+  for (Integer i = 0; i < quick.EntLineN; ++i) {
+    const TJwwEntLine& a = quick.EntLine[static_cast<std::size_t>(i)];
+    const TJwwEntLine& b = plain.EntLine[static_cast<std::size_t>(i)];
+    if (!same(a.x1, b.x1) || !same(a.y1, b.y1) || !same(a.x2, b.x2) || !same(a.y2, b.y2) ||
+        a.CrvNo != b.CrvNo || a.att.Lay != b.att.Lay || a.att.Col != b.att.Col ||
+        a.att.Attr != b.att.Attr || a.att.IPNo != b.att.IPNo)
+      differ("EntLine " + std::to_string(i));
+  }
+  for (Integer i = 0; i < quick.EntDimN; ++i) {
+    const TJwwEntLine& a = quick.EntDim[static_cast<std::size_t>(i)].lin;
+    const TJwwEntLine& b = plain.EntDim[static_cast<std::size_t>(i)].lin;
+    if (!same(a.x1, b.x1) || !same(a.y2, b.y2)) differ("EntDim " + std::to_string(i));
+  }
+  if (TJGdataProbe::w_CrvNo(quick) != TJGdataProbe::w_CrvNo(plain) ||
+      TJGdataProbe::w_Attr(quick) != TJGdataProbe::w_Attr(plain))
+    differ("reader state");
+  return why;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* brk = "\r\n") {
+  std::string s;
+  for (const auto& l : lines) s += l + brk;
+  return s;
+}
+
+// Lines at the edges of the quick way: separators, token counts, numbers it
+// reads itself and numbers it hands on, and bytes that send the line the plain way.
+const std::vector<std::string> kEdgeLines = {
+    "1 2 3 4",
+    "  1\t2  3 \t 4",
+    "1 2 3 4 ",  // a blank at the end counts a fifth, empty token: no segment
+    "1 2 3 ",    // four tokens, the last empty: a segment ending at y 0
+    "1 2 3",
+    "1 2 3 4 5",
+    "-0 -0.0 +5 .5",
+    "5. 1e3 1E-2 2.5e+1",
+    "1.2.3 -- + 4",
+    "0.1234567890123456 12345678901234567 123456789012345 0.000000000000001",
+    "000000000000000001 2 3 4",
+    "-1e400 1e-400 99999999999999999999999 0",
+    "1 2 3 \"4 5",
+    "1 2 3 a=4",
+    "1 2 3 4\x7f",
+    "1\x01 2 3 4",
+    "1 2 3 \x83\x65",
+    "1\x0b" "2 3 4 5",
+    "9007199254740993 0.1 0.2 0.3",
+    "pl",
+    "10 20 30 40",
+    "z1",
+    "11 21 31 41",
+    "#",
+    "msg",
+    "1 1 9 9",
+    "cs 0 0 1 0 \"dim",
+    "hhp7",
+    "-5 -6 -7 -8",
+};
+
+TEST(QuickLines, EdgeLinesReadAsThePlainWayReadsThem) {
+  EXPECT_EQ(Differences(Joined(kEdgeLines)), "");
+  EXPECT_EQ(Differences(Joined(kEdgeLines, "\n")), "");
+  EXPECT_EQ(Differences(Joined(kEdgeLines, "\r")), "");
+  // The same in UTF-8 behind its mark (the CP932 pair aside).
+  std::vector<std::string> utf8 = kEdgeLines;
+  utf8[16] = "1 2 3 \xE3\x83\x86";
+  EXPECT_EQ(Differences("\xEF\xBB\xBF" + Joined(utf8)), "");
+}
+
+TEST(QuickLines, TokenCountsDecideAsTheLineFormSays) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(WriteBytes(dir.File("JWC_TEMP.TXT"), "1 2 3 4 \r\n1 2 3 \r\n7 8 9\r\n"));
+  TJGdata g;
+  g.OpenTempFile(dir.U16File("JWC_TEMP.TXT"));
+  ASSERT_EQ(g.EntLineN, 1);
+  const TJwwEntLine& l = g.EntLine[0];
+  EXPECT_EQ(l.x1, 1.0);
+  EXPECT_EQ(l.y1, 2.0);
+  EXPECT_EQ(l.x2, 3.0);
+  EXPECT_EQ(l.y2, 0.0);
+}
+
+TEST(QuickLines, RandomLinesReadAsThePlainWayReadsThem) {
+  // Mostly number-like tokens, with every kind of byte that changes a line's
+  // meaning mixed in.
+  static const char kAlphabet[] = "0123456789012345678901234567890123456789..--++eE    \t\txa\"=";
+  std::mt19937 r(7);
+  std::vector<std::string> lines;
+  for (int k = 0; k < 20000; ++k) {
+    std::string line;
+    const int len = 1 + static_cast<int>(r() % 40);
+    for (int c = 0; c < len; ++c) {
+      const unsigned pick = r() % 200;
+      if (pick == 0)
+        line += '\x01';
+      else if (pick == 1)
+        line += "\x82\xA0";  // a CP932 pair
+      else
+        line += kAlphabet[r() % (sizeof kAlphabet - 1)];
+    }
+    lines.push_back(line);
+  }
+  EXPECT_EQ(Differences(Joined(lines)), "");
+}
+
+TEST(LargeArrays, GrowPastTheLargeBlockSizeKeepingRecordsAndZeroingNewSlots) {
+  LargeArray<TJwwEntLine> a;
+  const std::size_t across = 3 * platform::kLargeBlockFrom / sizeof(TJwwEntLine);
+  for (Integer count = 1; count <= static_cast<Integer>(across); ++count) {
+    GrowForCount(a, count);
+    TJwwEntLine& l = a[static_cast<std::size_t>(count) - 1];
+    EXPECT_EQ(l.x1, 0.0) << count;  // a new slot comes zeroed, in either kind of block
+    l.x1 = count;
+    l.CrvNo = count;
+  }
+  EXPECT_EQ(a.size(), (across + 999) / 1000 * 1000);  // slots of the growth rule
+  for (std::size_t i = 0; i < across; ++i)
+    ASSERT_TRUE(a[i].x1 == static_cast<double>(i + 1) && a[i].CrvNo == static_cast<Integer>(i + 1))
+        << i;
+  a.shrink_to_fit();  // back to the ordinary heap and out again
+  LargeArray<TJwwEntLine>().swap(a);
+  EXPECT_TRUE(a.empty());
+}
+
+TEST(LargeArrays, ReadingKeepsTheSlotCountOfTheGrowthRule) {
+  std::string bytes;
+  for (int k = 0; k < 2500; ++k) bytes += std::to_string(k) + " 0 1 1\r\n";
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(WriteBytes(dir.File("JWC_TEMP.TXT"), bytes));
+  TJGdata g;
+  g.OpenTempFile(dir.U16File("JWC_TEMP.TXT"));
+  EXPECT_EQ(g.EntLineN, 2500);
+  EXPECT_EQ(g.EntLine.size(), 3000u);
+  EXPECT_EQ(g.EntNo.size(), 3000u);
+  EXPECT_EQ(g.EntLine[2499].x1, 2499.0);
+}
+
+}  // namespace
