@@ -156,6 +156,14 @@ struct TJGdata::Emitting {
   static bool StopAt(Integer pos) { return pos % 100 == 0 && EscapeDown(); }
 
   static void Prologue(TJGdata& g) {
+    // Room for a line per entity and some attribute lines, so that a large
+    // buffer is not moved over and over as it grows; only a help, the slots
+    // still follow the growth rule.
+    try {
+      const std::size_t n = static_cast<std::size_t>(std::max<Integer>(g.EntN, 0));
+      g.t_Mem.reserve(static_cast<std::size_t>(std::max<Integer>(g.t_MemN, 0)) + n + n / 4);
+    } catch (...) {
+    }
     if (g.Zusun) g.SendMem(string(lineforms::kZusun));
   }
   static void RestoreLayer(TJGdata& g) {

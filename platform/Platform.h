@@ -79,7 +79,7 @@ class TextFileReader {
 class TextFileBytes {
  public:
   explicit TextFileBytes(bool utf8WithMark);
-  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+  void Reserve(std::size_t bytes);
   // Appends part of the current line; EndLine closes it with CR LF.
   void Append(std::u16string_view part);
   void EndLine() { bytes_ += "\r\n"; }

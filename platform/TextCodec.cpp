@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
@@ -389,6 +390,15 @@ std::u16string_view TextFileReader::DecodeLine(std::string_view bytes) {
 
 TextFileBytes::TextFileBytes(bool utf8WithMark) : utf8_(utf8WithMark) {
   if (utf8_) bytes_ = "\xEF\xBB\xBF";
+}
+
+void TextFileBytes::Reserve(std::size_t bytes) {
+  const std::size_t had = bytes_.capacity();
+  bytes_.reserve(bytes);
+  // A large file's bytes are written into fresh memory: large pages spare a
+  // page fault per 4 KiB of it.
+  if (bytes_.capacity() != had && bytes_.capacity() >= kLargeBlockFrom)
+    AdviseLargePages(bytes_.data() + bytes_.size(), bytes_.capacity() - bytes_.size());
 }
 
 void TextFileBytes::Append(std::u16string_view part) {

@@ -95,7 +95,8 @@ const std::vector<std::string> kEdgeLines = {
     "1 2 3 4\x7f",
     "1\x01 2 3 4",
     "1 2 3 \x83\x65",
-    "1\x0b" "2 3 4 5",
+    "1\x0b"
+    "2 3 4 5",
     "9007199254740993 0.1 0.2 0.3",
     "pl",
     "10 20 30 40",
@@ -187,6 +188,30 @@ TEST(LargeArrays, ReadingKeepsTheSlotCountOfTheGrowthRule) {
   EXPECT_EQ(g.EntLine.size(), 3000u);
   EXPECT_EQ(g.EntNo.size(), 3000u);
   EXPECT_EQ(g.EntLine[2499].x1, 2499.0);
+}
+
+TEST(LargeArrays, ReemittedAndWrittenLargeDrawingKeepsEveryLine) {
+  // Large enough for the command buffer's slots and the written bytes to be
+  // large blocks.
+  constexpr int kLines = 120000;
+  std::string bytes, expected = "lg0\r\nly0\r\nlc1\r\nlt1\r\n";
+  for (int k = 0; k < kLines; ++k) {
+    const std::string line = std::to_string(k) + " 0.5 -1 " + std::to_string(k % 7);
+    bytes += line + "\r\n";
+    expected += line + "\r\n";
+  }
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(WriteBytes(dir.File("JWC_TEMP.TXT"), bytes));
+  TJGdata g;
+  g.OpenTempFile(dir.U16File("JWC_TEMP.TXT"));
+  ASSERT_EQ(g.EntLineN, kLines);
+  g.S_Init();
+  g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  EXPECT_EQ(g.t_MemN, kLines + 4);
+  EXPECT_EQ(g.t_Mem.size(), static_cast<std::size_t>((g.t_MemN + 999) / 1000 * 1000));
+  ASSERT_TRUE(g.SaveTempFile(dir.U16File("OUT.TXT")));
+  EXPECT_TRUE(ReadBytes(dir.File("OUT.TXT")) == expected);
 }
 
 }  // namespace

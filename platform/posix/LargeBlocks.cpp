@@ -42,4 +42,15 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
   if (block) ::munmap(block, Rounded(bytes));
 }
 
+void AdviseLargePages(void* block, std::size_t bytes) noexcept {
+#ifdef MADV_HUGEPAGE
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (begin + kLargePage - 1) / kLargePage * kLargePage;
+  const std::uintptr_t last = (begin + bytes) / kLargePage * kLargePage;
+  if (block && last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)block, (void)bytes;
+#endif
+}
+
 }  // namespace platform

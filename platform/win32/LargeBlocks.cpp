@@ -16,4 +16,6 @@ void FreeLargeBlock(void* block, std::size_t) noexcept {
   if (block) ::VirtualFree(block, 0, MEM_RELEASE);
 }
 
+void AdviseLargePages(void*, std::size_t) noexcept {}
+
 }  // namespace platform
