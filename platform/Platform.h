@@ -57,12 +57,13 @@ class TextFileReader {
   // At least the number of lines still to come (one more than the line breaks
   // left), so that a reader can make room for what they hold at once.
   std::size_t LinesLeftBound() const;
-  std::size_t BytesLeft() const { return bytes_.size() - pos_; }
+  std::size_t BytesLeft() const;
   std::u16string_view DecodeLine(std::string_view bytes);
 
  private:
   bool Take();      // checks the bytes just read and finds the encoding
   void GiveBack();  // hands back the memory of the bytes passed
+  void Refill();    // moves the line at pos_ to the front and reads on
 
   std::unique_ptr<internal::FileBytes> file_;
   std::string_view bytes_;
@@ -70,6 +71,7 @@ class TextFileReader {
   std::size_t released_ = 0;   // bytes before this have been given back
   std::size_t nextBreak_ = 0;  // where the next LF (or, for UTF-16, CR or LF) lies
   TextEncoding encoding_ = TextEncoding::Ansi;
+  bool more_ = false;  // bytes_ holds only a part: the file goes on behind it
   std::u16string line_;
 };
 

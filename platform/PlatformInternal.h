@@ -35,10 +35,18 @@ class FileBytes {
   std::string_view View() const { return {data_, size_}; }
   // The bytes before `offset` are not looked at again.
   virtual void Release(std::size_t offset) { (void)offset; }
+  // A file read in parts through one buffer: View holds only the current part
+  // while More is true. Next keeps the bytes from `keep` on, moved to the front,
+  // and reads further bytes behind them; Unread is how many the file still
+  // held when it was opened.
+  bool More() const { return more_; }
+  virtual void Next(std::size_t keep) { (void)keep; }
+  virtual std::size_t Unread() const { return 0; }
 
  protected:
   const char* data_ = nullptr;
   std::size_t size_ = 0;
+  bool more_ = false;
 };
 
 // Bytes held in a string.
@@ -48,6 +56,9 @@ std::unique_ptr<FileBytes> HeldBytes(std::string bytes);
 // one only once complete), by each system's file layer. Null or false on any
 // failure; a name that has no exact form on the system is refused.
 std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path);
+// The same, but where the system can, a large file is read in parts as the
+// reader goes (More), through one buffer: the first part is read here.
+std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path);
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes);
 
 // Appends a text's UTF-8 bytes (the form of Utf8Encode) without a text of its

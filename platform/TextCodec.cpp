@@ -242,7 +242,7 @@ TextFileReader::TextFileReader() = default;
 TextFileReader::~TextFileReader() = default;
 
 bool TextFileReader::Open(const std::u16string& path) {
-  file_ = internal::ReadFileBytes(path);
+  file_ = internal::ReadFileStart(path);
   return Take();
 }
 
@@ -253,6 +253,7 @@ bool TextFileReader::OpenBytes(std::string bytes) {
 
 bool TextFileReader::Take() {
   bytes_ = file_ ? file_->View() : std::string_view();
+  more_ = file_ && file_->More();
   pos_ = nextBreak_ = released_ = 0;
   encoding_ = TextEncoding::Ansi;
   bool ok = file_ != nullptr;
@@ -274,8 +275,26 @@ bool TextFileReader::Take() {
     file_.reset();
     bytes_ = {};
     pos_ = nextBreak_ = 0;
+    more_ = false;
   }
   return ok;
+}
+
+void TextFileReader::Refill() {
+  // The LF search resumes where it stopped.
+  const std::size_t searched = nextBreak_ > pos_ ? nextBreak_ - pos_ : 0;
+  file_->Next(pos_);
+  bytes_ = file_->View();
+  more_ = file_->More();
+  pos_ = 0;
+  nextBreak_ = searched;
+  if (nextBreak_ < bytes_.size()) {
+    const void* lf = std::memchr(bytes_.data() + nextBreak_, '\n', bytes_.size() - nextBreak_);
+    nextBreak_ =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data()) : bytes_.size();
+  } else {
+    nextBreak_ = bytes_.size();
+  }
 }
 
 bool TextFileReader::NextLine(std::u16string_view& line) {
@@ -330,24 +349,34 @@ void TextFileReader::GiveBack() {
 
 bool TextFileReader::NextLineBytes(std::string_view& bytes) {
   if (!LinesAreBytes()) return false;
-  const std::size_t n = bytes_.size();
-  if (pos_ >= n) {
+  if (pos_ >= bytes_.size() && more_) Refill();
+  if (pos_ >= bytes_.size()) {
     file_.reset();  // every byte has been read: the memory goes back at once
     bytes_ = {};
     pos_ = nextBreak_ = 0;
+    more_ = false;
     return false;
   }
   GiveBack();
-  const char* const p = bytes_.data();
   // CR and LF never occur inside a CP932 pair (trail bytes start at 0x40) nor
   // inside a UTF-8 sequence, so lines are cut in the bytes before decoding. The
   // next LF is remembered, so that a file of lone CRs is not searched to its end
   // once per line.
-  const std::size_t begin = pos_;
-  if (nextBreak_ <= begin) {
-    const void* lf = std::memchr(p + begin, '\n', n - begin);
-    nextBreak_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) : n;
+  if (nextBreak_ <= pos_) {
+    const void* lf = std::memchr(bytes_.data() + pos_, '\n', bytes_.size() - pos_);
+    nextBreak_ =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data()) : bytes_.size();
   }
+  // A file read in parts: while no LF is in sight, more is read behind the
+  // line, unless a CR with a byte after it already ends the line here.
+  while (more_ && nextBreak_ == bytes_.size()) {
+    const std::size_t left = bytes_.size() - pos_;
+    if (left >= 2 && std::memchr(bytes_.data() + pos_, '\r', left - 1) != nullptr) break;
+    Refill();
+  }
+  const char* const p = bytes_.data();
+  const std::size_t n = bytes_.size();
+  const std::size_t begin = pos_;
   const std::size_t stop = nextBreak_;
   const void* cr = std::memchr(p + begin, '\r', stop - begin);
   std::size_t end;
@@ -370,7 +399,14 @@ std::size_t TextFileReader::LinesLeftBound() const {
     const char c = bytes_[i];
     breaks += static_cast<std::size_t>(c == '\n') + static_cast<std::size_t>(c == '\r');
   }
-  return breaks + 1;
+  if (!more_) return breaks + 1;
+  // Of a file read in parts only the first is in sight: every line holds at
+  // least one byte, so the bytes still to come bound the lines they hold.
+  return breaks + file_->Unread() + 1;
+}
+
+std::size_t TextFileReader::BytesLeft() const {
+  return bytes_.size() - pos_ + (more_ ? file_->Unread() : 0);
 }
 
 std::u16string_view TextFileReader::DecodeLine(std::string_view bytes) {

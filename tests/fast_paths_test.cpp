@@ -230,6 +230,58 @@ TEST(TextFileReader, LargeFileFromDiskGivesEveryLine) {
   EXPECT_TRUE(ReadAll(reader) == Split(platform::AnsiDecode(bytes)));
 }
 
+// A large file without a mark is read in parts of 2 MiB through one buffer.
+// Whatever falls on the first part's end (a CR LF pair cut in two, a lone CR as
+// its last byte, a code-page pair cut in two, a line longer than a part, a run
+// of lone CRs), the lines are those of the whole file decoded at once.
+TEST(TextFileReader, FileReadInPartsGivesTheLinesOfTheWholeFile) {
+  constexpr std::size_t kPart = std::size_t{2} << 20;
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string longLine(kPart * 5 / 2, 'x');
+  const std::string crs(kPart * 3 / 2, '\r');
+  std::mt19937_64 r(11);
+  for (const std::string& piece :
+       {std::string("ab\r\ncd"), std::string("ab\rcd"), std::string("\x93\xFA\x96\x7B"),
+        std::string("\r\r\n\n"), "q" + longLine + "\r\n", "q" + crs + "z"}) {
+    for (std::size_t at = 0; at <= 4; ++at) {
+      // Plain lines up to a few bytes before the part's end, then the piece.
+      std::string bytes;
+      while (bytes.size() + 10 < kPart - at) bytes += "1 2 3 4\r\n";
+      bytes.append(kPart - at - bytes.size() - 1, 'p');
+      bytes += ' ';
+      bytes += piece;
+      bytes += RandomCp932(r, 300000);
+      ASSERT_TRUE(WriteBytes(dir.File("parts.txt"), bytes));
+      platform::TextFileReader reader;
+      ASSERT_TRUE(reader.Open(dir.U16File("parts.txt")));
+      ASSERT_EQ(reader.Encoding(), platform::TextEncoding::Ansi);
+      EXPECT_TRUE(ReadAll(reader) == Split(platform::AnsiDecode(bytes)))
+          << "piece of " << piece.size() << " bytes at " << at;
+    }
+  }
+}
+
+// A large UTF-8 file is still checked whole before its first line: a fault
+// behind the first part gives no line at all.
+TEST(TextFileReader, LargeUtf8FileWithAFaultAtItsEndGivesNoLine) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::string utf8 = "\xEF\xBB\xBF";
+  while (utf8.size() < (std::size_t{5} << 20)) utf8 += "1 2 3 4 \xE6\x97\xA5\r\n";
+  ASSERT_TRUE(WriteBytes(dir.File("good.txt"), utf8));
+  ASSERT_TRUE(WriteBytes(dir.File("bad.txt"), utf8 + "\xC0\xAF\r\n"));
+  platform::TextFileReader reader;
+  std::u16string_view line;
+  EXPECT_FALSE(reader.Open(dir.U16File("bad.txt")));
+  EXPECT_FALSE(reader.NextLine(line));
+  ASSERT_TRUE(reader.Open(dir.U16File("good.txt")));
+  EXPECT_EQ(reader.Encoding(), platform::TextEncoding::Utf8);
+  string text;
+  ASSERT_TRUE(platform::Utf8Decode(utf8.substr(3), text));
+  EXPECT_TRUE(ReadAll(reader) == Split(text));
+}
+
 TEST(TextFileReader, UndecodableFilesGiveNoLineAtAll) {
   platform::TextFileReader reader;
   std::u16string_view line;

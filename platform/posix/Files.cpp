@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
@@ -216,9 +219,117 @@ std::unique_ptr<internal::FileBytes> ReadMapped(const std::string& path) {
   return ReadPlain(path);
 }
 
+// A large file without a byte-order mark read in parts through one reused
+// buffer: its bytes never stand in memory whole, so reading it touches a
+// buffer's worth of fresh memory instead of the file's size.
+class StreamedBytes final : public internal::FileBytes {
+ public:
+  StreamedBytes(int fd, std::size_t size) : fd_(fd), unread_(size) {}
+  ~StreamedBytes() override {
+    FreeLargeBlock(buf_, cap_);
+    ::close(fd_);
+  }
+  StreamedBytes(const StreamedBytes&) = delete;
+  StreamedBytes& operator=(const StreamedBytes&) = delete;
+
+  // False when the first part cannot be read.
+  bool Start() {
+    buf_ = static_cast<char*>(AllocateLargeBlock(kPart));
+    if (!buf_) return false;
+    cap_ = kPart;
+    data_ = buf_;
+    return Fill();
+  }
+
+  void Next(std::size_t keep) override {
+    if (keep > size_) keep = size_;
+    const std::size_t kept = size_ - keep;
+    if (kept == cap_) {
+      // One line longer than the buffer: the buffer grows to hold it.
+      auto* bigger = static_cast<char*>(AllocateLargeBlock(cap_ * 2));
+      if (!bigger) throw std::bad_alloc();
+      std::memcpy(bigger, buf_, kept);
+      FreeLargeBlock(buf_, cap_);
+      buf_ = bigger;
+      cap_ *= 2;
+    } else if (keep > 0) {
+      std::memmove(buf_, buf_ + keep, kept);
+    }
+    data_ = buf_;
+    size_ = kept;
+    // A part cut short by a read failure ends the file there.
+    Fill();
+  }
+
+  std::size_t Unread() const override { return unread_; }
+
+ private:
+  // One large page: small enough to stay in the processor's cache between
+  // being read and being cut into lines.
+  static constexpr std::size_t kPart = kLargeBlockFrom;
+
+  // Tops the buffer up behind size_; More stays true until the end is read.
+  bool Fill() {
+    while (size_ < cap_) {
+      const ssize_t got = ::read(fd_, buf_ + size_, cap_ - size_);
+      if (got > 0) {
+        size_ += static_cast<std::size_t>(got);
+        unread_ -= std::min(unread_, static_cast<std::size_t>(got));
+      } else if (got == 0) {
+        more_ = false;
+        return true;
+      } else if (errno != EINTR) {
+        more_ = false;
+        return false;
+      }
+    }
+    more_ = true;
+    return true;
+  }
+
+  int fd_;
+  char* buf_ = nullptr;
+  std::size_t cap_ = 0;
+  std::size_t unread_;
+};
+
+bool HasMark(std::string_view b) {
+  return b.starts_with("\xEF\xBB\xBF") || b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF");
+}
+
+std::unique_ptr<internal::FileBytes> ReadStart(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size < kMapFrom) {
+    ::close(fd);
+    return ReadPlain(path);
+  }
+  auto part = std::make_unique<StreamedBytes>(fd, size);
+  if (!part->Start()) return nullptr;
+  // A UTF-8 or UTF-16 file must be checked whole before its first line is
+  // given, so it is read whole.
+  if (part->More() && HasMark(part->View())) {
+    part.reset();
+    return ReadMapped(path);
+  }
+  return part;
+}
+
 }  // namespace
 
 namespace internal {
+
+std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path) {
+  std::string name;
+  if (!NameBytes(path, name)) return nullptr;
+  return ReadStart(name);
+}
 
 std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path) {
   std::string name;

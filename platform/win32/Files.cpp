@@ -106,6 +106,8 @@ std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path) {
   if (!UsableName(path) || !ReadWholeFile(path, bytes)) return nullptr;
   return HeldBytes(std::move(bytes));
 }
+// Read whole here: the reader takes a whole file as one part.
+std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path) { return ReadFileBytes(path); }
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
   return UsableName(path) && WriteWholeFile(path, bytes);
 }
