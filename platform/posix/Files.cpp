@@ -167,6 +167,19 @@ class MappedBytes final : public internal::FileBytes {
 // Files below this size are read into a string: mapping them gains nothing.
 constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
+// Opens a regular file for reading and tells its size; -1 for anything else.
+int OpenRegular(const std::string& path, std::size_t& size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<std::size_t>(st.st_size);
+  return fd;
+}
+
 std::unique_ptr<internal::FileBytes> ReadPlain(const std::string& path) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) return nullptr;
@@ -174,14 +187,9 @@ std::unique_ptr<internal::FileBytes> ReadPlain(const std::string& path) {
 }
 
 std::unique_ptr<internal::FileBytes> ReadMapped(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::size_t size = 0;
+  const int fd = OpenRegular(path, size);
   if (fd < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  const std::size_t size = static_cast<std::size_t>(st.st_size);
   if (size < kMapFrom) {
     ::close(fd);
     return ReadPlain(path);
@@ -298,14 +306,9 @@ bool HasMark(std::string_view b) {
 }
 
 std::unique_ptr<internal::FileBytes> ReadStart(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::size_t size = 0;
+  const int fd = OpenRegular(path, size);
   if (fd < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  const auto size = static_cast<std::size_t>(st.st_size);
   if (size < kMapFrom) {
     ::close(fd);
     return ReadPlain(path);
