@@ -37,16 +37,24 @@ bool NameBytes(const std::u16string& name, std::string& bytes) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+// Opens a regular file for reading and tells its size; -1 for anything else.
+int OpenRegular(const std::string& path, std::size_t& size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return false;
+    return -1;
   }
+  size = static_cast<std::size_t>(st.st_size);
+  return fd;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::size_t size = 0;
+  const int fd = OpenRegular(path, size);
+  if (fd < 0) return false;
   // Read straight into the buffer; a file that grows meanwhile is read whole.
-  std::size_t size = static_cast<std::size_t>(st.st_size);
   bytes.resize(size + 1);
   std::size_t done = 0;
   for (;;) {
@@ -166,19 +174,6 @@ class MappedBytes final : public internal::FileBytes {
 
 // Files below this size are read into a string: mapping them gains nothing.
 constexpr std::size_t kMapFrom = std::size_t{1} << 20;
-
-// Opens a regular file for reading and tells its size; -1 for anything else.
-int OpenRegular(const std::string& path, std::size_t& size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  size = static_cast<std::size_t>(st.st_size);
-  return fd;
-}
 
 std::unique_ptr<internal::FileBytes> ReadPlain(const std::string& path) {
   std::string bytes;
