@@ -21,6 +21,10 @@ inline bool InnerRadiusRefused(Double r, Double ri) {
 // A text's direction vector, tested on its own coordinates, not on differences.
 inline bool NoTextDirection(Double x2, Double y2) { return NearZero(x2) && NearZero(y2); }
 
+// A text of nothing but blanks, full-width blanks and control characters shows
+// nothing: it is refused rather than drawn.
+inline bool BlankText(const string& m) { return StripBlanks(m).empty(); }
+
 // The fill codes of the circular solids "sc" and "se".
 inline bool SolidCCodeAllowed(Integer cod) {
   return cod == 100 || cod == 5 || cod == 0 || cod == -1;

@@ -32,25 +32,6 @@ constexpr Integer kMaxRgb = 16777215;
 
 }  // namespace
 
-struct TJGdata::Building {
-  static bool Blank(const string& s) { return StripBlanks(s).empty(); }
-
-  template <class T>
-  static T& AddCircular(TJGdata& g, EntKind kind, LargeArray<T>& store, Integer& count, Double ax,
-                        Double ay, Double ar, Double ah, Double aka, Double asa, Double ada) {
-    T& s = g.AddEntity(kind, count, store);
-    s.Color = g.w_SlCol;
-    s.cx = ax;
-    s.cy = ay;
-    s.cr = ar;
-    s.he = ah;
-    s.ka = aka;
-    s.sa = asa;
-    s.da = ada;
-    return s;
-  }
-};
-
 // ---- Attribute setters ---------------------------------------------------------------
 
 Integer TJGdata::ColRGB(Integer code) {
@@ -161,7 +142,7 @@ void TJGdata::A_Arc(Double ax, Double ay, Double ar, Double asa, Double aea, Dou
 void TJGdata::A_Text(Integer ano, Double ax1, Double ay1, Double ax2, Double ay2,
                      const string& am) {
   if (ano < 0 || ano > 9) ano = 0;
-  if (geometry::NoTextDirection(ax2, ay2) || Building::Blank(am)) return;
+  if (geometry::NoTextDirection(ax2, ay2) || geometry::BlankText(am)) return;
   TJwwEntText& t = AddEntity(kText, EntTextN, EntText);
   FillTextRecord(t, ano, ax1, ay1, ax2, ay2, am);
 }
@@ -186,7 +167,8 @@ void TJGdata::A_Mark(Double ax, Double ay, Double abai, Double aang, Integer aco
 void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1,
                     Double tx2, Double ty2, const string& m) {
   if (PointsCoincide(lx1, ly1, lx2, ly2) || geometry::NoTextDirection(tx2, ty2)) return;
-  const string text = Building::Blank(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2) : m;
+  const string text =
+      geometry::BlankText(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2) : m;
   TJwwEntDim& d = AddEntity(kDim, EntDimN, EntDim);
   SetEntAttr(d.lin.att);
   d.lin.CrvNo = 0;
@@ -200,24 +182,12 @@ void TJGdata::A_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, 
 
 void TJGdata::A_Solid2(Double ax1, Double ay1, Double ax2, Double ay2) {
   if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& s = AddEntity(kSolid2, EntSld2N, EntSld2);
-  s.Color = w_SlCol;
-  s.x1 = ax1;
-  s.y1 = ay1;
-  s.x2 = ax2;
-  s.y2 = ay2;
+  AddSolid2(ax1, ay1, ax2, ay2);
 }
 
 void TJGdata::A_Solid3(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3) {
   if (geometry::Solid3Refused(ax1, ay1, ax2, ay2, ax3, ay3)) return;
-  TJwwEntSld3& s = AddEntity(kSolid3, EntSld3N, EntSld3);
-  s.Color = w_SlCol;
-  s.x1 = ax1;
-  s.y1 = ay1;
-  s.x2 = ax2;
-  s.y2 = ay2;
-  s.x3 = ax3;
-  s.y3 = ay3;
+  AddSolid3(ax1, ay1, ax2, ay2, ax3, ay3);
 }
 
 void TJGdata::A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3,
@@ -234,40 +204,31 @@ void TJGdata::A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax
     case geometry::Solid4Form::Four:
       break;
   }
-  TJwwEntSld4& s = AddEntity(kSolid4, EntSld4N, EntSld4);
-  s.Color = w_SlCol;
-  s.x1 = ax1;
-  s.y1 = ay1;
-  s.x2 = ax2;
-  s.y2 = ay2;
-  s.x3 = ax3;
-  s.y3 = ay3;
-  s.x4 = ax4;
-  s.y4 = ay4;
+  AddSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
 }
 
 void TJGdata::A_SolidC(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Integer acod) {
   if (geometry::RadiusRefused(ar) || NearZero(ah)) return;
   if (!geometry::SolidCCodeAllowed(acod)) return;
-  Building::AddCircular(*this, kSolidC, EntSldC, EntSldCN, ax, ay, ar, ah, aka, asa, ada).fl = acod;
+  AddCircularSolid(kSolidC, EntSldCN, EntSldC, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
 void TJGdata::A_SolidD(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Integer acod) {
   if (geometry::RadiusRefused(ar) || NearZero(ah)) return;
   if (!geometry::SolidECodeAllowed(acod)) return;
-  Building::AddCircular(*this, kSolidE, EntSldE, EntSldEN, ax, ay, ar, ah, aka, asa, ada).fl = acod;
+  AddCircularSolid(kSolidE, EntSldEN, EntSldE, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
 void TJGdata::A_SolidO(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Double ari) {
   if (geometry::RadiusRefused(ar) || geometry::InnerRadiusRefused(ar, ari) || NearZero(ah)) return;
-  Building::AddCircular(*this, kSolidO, EntSldO, EntSldON, ax, ay, ar, ah, aka, asa, ada).ri = ari;
+  AddCircularSolid(kSolidO, EntSldON, EntSldO, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
 
 void TJGdata::A_SolidG(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,
                        Double ada, Double ari) {
   if (geometry::RadiusRefused(ar) || geometry::InnerRadiusRefused(ar, ari) || NearZero(ah)) return;
-  Building::AddCircular(*this, kSolidG, EntSldG, EntSldGN, ax, ay, ar, ah, aka, asa, ada).ri = ari;
+  AddCircularSolid(kSolidG, EntSldGN, EntSldG, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }

@@ -239,6 +239,15 @@ class TJGdata {
   // A text type outside 0..10 stands for the host's current one, and for its free
   // size and colour when that is a free size (S_Mjs and A_Mjs alike).
   void TakeHostTextType(Integer& mjs, Double& mw, Double& mh, Double& md, Integer& col) const;
+  // Solids with the current solid colour, for the reader and the builders alike;
+  // each caller has already applied its own corner rules.
+  void AddSolid2(Double x1, Double y1, Double x2, Double y2);
+  void AddSolid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3);
+  void AddSolid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double x4,
+                 Double y4);
+  template <class T>
+  T& AddCircularSolid(EntKind kind, Integer& count, LargeArray<T>& a, Double cx, Double cy,
+                      Double cr, Double he, Double ka, Double sa, Double da);
   void FillTextRecord(TJwwEntText& t, Integer no, Double x1, Double y1, Double x2, Double y2,
                       string st) const;
   Integer ColRGB(Integer code);
@@ -265,7 +274,6 @@ class TJGdata {
   // reach the private state without widening the public interface.
   struct Reading;
   struct Emitting;
-  struct Building;
 
   // Read-only and test access to the private state (dump, tests, fuzzing).
   friend struct TJGdataProbe;
@@ -283,4 +291,19 @@ T& TJGdata::AddEntity(EntKind kind, Integer& count, LargeArray<T>& a) {
   T& r = a[static_cast<std::size_t>(c) - 1];
   SetEntAttr(r.att);
   return r;
+}
+
+template <class T>
+T& TJGdata::AddCircularSolid(EntKind kind, Integer& count, LargeArray<T>& a, Double cx, Double cy,
+                             Double cr, Double he, Double ka, Double sa, Double da) {
+  T& e = AddEntity(kind, count, a);
+  e.Color = w_SlCol;
+  e.cx = cx;
+  e.cy = cy;
+  e.cr = cr;
+  e.he = he;
+  e.ka = ka;
+  e.sa = sa;
+  e.da = da;
+  return e;
 }

@@ -162,19 +162,18 @@ void TJGdata::Reading::Block(TJGdata& g, const Tokens& t) {
 // ---- Solids: every solid takes the solid colour; coinciding corners are merged
 // into a solid of fewer corners, which keep their order.
 
-void TJGdata::Reading::AddSolid2(TJGdata& g, Double x1, Double y1, Double x2, Double y2) {
-  TJwwEntSld2& e = g.AddEntity(kSolid2, g.EntSld2N, g.EntSld2);
-  e.Color = g.w_SlCol;
+void TJGdata::AddSolid2(Double x1, Double y1, Double x2, Double y2) {
+  TJwwEntSld2& e = AddEntity(kSolid2, EntSld2N, EntSld2);
+  e.Color = w_SlCol;
   e.x1 = x1;
   e.y1 = y1;
   e.x2 = x2;
   e.y2 = y2;
 }
 
-void TJGdata::Reading::AddSolid3(TJGdata& g, Double x1, Double y1, Double x2, Double y2, Double x3,
-                                 Double y3) {
-  TJwwEntSld3& e = g.AddEntity(kSolid3, g.EntSld3N, g.EntSld3);
-  e.Color = g.w_SlCol;
+void TJGdata::AddSolid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
+  TJwwEntSld3& e = AddEntity(kSolid3, EntSld3N, EntSld3);
+  e.Color = w_SlCol;
   e.x1 = x1;
   e.y1 = y1;
   e.x2 = x2;
@@ -183,9 +182,23 @@ void TJGdata::Reading::AddSolid3(TJGdata& g, Double x1, Double y1, Double x2, Do
   e.y3 = y3;
 }
 
+void TJGdata::AddSolid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double x4,
+                        Double y4) {
+  TJwwEntSld4& e = AddEntity(kSolid4, EntSld4N, EntSld4);
+  e.Color = w_SlCol;
+  e.x1 = x1;
+  e.y1 = y1;
+  e.x2 = x2;
+  e.y2 = y2;
+  e.x3 = x3;
+  e.y3 = y3;
+  e.x4 = x4;
+  e.y4 = y4;
+}
+
 void TJGdata::Reading::Solid2Line(TJGdata& g, const Tokens& t) {
   const Pt p1 = Corner(t, 1), p2 = Corner(t, 2);
-  AddSolid2(g, p1.x, p1.y, p2.x, p2.y);
+  g.AddSolid2(p1.x, p1.y, p2.x, p2.y);
   EndEntity(g);
 }
 
@@ -193,11 +206,11 @@ void TJGdata::Reading::Solid3Line(TJGdata& g, const Tokens& t) {
   const Pt p1 = Corner(t, 1), p2 = Corner(t, 2), p3 = Corner(t, 3);
   // The first rule that holds decides; P1 equal to P3 keeps three corners.
   if (Same(p1, p2))
-    AddSolid2(g, p1.x, p1.y, p3.x, p3.y);
+    g.AddSolid2(p1.x, p1.y, p3.x, p3.y);
   else if (Same(p2, p3))
-    AddSolid2(g, p1.x, p1.y, p2.x, p2.y);
+    g.AddSolid2(p1.x, p1.y, p2.x, p2.y);
   else
-    AddSolid3(g, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+    g.AddSolid3(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
   EndEntity(g);
 }
 
@@ -205,73 +218,47 @@ void TJGdata::Reading::Solid4Line(TJGdata& g, const Tokens& t) {
   const Pt p1 = Corner(t, 1), p2 = Corner(t, 2), p3 = Corner(t, 3), p4 = Corner(t, 4);
   // The first rule that holds decides.
   if (Same(p1, p2) && Same(p1, p3)) {
-    AddSolid2(g, p1.x, p1.y, p4.x, p4.y);
+    g.AddSolid2(p1.x, p1.y, p4.x, p4.y);
   } else if (Same(p2, p3) && Same(p2, p4)) {
-    AddSolid2(g, p1.x, p1.y, p2.x, p2.y);
+    g.AddSolid2(p1.x, p1.y, p2.x, p2.y);
   } else if (Same(p1, p2) && Same(p3, p4)) {
-    AddSolid2(g, p1.x, p1.y, p3.x, p3.y);
+    g.AddSolid2(p1.x, p1.y, p3.x, p3.y);
   } else if (Same(p4, p1) || Same(p4, p2) || Same(p4, p3)) {
-    AddSolid3(g, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+    g.AddSolid3(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
   } else if (Same(p3, p1) || Same(p3, p2)) {
-    AddSolid3(g, p1.x, p1.y, p2.x, p2.y, p4.x, p4.y);
+    g.AddSolid3(p1.x, p1.y, p2.x, p2.y, p4.x, p4.y);
   } else if (Same(p2, p1)) {
-    AddSolid3(g, p1.x, p1.y, p3.x, p3.y, p4.x, p4.y);
+    g.AddSolid3(p1.x, p1.y, p3.x, p3.y, p4.x, p4.y);
   } else {
-    TJwwEntSld4& e = g.AddEntity(kSolid4, g.EntSld4N, g.EntSld4);
-    e.Color = g.w_SlCol;
-    e.x1 = p1.x;
-    e.y1 = p1.y;
-    e.x2 = p2.x;
-    e.y2 = p2.y;
-    e.x3 = p3.x;
-    e.y3 = p3.y;
-    e.x4 = p4.x;
-    e.y4 = p4.y;
+    g.AddSolid4(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y);
   }
   EndEntity(g);
 }
 
-namespace {
-
-// Centre, radius and the four values that follow, common to all circular solids.
-template <class T>
-void FillCircular(T& e, Integer slCol, const Tokens& t) {
-  e.Color = slCol;
-  e.cx = R(t, 1);
-  e.cy = R(t, 2);
-  e.cr = R(t, 3);
-  e.he = R(t, 4);
-  e.ka = R(t, 5);
-  e.sa = R(t, 6);
-  e.da = R(t, 7);
-}
-
-}  // namespace
-
 void TJGdata::Reading::SolidC(TJGdata& g, const Tokens& t) {
-  TJwwEntSldC& e = g.AddEntity(kSolidC, g.EntSldCN, g.EntSldC);
-  FillCircular(e, g.w_SlCol, t);
+  TJwwEntSldC& e = g.AddCircularSolid(kSolidC, g.EntSldCN, g.EntSldC, R(t, 1), R(t, 2), R(t, 3),
+                                      R(t, 4), R(t, 5), R(t, 6), R(t, 7));
   e.fl = I(t, 8);
   EndEntity(g);
 }
 
 void TJGdata::Reading::SolidE(TJGdata& g, const Tokens& t) {
-  TJwwEntSldC& e = g.AddEntity(kSolidE, g.EntSldEN, g.EntSldE);
-  FillCircular(e, g.w_SlCol, t);
+  TJwwEntSldC& e = g.AddCircularSolid(kSolidE, g.EntSldEN, g.EntSldE, R(t, 1), R(t, 2), R(t, 3),
+                                      R(t, 4), R(t, 5), R(t, 6), R(t, 7));
   e.fl = I(t, 8);
   EndEntity(g);
 }
 
 void TJGdata::Reading::SolidO(TJGdata& g, const Tokens& t) {
-  TJwwEntSldD& e = g.AddEntity(kSolidO, g.EntSldON, g.EntSldO);
-  FillCircular(e, g.w_SlCol, t);
+  TJwwEntSldD& e = g.AddCircularSolid(kSolidO, g.EntSldON, g.EntSldO, R(t, 1), R(t, 2), R(t, 3),
+                                      R(t, 4), R(t, 5), R(t, 6), R(t, 7));
   e.ri = R(t, 8);
   EndEntity(g);
 }
 
 void TJGdata::Reading::SolidG(TJGdata& g, const Tokens& t) {
-  TJwwEntSldD& e = g.AddEntity(kSolidG, g.EntSldGN, g.EntSldG);
-  FillCircular(e, g.w_SlCol, t);
+  TJwwEntSldD& e = g.AddCircularSolid(kSolidG, g.EntSldGN, g.EntSldG, R(t, 1), R(t, 2), R(t, 3),
+                                      R(t, 4), R(t, 5), R(t, 6), R(t, 7));
   e.ri = R(t, 8);
   EndEntity(g);
 }

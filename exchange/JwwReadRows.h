@@ -75,7 +75,4 @@ struct TJGdata::Reading {
   static void EndEntity(TJGdata& g);
   // A text's fields after its attributes, for texts and dimension texts alike.
   static void FillText(TJGdata& g, TJwwEntText& x, Integer no, const Tokens& t);
-  static void AddSolid2(TJGdata& g, Double x1, Double y1, Double x2, Double y2);
-  static void AddSolid3(TJGdata& g, Double x1, Double y1, Double x2, Double y2, Double x3,
-                        Double y3);
 };

@@ -22,8 +22,6 @@ string TextHead(std::u16string_view key, Double x1, Double y1, Double x2, Double
   return cmdline::Line(key).Fixed(u" ").Reals({x1, y1, x2, y2}).HeadEnd().Take();
 }
 
-bool IsBlankText(const string& m) { return StripBlanks(m).empty(); }
-
 }  // namespace
 
 void TJGdata::TakeHostTextType(Integer& mjs, Double& mw, Double& mh, Double& md,
@@ -127,7 +125,7 @@ void TJGdata::S_Attr(Integer at1, Integer at2, Integer at3, Integer at4, Integer
 
 void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const string& m) {
   if (geometry::NoTextDirection(x2, y2)) return;
-  if (IsBlankText(m)) return;
+  if (geometry::BlankText(m)) return;
   cmdline::Append(*this, TextHead(lineforms::TextKey(no), x1, y1, x2, y2));
   cmdline::Append(*this, cmdline::OneLine(m));
 }
@@ -136,8 +134,8 @@ void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, 
                     Double tx2, Double ty2, const string& m) {
   if (PointsCoincide(lx1, ly1, lx2, ly2)) return;  // no dimension line
   if (geometry::NoTextDirection(tx2, ty2)) return;
-  string text =
-      IsBlankText(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2) : cmdline::OneLine(m);
+  string text = geometry::BlankText(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2)
+                                       : cmdline::OneLine(m);
   cmdline::Append(*this, string(lineforms::kDimensionOpen));
   cmdline::Append(*this, cmdline::Line(u"").Reals({lx1, ly1, lx2, ly2}).Take());
   cmdline::Append(*this, TextHead(lineforms::kDimensionTextKey, tx1, ty1, tx2, ty2));

@@ -69,8 +69,33 @@ void NarrowAscii(std::string& bytes, const char16_t* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(p[i]);
 }
 
-// Whether the bytes are well-formed UTF-8 in the sense of Utf8Decode: shortest
-// forms only, no encoded surrogates, nothing above U+10FFFF.
+// The code point of the multi-byte UTF-8 sequence at p (n bytes left, p[0] not
+// ASCII) and its length, or 0 for a malformed one: shortest forms only, no encoded
+// surrogates, nothing above U+10FFFF.
+std::size_t Utf8Sequence(const unsigned char* p, std::size_t n, std::uint32_t& cp) {
+  const unsigned b = p[0];
+  std::size_t len;
+  std::uint32_t min;
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2, cp = b & 0x1F, min = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3, cp = b & 0x0F, min = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4, cp = b & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (n < len) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    const unsigned c = p[k];
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+// Whether the bytes are well-formed UTF-8 in the sense of Utf8Decode.
 bool Utf8Valid(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
@@ -78,26 +103,9 @@ bool Utf8Valid(std::string_view bytes) {
   while (i < n) {
     i += AsciiRun(bytes.data() + i, n - i);
     if (i == n) break;
-    const unsigned b = p[i];
-    std::size_t len;
     std::uint32_t cp;
-    std::uint32_t min;
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2, cp = b & 0x1F, min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3, cp = b & 0x0F, min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4, cp = b & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (n - i < len) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const unsigned c = p[i + k];
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    const std::size_t len = Utf8Sequence(p + i, n - i, cp);
+    if (len == 0) return false;
     i += len;
   }
   return true;
@@ -119,33 +127,9 @@ bool Utf8Decode(std::string_view bytes, std::u16string& text) {
       ++i;
       continue;
     }
-    // Shortest forms only; no encoded surrogates, nothing above U+10FFFF.
-    std::size_t len;
     std::uint32_t cp;
-    std::uint32_t min;
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2, cp = b & 0x1F, min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3, cp = b & 0x0F, min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4, cp = b & 0x07, min = 0x10000;
-    } else {
-      text.clear();
-      return false;
-    }
-    if (n - i < len) {
-      text.clear();
-      return false;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-      const unsigned c = p[i + k];
-      if ((c & 0xC0) != 0x80) {
-        text.clear();
-        return false;
-      }
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    const std::size_t len = Utf8Sequence(p + i, n - i, cp);
+    if (len == 0) {
       text.clear();
       return false;
     }
