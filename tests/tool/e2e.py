@@ -11,6 +11,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from xserver import XServer  # noqa: E402
+
 MARK = b"\xef\xbb\xbf"
 TITLE = "Tobiq - 矩形を作図"
 
@@ -26,36 +29,6 @@ NINE_LINES = ["lg0", "ly1", "lc2", "lt1", "lw0",
 
 class Failure(Exception):
     pass
-
-
-class XServer:
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as r:
-            while not number.endswith(b"\n"):
-                chunk = r.read(1)
-                if not chunk:
-                    break
-                number += chunk
-        if not number.strip():
-            self.stop()
-            raise Failure("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
 
 
 class Session:
@@ -262,7 +235,7 @@ def main():
     try:
         ctx.x = XServer()
         CASES[args.case](ctx)
-    except (Failure, subprocess.TimeoutExpired) as e:
+    except (Failure, RuntimeError, subprocess.TimeoutExpired) as e:
         print("FAIL %s: %s" % (args.case, e))
         return 1
     finally:

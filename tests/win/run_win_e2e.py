@@ -16,7 +16,6 @@ import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -25,6 +24,9 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import xwin  # noqa: E402
+
+sys.path.insert(0, str(HERE.parent))
+from xserver import XServer  # noqa: E402
 
 SKIP = 77
 TITLE = "Tobiq - 矩形を作図"
@@ -76,17 +78,11 @@ class Desktop:
         self.env = dict(os.environ)
 
     def start(self):
-        rfd, wfd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(wfd)
-        number = b""
-        with os.fdopen(rfd, "rb") as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
-        self.display = ":" + number.decode()
+        try:
+            self.xvfb = XServer()
+        except RuntimeError as e:
+            raise Failure(str(e))
+        self.display = self.xvfb.display
         env = self.env
         env.update(DISPLAY=self.display, WINEPREFIX=str(self.work / "prefix"), WINEARCH="win64",
                    WINEDEBUG="-all,+msgbox", WINEDLLOVERRIDES="mscoree,mshtml=",
@@ -127,11 +123,7 @@ class Desktop:
             run(["wineserver", "-w"], env=self.env, timeout=30, check=False)
         except subprocess.TimeoutExpired:
             run(["wineserver", "-k"], env=self.env, timeout=30, check=False)
-        self.xvfb.send_signal(signal.SIGTERM)
-        try:
-            self.xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.xvfb.kill()
+        self.xvfb.stop()
         self.xvfb = None
 
     def xdo(self, *args, timeout=20):
