@@ -94,37 +94,6 @@ std::string CountReason(const string& key, const jwwread::LineMatch& m) {
   return s;
 }
 
-// Token 0 as the reader cuts it: the line up to its first blank, tab, quote or
-// "=" ("=" included), which is all that the key tests look at.
-string FirstToken(const string& line) {
-  string t;
-  for (char16_t c : line) {
-    if (c == u' ' || c == u'\t') {
-      if (t.empty()) continue;
-      break;
-    }
-    if (c == u'"') break;
-    if (c < 0x20) continue;
-    t += c;
-    if (c == u'=') break;
-  }
-  return t;
-}
-
-const char* EncodingName(platform::TextEncoding e) {
-  switch (e) {
-    case platform::TextEncoding::Ansi:
-      return "ANSI code page (CP932), no mark";
-    case platform::TextEncoding::Utf8:
-      return "UTF-8 with mark";
-    case platform::TextEncoding::Utf16LE:
-      return "UTF-16 LE with mark";
-    case platform::TextEncoding::Utf16BE:
-      return "UTF-16 BE with mark";
-  }
-  return "?";
-}
-
 const char* KindName(Integer yn) {
   static const char* const kNames[] = {
       "",      "line",   "circle", "arc",    "text",   "point",  "mark",   "dimension",
@@ -184,16 +153,16 @@ int AuditMain(const std::vector<std::string>& args) {
       ++ignored;
       std::string why;
       if (!m.countMisses.empty()) {
-        why = CountReason(FirstToken(lines[i]), m);
+        why = CountReason(m.token0, m);
       } else {
         why = "no key takes ";
-        AppendJsonString(why, FirstToken(lines[i]));
+        AppendJsonString(why, m.token0);
         why += " with " + std::to_string(m.tokens) + " token" + (m.tokens == 1 ? "" : "s");
       }
       std::cout << lineNo << ": ignored: " << why << "\n";
     } else if (m.row == kSegmentRow && !m.countMisses.empty()) {
       ++fellThrough;
-      std::cout << lineNo << ": line segment: " << CountReason(FirstToken(lines[i]), m)
+      std::cout << lineNo << ": line segment: " << CountReason(m.token0, m)
                 << ", so its four tokens are read as a line segment\n";
     }
   }

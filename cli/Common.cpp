@@ -33,6 +33,20 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub) {
   return true;
 }
 
+const char* EncodingName(platform::TextEncoding e) {
+  switch (e) {
+    case platform::TextEncoding::Ansi:
+      return "CP932";
+    case platform::TextEncoding::Utf8:
+      return "UTF-8 with mark";
+    case platform::TextEncoding::Utf16LE:
+      return "UTF-16 LE with mark";
+    case platform::TextEncoding::Utf16BE:
+      return "UTF-16 BE with mark";
+  }
+  return "?";
+}
+
 std::string TextToUtf8(const string& s) { return platform::Utf8Encode(s); }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "platform/Platform.h"
 
 namespace cli {
 
@@ -21,6 +22,9 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub);
 
 // A text of the library for the terminal (UTF-8; a lone surrogate shows as U+FFFD).
 std::string TextToUtf8(const string& s);
+
+// The encoding of an exchange file, in the words the sub-commands print.
+const char* EncodingName(platform::TextEncoding e);
 
 std::string MainHelp();
 std::string DumpHelp();

@@ -98,20 +98,6 @@ bool RunTool(const std::string& tool, int& status) {
   return true;
 }
 
-const char* EncodingName(platform::TextEncoding e) {
-  switch (e) {
-    case platform::TextEncoding::Ansi:
-      return "CP932";
-    case platform::TextEncoding::Utf8:
-      return "UTF-8 with mark";
-    case platform::TextEncoding::Utf16LE:
-      return "UTF-16 LE";
-    case platform::TextEncoding::Utf16BE:
-      return "UTF-16 BE";
-  }
-  return "?";
-}
-
 bool WritePreview(const fs::path& p, TJGdata& g) {
   if (WriteBytes(p, RenderSvg(g))) return true;
   std::cerr << "exchange host: " << p.string() << ": cannot be written\n";

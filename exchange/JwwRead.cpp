@@ -379,7 +379,7 @@ void TJGdata::Reading::Match(TJGdata& g, const Tokens& t) {
   const std::size_t first = (!t0.empty() && t0[0] < 128) ? t0[0] : 128;
   // The line audit's record of this line, when one is installed.
   jwwread::LineMatch* const seen = jwwread::CurrentLineMatch();
-  if (seen) seen->blank = false, seen->tokens = t.n();
+  if (seen) seen->blank = false, seen->tokens = t.n(), seen->token0 = string(t0);
   for (const std::uint8_t r : kByFirst[first]) {
     const Row& row = kRows[r];
     if (!Holds(row, t0, t.n())) {

@@ -13,6 +13,7 @@ struct LineMatch {
   Integer tokens = 0;  // the token count n of the line
   Integer row = 0;     // the row that took the line: 1 to 42, 0 when none did
   bool blank = true;   // an empty or all-blank line, never tried against the rows
+  string token0;       // token 0 as the reader cut it, which the key tests look at
 
   // A row whose key held but whose token count did not, in the order tried.
   struct CountMiss {
