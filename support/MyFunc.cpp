@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -292,6 +293,54 @@ std::size_t Zero(char16_t* out) {
   return 1;
 }
 
+// "00" to "99", two characters each.
+constexpr char kTwoDigits[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// How many grids of decimals RealToChars tries before the general way.
+constexpr int kGrids = 8;
+constexpr double kTwoTo52 = 4503599627370496.0;
+// 2^-50: four times the furthest a grid point that reads back as x can lie from
+// the scaled x, relative to it (the point is off by at most half a unit in the
+// last place, and the scaling rounds once more).
+constexpr double kNearPoint = 1.0 / 1125899906842624.0;
+
+// The text of m / 10^k for a whole m below 1e15 with k decimals, the last of
+// them not 0 (a coarser grid would have taken the number otherwise). From 1E-4 up it is written straight from the two-digit table, as
+// FormatDigits would write it; below, FormatDigits gives the scientific form.
+std::size_t GridText(bool negative, std::uint64_t m, int k, char16_t* out) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  while (m >= 100) {
+    p -= 2;
+    std::memcpy(p, kTwoDigits + (m % 100) * 2, 2);
+    m /= 100;
+  }
+  if (m >= 10) {
+    p -= 2;
+    std::memcpy(p, kTwoDigits + m * 2, 2);
+  } else {
+    *--p = static_cast<char>('0' + m);
+  }
+  const int nd = static_cast<int>(end - p);
+  if (nd - 1 - k < -4) return FormatDigits(negative, p, nd, nd - 1 - k, out);
+  char16_t* o = out;
+  if (negative) *o++ = u'-';
+  const int whole = nd - k;  // digits before the full stop
+  if (whole <= 0) {
+    *o++ = u'0';
+    *o++ = u'.';
+    for (int z = whole; z < 0; ++z) *o++ = u'0';
+  }
+  for (int i = 0; i < nd; ++i) {
+    if (i == whole && whole > 0) *o++ = u'.';
+    *o++ = static_cast<char16_t>(p[i]);
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
 }  // namespace
 
 namespace myfunc_internal {
@@ -332,18 +381,19 @@ std::size_t RealToChars(Double x, char16_t* out) {
   // Most coordinates have a few decimals: the coarsest grid of 1, 0.1, 0.01 ...
   // whose nearest point reads back as x gives those shortest digits directly.
   // (Only the nearest point of a grid can lie within half a spacing of x, and a
-  // coarser grid means fewer digits.)
+  // coarser grid means fewer digits.) A point that reads back as x lies within
+  // a few units in the last place of the scaled x, so only a grid passing that
+  // cheap test is checked by the division that decides.
   if (magnitude < 1e15) {
-    for (int k = 0; k <= 6; ++k) {
+    for (int k = 0; k < kGrids; ++k) {
       const double scaled = magnitude * kExactPowers[k];
       if (scaled >= 1e15) break;
-      const double m = std::nearbyint(scaled);
-      if (m != 0.0 && m / kExactPowers[k] == magnitude) {
-        char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(m));
-        const int nd = static_cast<int>(r.ptr - digits);
-        return FormatDigits(x < 0, digits, nd, nd - 1 - k, out);
-      }
+      // The nearest whole number, ties to even as nearbyint: adding and taking
+      // away 2^52 rounds away the fraction of any number below 2^52.
+      const double m = (scaled + kTwoTo52) - kTwoTo52;
+      if (std::fabs(scaled - m) <= scaled * kNearPoint && m != 0.0 &&
+          m / kExactPowers[k] == magnitude)
+        return GridText(x < 0, static_cast<std::uint64_t>(m), k, out);
     }
   }
   char buf[40];
