@@ -9,6 +9,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
+#include "platform/LargeBlocks.h"
 
 namespace {
 
@@ -159,11 +160,14 @@ struct TJGdata::Emitting {
     // Room for a line per entity and some attribute lines, so that a large
     // buffer is not moved over and over as it grows; only a help, the slots
     // still follow the growth rule.
+    const std::size_t n = static_cast<std::size_t>(std::max<Integer>(g.EntN, 0));
     try {
-      const std::size_t n = static_cast<std::size_t>(std::max<Integer>(g.EntN, 0));
       g.t_Mem.reserve(static_cast<std::size_t>(std::max<Integer>(g.t_MemN, 0)) + n + n / 4);
     } catch (...) {
     }
+    // Each line is a string of its own on the heap; a segment's takes about this.
+    constexpr std::size_t kLineHeapBytes = 96;
+    platform::ExpectSmallBlocks(n * kLineHeapBytes);
     if (g.Zusun) g.SendMem(string(lineforms::kZusun));
   }
   static void RestoreLayer(TJGdata& g) {

@@ -18,4 +18,7 @@ void FreeLargeBlock(void* block, std::size_t) noexcept {
 
 void AdviseLargePages(void*, std::size_t) noexcept {}
 
+// The process heap grows as it likes; there is nothing to ask of it.
+void ExpectSmallBlocks(std::size_t) noexcept {}
+
 }  // namespace platform
