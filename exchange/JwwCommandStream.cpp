@@ -173,17 +173,14 @@ void TJGdata::StopJwwGaibu() {
 Boolean TJGdata::SaveTempFile(const string& fn) {
   bool written = false;
   try {
-    // The entries are encoded straight into the file's bytes, so a large buffer
-    // is never copied as a second list of texts.
-    platform::TextFileBytes file(MojiCode);
+    // The entries are encoded straight into the file as it is written, so a
+    // large buffer is never copied as a second list of texts or as its bytes.
+    platform::TextFileWriter file(fn, MojiCode);
     if (t_MemN <= 0) {
       file.Append(lineforms::kEmptyFile);
       file.EndLine();
     } else {
       const auto n = std::min(static_cast<std::size_t>(t_MemN), t_Mem.size());
-      std::size_t units = 3;
-      for (std::size_t i = 0; i < n; ++i) units += t_Mem[i].size() + 2;
-      file.Reserve(units + units / 4);
       for (std::size_t i = 0; i < n; ++i) {
         const string& e = t_Mem[i];
         file.Append(e);
@@ -193,7 +190,7 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
         file.EndLine();
       }
     }
-    written = platform::WriteTextFile(fn, file);
+    written = file.Commit();
   } catch (...) {
     written = false;
   }

@@ -75,25 +75,35 @@ class TextFileReader {
   std::u16string line_;
 };
 
-// The bytes of a text file built line by line, in UTF-8 behind its mark or in
-// the ANSI code page, each line followed by CR LF: the form WriteTextLines
-// writes, without a list of texts.
-class TextFileBytes {
+// A text file written line by line, in UTF-8 behind its mark or in the ANSI
+// code page, each line followed by CR LF: the form WriteTextLines writes,
+// without a list of texts. The bytes go out in parts as they come, into a new
+// file that takes the old one's place only at Commit, so that a file of any
+// size costs one part's memory and a failure never leaves a file cut short.
+namespace internal {
+class FileSink;
+}
+class TextFileWriter {
  public:
-  explicit TextFileBytes(bool utf8WithMark);
-  void Reserve(std::size_t bytes);
+  TextFileWriter(const std::u16string& path, bool utf8WithMark);
+  // Without a successful Commit the old file stays as it was.
+  ~TextFileWriter();
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
   // Appends part of the current line; EndLine closes it with CR LF.
   void Append(std::u16string_view part);
-  void EndLine() { bytes_ += "\r\n"; }
-  const std::string& Bytes() const { return bytes_; }
+  void EndLine();
+  // Writes the rest and puts the file in place. False when any part of the
+  // writing failed (or the file could not be made at all).
+  bool Commit();
 
  private:
+  void WritePart();
+  std::unique_ptr<internal::FileSink> sink_;
   bool utf8_;
-  std::string bytes_;
+  bool failed_ = false;
+  std::string bytes_;  // the part not yet written
 };
-
-// Writes the bytes as the whole file, as WriteTextLines does. False on any failure.
-bool WriteTextFile(const std::u16string& path, const TextFileBytes& file);
 
 // The ANSI code page (CP932 here). Decoding never fails: an undecodable byte becomes
 // U+FFFD. Encoding writes "?" for a character the code page cannot hold.

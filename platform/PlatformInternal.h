@@ -17,10 +17,6 @@ namespace platform::internal {
 bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
                     TextEncoding& encoding);
 
-// The bytes of a whole file: each line followed by CR LF, either in UTF-8 behind
-// its mark or in the ANSI code page.
-std::string EncodeTextFile(const std::vector<std::u16string>& lines, bool utf8WithMark);
-
 // Appends a text's bytes in the ANSI code page (the form of AnsiEncode) without
 // a text of its own per call. Each system's code-page file defines it.
 void AppendAnsi(std::string& bytes, std::u16string_view text);
@@ -52,14 +48,25 @@ class FileBytes {
 // Bytes held in a string.
 std::unique_ptr<FileBytes> HeldBytes(std::string bytes);
 
-// A whole file's bytes, and a whole file written from bytes (replacing the old
-// one only once complete), by each system's file layer. Null or false on any
-// failure; a name that has no exact form on the system is refused.
+// A whole file's bytes, by each system's file layer. Null on any failure; a
+// name that has no exact form on the system is refused.
 std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path);
 // The same, but where the system can, a large file is read in parts as the
 // reader goes (More), through one buffer: the first part is read here.
 std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path);
-bool WriteFileBytes(const std::u16string& path, const std::string& bytes);
+
+// A file being written, by each system's file layer: the bytes go into a new
+// file beside the old one, which Commit puts in its place once every byte is
+// on the disk (a device or a pipe is written in place). Without a successful
+// Commit the new file is removed and the old one stays as it was.
+class FileSink {
+ public:
+  virtual ~FileSink() = default;
+  virtual bool Write(std::string_view bytes) = 0;
+  virtual bool Commit() = 0;
+};
+// Null when the file cannot be made (a name with no exact form is refused).
+std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path);
 
 // Appends a text's UTF-8 bytes (the form of Utf8Encode) without a text of its
 // own per call.

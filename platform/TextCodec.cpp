@@ -111,6 +111,9 @@ bool Utf8Valid(std::string_view bytes) {
   return true;
 }
 
+// A file being written goes out in parts of this size.
+constexpr std::size_t kPart = std::size_t{1} << 20;
+
 }  // namespace
 
 bool Utf8Decode(std::string_view bytes, std::u16string& text) {
@@ -185,18 +188,6 @@ bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
   std::u16string_view line;
   while (reader.NextLine(line)) lines.emplace_back(line);
   return true;
-}
-
-std::string EncodeTextFile(const std::vector<std::u16string>& lines, bool utf8WithMark) {
-  TextFileBytes file(utf8WithMark);
-  std::size_t size = 3;
-  for (const auto& line : lines) size += line.size() + 2;
-  file.Reserve(size + size / 4);
-  for (const auto& line : lines) {
-    file.Append(line);
-    file.EndLine();
-  }
-  return file.Bytes();
 }
 
 }  // namespace internal
@@ -408,31 +399,49 @@ std::u16string_view TextFileReader::DecodeLine(std::string_view bytes) {
   return line_;
 }
 
-TextFileBytes::TextFileBytes(bool utf8WithMark) : utf8_(utf8WithMark) {
+TextFileWriter::TextFileWriter(const std::u16string& path, bool utf8WithMark)
+    : sink_(internal::OpenFileSink(path)), utf8_(utf8WithMark) {
+  bytes_.reserve(kPart + kPart / 8);
   if (utf8_) bytes_ = "\xEF\xBB\xBF";
 }
 
-void TextFileBytes::Reserve(std::size_t bytes) {
-  const std::size_t had = bytes_.capacity();
-  bytes_.reserve(bytes);
-  // A large file's bytes are written into fresh memory: large pages spare a
-  // page fault per 4 KiB of it.
-  if (bytes_.capacity() != had && bytes_.capacity() >= kLargeBlockFrom)
-    AdviseLargePages(bytes_.data() + bytes_.size(), bytes_.capacity() - bytes_.size());
-}
+TextFileWriter::~TextFileWriter() = default;
 
-void TextFileBytes::Append(std::u16string_view part) {
+void TextFileWriter::Append(std::u16string_view part) {
   if (utf8_) {
     internal::AppendUtf8(bytes_, part);
-    return;
+  } else {
+    const std::size_t run = AsciiRun(part.data(), part.size());
+    NarrowAscii(bytes_, part.data(), run);
+    if (run < part.size()) internal::AppendAnsi(bytes_, part.substr(run));
   }
-  const std::size_t run = AsciiRun(part.data(), part.size());
-  NarrowAscii(bytes_, part.data(), run);
-  if (run < part.size()) internal::AppendAnsi(bytes_, part.substr(run));
 }
 
-bool WriteTextFile(const std::u16string& path, const TextFileBytes& file) {
-  return internal::WriteFileBytes(path, file.Bytes());
+void TextFileWriter::EndLine() {
+  bytes_ += "\r\n";
+  if (bytes_.size() >= kPart) WritePart();
+}
+
+void TextFileWriter::WritePart() {
+  if (!sink_ || !sink_->Write(bytes_)) failed_ = true;
+  bytes_.clear();
+}
+
+bool TextFileWriter::Commit() {
+  WritePart();
+  const bool ok = !failed_ && sink_->Commit();
+  sink_.reset();
+  return ok;
+}
+
+bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
+                    bool utf8WithMark) {
+  TextFileWriter file(path, utf8WithMark);
+  for (const auto& line : lines) {
+    file.Append(line);
+    file.EndLine();
+  }
+  return file.Commit();
 }
 
 }  // namespace platform

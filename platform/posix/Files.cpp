@@ -87,7 +87,7 @@ std::string WriteTarget(const std::string& path) {
   return target;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -103,42 +103,86 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // A name that is no regular file (a device, a pipe) is written in place.
-bool WriteInPlace(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = WriteAll(fd, bytes);
-  // A failing close can be the first report of a failed write.
-  return (::close(fd) == 0) && ok;
-}
+class InPlaceSink final : public internal::FileSink {
+ public:
+  explicit InPlaceSink(int fd) : fd_(fd) {}
+  ~InPlaceSink() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
+  bool Commit() override {
+    // A failing close can be the first report of a failed write.
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    return ok;
+  }
+
+ private:
+  int fd_;
+};
 
 // A file's bytes go to a new file beside it, which is renamed over the old one
 // only once every byte is on the disk. A failure part way (a full disk, a cut
 // write) therefore never leaves a file cut short under the name: the old file
 // stays as it was, and the half-written one is removed.
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+class ReplacingSink final : public internal::FileSink {
+ public:
+  ReplacingSink(int fd, std::string temp, std::string target)
+      : fd_(fd), temp_(std::move(temp)), target_(std::move(target)) {}
+  ~ReplacingSink() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!placed_) ::unlink(temp_.c_str());
+  }
+  bool Write(std::string_view bytes) override {
+    if (!WriteAll(fd_, bytes)) return false;
+#ifdef SYNC_FILE_RANGE_WRITE
+    // The disk starts on this part while the next is made, so that the wait
+    // for every byte to be on it at Commit is short.
+    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()),
+                      SYNC_FILE_RANGE_WRITE);
+#endif
+    written_ += bytes.size();
+    return true;
+  }
+  bool Commit() override {
+    bool ok = ::fsync(fd_) == 0;
+    // A failing close can be the first report of a failed write.
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    placed_ = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
+    return placed_;
+  }
+
+ private:
+  int fd_;
+  std::string temp_;
+  std::string target_;
+  std::size_t written_ = 0;
+  bool placed_ = false;
+};
+
+std::unique_ptr<internal::FileSink> OpenSink(const std::string& path) {
   const std::string target = WriteTarget(path);
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) return false;
-  if (replacing && !S_ISREG(old.st_mode)) return WriteInPlace(target, bytes);
-
+  if (replacing && S_ISDIR(old.st_mode)) return nullptr;
+  if (replacing && !S_ISREG(old.st_mode)) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return std::make_unique<InPlaceSink>(fd);
+  }
   std::string temp;
   int fd = -1;
   for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temp = target + ".~" + std::to_string(::getpid()) + "." + std::to_string(attempt);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return nullptr;
   }
-  if (fd < 0) return false;
-
+  if (fd < 0) return nullptr;
+  auto sink = std::make_unique<ReplacingSink>(fd, std::move(temp), target);
   // The new file keeps the permissions of the one it replaces.
-  bool ok = !replacing || ::fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  // A failing close can be the first report of a failed write.
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return nullptr;
+  return sink;
 }
 
 }  // namespace
@@ -335,9 +379,10 @@ std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path) {
   return ReadMapped(name);
 }
 
-bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
   std::string name;
-  return NameBytes(path, name) && WriteWholeFile(name, bytes);
+  if (!NameBytes(path, name)) return nullptr;
+  return OpenSink(name);
 }
 
 }  // namespace internal
@@ -351,13 +396,6 @@ bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& line
   std::u16string_view line;
   while (reader.NextLine(line)) lines.emplace_back(line);
   return true;
-}
-
-bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                    bool utf8WithMark) {
-  std::string name;
-  if (!NameBytes(path, name)) return false;
-  return WriteWholeFile(name, internal::EncodeTextFile(lines, utf8WithMark));
 }
 
 std::u16string ProgramFilePath() {

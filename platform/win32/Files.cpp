@@ -5,7 +5,10 @@
 #endif
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -62,41 +65,45 @@ bool ReadWholeFile(const std::u16string& name, std::string& bytes) {
   return true;
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::size_t rest = bytes.size() - done;
-    const DWORD chunk = rest > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest);
-    DWORD put = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &put, nullptr) || put == 0) return false;
-    done += put;
-  }
-  return FlushFileBuffers(file) != 0;
-}
-
 // The new content goes into a file of its own beside the old one and replaces it
 // in one step, so a failure part way (a full disk) leaves the old file or none,
 // never one cut short.
-bool WriteWholeFile(const std::u16string& name, const std::string& bytes) {
-  const DWORD old = GetFileAttributesW(Wide(name));
-  if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  const std::u16string temp = name + u".~" +
-                              std::u16string(reinterpret_cast<const char16_t*>(
-                                  std::to_wstring(GetCurrentProcessId()).c_str()));
-  bool ok = false;
-  {
-    Handle file(CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return false;
-    ok = WriteAll(file.get(), bytes) && file.close();
+class ReplacingSink final : public internal::FileSink {
+ public:
+  ReplacingSink(HANDLE file, std::u16string temp, std::u16string target)
+      : file_(file), temp_(std::move(temp)), target_(std::move(target)) {}
+  ~ReplacingSink() override {
+    if (file_.valid()) file_.close();
+    if (!placed_) DeleteFileW(Wide(temp_));
   }
-  // A read-only file is not replaced: the move fails as the write would have.
-  if (ok)
-    ok = MoveFileExW(Wide(temp), Wide(name), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         0;
-  if (!ok) DeleteFileW(Wide(temp));
-  return ok;
-}
+  bool Write(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const std::size_t rest = bytes.size() - done;
+      const DWORD chunk = rest > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest);
+      DWORD put = 0;
+      if (!WriteFile(file_.get(), bytes.data() + done, chunk, &put, nullptr) || put == 0)
+        return false;
+      done += put;
+    }
+    return true;
+  }
+  bool Commit() override {
+    const bool flushed = FlushFileBuffers(file_.get()) != 0;
+    // A failing close can be the first report of a failed write.
+    if (!file_.close() || !flushed) return false;
+    // A read-only file is not replaced: the move fails as the write would have.
+    placed_ = MoveFileExW(Wide(temp_), Wide(target_),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return placed_;
+  }
+
+ private:
+  Handle file_;
+  std::u16string temp_;
+  std::u16string target_;
+  bool placed_ = false;
+};
 
 }  // namespace
 
@@ -108,8 +115,17 @@ std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path) {
 }
 // Read whole here: the reader takes a whole file as one part.
 std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path) { return ReadFileBytes(path); }
-bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
-  return UsableName(path) && WriteWholeFile(path, bytes);
+std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
+  if (!UsableName(path)) return nullptr;
+  const DWORD old = GetFileAttributesW(Wide(path));
+  if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
+  std::u16string temp = path + u".~" +
+                        std::u16string(reinterpret_cast<const char16_t*>(
+                            std::to_wstring(GetCurrentProcessId()).c_str()));
+  const HANDLE file = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<ReplacingSink>(file, std::move(temp), path);
 }
 }  // namespace internal
 
@@ -119,12 +135,6 @@ bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& line
   std::string bytes;
   if (!UsableName(path) || !ReadWholeFile(path, bytes)) return false;
   return internal::DecodeTextFile(bytes, lines, encoding);
-}
-
-bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                    bool utf8WithMark) {
-  if (!UsableName(path)) return false;
-  return WriteWholeFile(path, internal::EncodeTextFile(lines, utf8WithMark));
 }
 
 std::u16string ProgramFilePath() {
