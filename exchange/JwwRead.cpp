@@ -1,7 +1,9 @@
 // Reading the exchange file: the line loop, the matching order of a line's first
 // token, and the header, layer, attribute and reader-state keys.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "exchange/JwwProbe.h"
@@ -204,8 +206,14 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
       // Most lines of a drawing are segments in plain ASCII: they are read from
       // their bytes; every other line is decoded and cut as usual.
       std::string_view bytes;
-      while (file.NextLineBytes(bytes))
-        if (!QuickLine(g, bytes)) g.ReadTempLine(file.DecodeLine(bytes));
+      for (;;) {
+        if (const std::size_t taken = QuickLine(g, file.BytesAhead(), file.AheadIsAll())) {
+          file.SkipBytes(taken);
+          continue;
+        }
+        if (!file.NextLineBytes(bytes)) break;
+        g.ReadTempLine(file.DecodeLine(bytes));
+      }
     } else {
       std::u16string_view line;
       while (file.NextLine(line)) g.ReadTempLine(line);
@@ -223,6 +231,12 @@ bool TJGdataProbe::LoadTempFile(TJGdata& g, const string& fn) {
 namespace {
 
 bool Separator(unsigned char c) { return c == ' ' || c == '\t'; }
+bool LineBreak(unsigned char c) { return c == '\r' || c == '\n'; }
+// Where a token of a quick line ends.
+bool TokenEnd(const char* p, const char* end) {
+  return p == end || Separator(static_cast<unsigned char>(*p)) ||
+         LineBreak(static_cast<unsigned char>(*p));
+}
 
 // A byte the splitting keeps in a token: printable ASCII but the quote and the
 // "=", either of which would end the splitting.
@@ -231,12 +245,75 @@ bool QuickTokenByte(unsigned char c) { return c >= 0x21 && c <= 0x7E && c != '"'
 // Exact powers of ten up to the fifteen fraction digits a quick number can hold.
 constexpr double kTenTo[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr std::uint64_t kWholeTenTo[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
-// The token at p (up to a separator or `end`) read as StrToRealZ reads it; p is
-// left at the token's end. False for a byte that no quick line holds. A plain
-// number of at most fifteen digits is read on the way, with the very operation
-// StrToRealZ uses for it (the digits as a whole number, divided by the exact
-// power of ten of the fraction); any other token goes to StrToRealZ itself.
+// Eight bytes at p, the first of them lowest.
+std::uint64_t Load8(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  } else {
+    std::uint64_t w = 0;
+    for (int k = 0; k < 8; ++k) w |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
+    return w;
+  }
+}
+
+// How many of the eight bytes of w, from the first on, are decimal digits.
+int DigitRun(std::uint64_t w) {
+  const std::uint64_t t = w ^ 0x3030303030303030u;  // a digit becomes 0..9
+  // The top bit of a byte is set where it was no digit (10..255 after the xor).
+  const std::uint64_t other =
+      (((t & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | t) & 0x8080808080808080u;
+  return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// The first n (0..7) bytes of w, all digits, as a whole number: the digits are
+// moved to the top, so the bytes below stand for leading zeros, and the eight
+// are combined in pairs, fours and the whole.
+std::uint64_t DigitsValue(std::uint64_t w, int n) {
+  if (n == 0) return 0;
+  // A byte below "0" after the digits borrows only from the bytes above it,
+  // which the shift drops.
+  std::uint64_t v = (w - 0x3030303030303030u) << (8 * (8 - n));
+  v = v * 10 + (v >> 8);
+  return (((v & 0x000000FF000000FFu) * 0x000F424000000064u) +
+          (((v >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >>
+         32;
+}
+
+// A plain number "ddd.ddd" of up to seven digits on either side, read from
+// whole words of eight bytes; false, nothing changed, for anything else. At least
+// sixteen bytes must be readable from p.
+bool WordReal(const char*& p, std::uint64_t& m, int& digits, int& fraction) {
+  const std::uint64_t w = Load8(p);
+  const int whole = DigitRun(w);
+  if (whole == 8) return false;
+  const char* q = p + whole;
+  std::uint64_t value = DigitsValue(w, whole);
+  int decimals = 0;
+  if (*q == '.') {
+    const std::uint64_t f = Load8(q + 1);
+    decimals = DigitRun(f);
+    if (decimals == 8) return false;
+    value = value * kWholeTenTo[decimals] + DigitsValue(f, decimals);
+    q += 1 + decimals;
+  }
+  if (whole + decimals == 0) return false;
+  m = value;
+  digits = whole + decimals;
+  fraction = decimals;
+  p = q;
+  return true;
+}
+
+// The token at p (up to a separator, a line break or `end`) read as StrToRealZ
+// reads it; p is left at the token's end. False for a byte that no quick line
+// holds. A plain number of at most fifteen digits is read on the way, with the
+// very operation StrToRealZ uses for it (the digits as a whole number, divided
+// by the exact power of ten of the fraction); any other token goes to
+// StrToRealZ itself.
 bool QuickReal(const char*& p, const char* end, Double& value) {
   const char* const start = p;
   const char* q = p;
@@ -245,20 +322,22 @@ bool QuickReal(const char*& p, const char* end, Double& value) {
   std::uint64_t m = 0;
   int digits = 0;
   int fraction = 0;
-  for (; q < end && static_cast<unsigned>(*q - '0') < 10; ++q, ++digits)
-    m = m * 10 + static_cast<unsigned>(*q - '0');
-  if (q < end && *q == '.') {
-    for (++q; q < end && static_cast<unsigned>(*q - '0') < 10; ++q, ++digits, ++fraction)
+  if (end - q < 16 || !WordReal(q, m, digits, fraction)) {
+    for (; q < end && static_cast<unsigned>(*q - '0') < 10; ++q, ++digits)
       m = m * 10 + static_cast<unsigned>(*q - '0');
+    if (q < end && *q == '.') {
+      for (++q; q < end && static_cast<unsigned>(*q - '0') < 10; ++q, ++digits, ++fraction)
+        m = m * 10 + static_cast<unsigned>(*q - '0');
+    }
   }
-  if (digits >= 1 && digits <= 15 && (q == end || Separator(static_cast<unsigned char>(*q)))) {
+  if (digits >= 1 && digits <= 15 && TokenEnd(q, end)) {
     const double v = static_cast<double>(m) / kTenTo[fraction];
     value = negative ? -v : v;
     p = q;
     return true;
   }
   // Anything else: the whole token, checked, through the general reading.
-  for (q = start; q < end && !Separator(static_cast<unsigned char>(*q)); ++q)
+  for (q = start; !TokenEnd(q, end); ++q)
     if (!QuickTokenByte(static_cast<unsigned char>(*q))) return false;
   value = myfunc_internal::StrToRealZBytes(
       std::string_view(start, static_cast<std::size_t>(q - start)));
@@ -268,28 +347,45 @@ bool QuickReal(const char*& p, const char* end, Double& value) {
 
 }  // namespace
 
-bool TJGdata::Reading::QuickLine(TJGdata& g, std::string_view b) {
-  const char* p = b.data();
-  const char* const end = p + b.size();
+std::size_t TJGdata::Reading::QuickLine(TJGdata& g, std::string_view ahead, bool aheadIsAll) {
+  const char* const begin = ahead.data();
+  const char* p = begin;
+  const char* const end = p + ahead.size();
   while (p < end && Separator(static_cast<unsigned char>(*p))) ++p;
-  if (p == end) return false;
+  if (p == end) return 0;
   const auto c0 = static_cast<unsigned char>(*p);
-  if (c0 >= 128 || !Table().quickFirst[c0]) return false;
+  if (c0 >= 128 || !Table().quickFirst[c0]) return 0;
   // Exactly four tokens of printable ASCII between blanks or tabs, none of them
   // holding a quote or an "=", which would end the splitting; nothing after the
   // last one, as a blank there would count a fifth, empty token.
   std::array<Double, 4> v;
   for (std::size_t k = 0; k < v.size(); ++k) {
-    if (!QuickReal(p, end, v[k])) return false;
+    if (!QuickReal(p, end, v[k])) return 0;
     if (k + 1 < v.size()) {
-      if (p == end) return false;  // fewer than four
+      if (p == end || LineBreak(static_cast<unsigned char>(*p))) return 0;  // fewer than four
       while (p < end && Separator(static_cast<unsigned char>(*p))) ++p;
-      if (p == end) return false;  // a blank at the end: an empty last token
+      if (p == end || LineBreak(static_cast<unsigned char>(*p))) return 0;  // an empty last token
     }
   }
-  if (p != end) return false;  // more than four
+  // The line break: CR LF, a lone CR or LF, or the end of the file. Where the
+  // bytes in memory end before the file does, the line is left to the general
+  // reading, which reads on.
+  if (p == end) {
+    if (!aheadIsAll) return 0;
+  } else if (*p == '\r') {
+    ++p;
+    if (p == end) {
+      if (!aheadIsAll) return 0;
+    } else if (*p == '\n') {
+      ++p;
+    }
+  } else if (*p == '\n') {
+    ++p;
+  } else {
+    return 0;  // more than four
+  }
   SegmentOf(g, v[0], v[1], v[2], v[3]);
-  return true;
+  return static_cast<std::size_t>(p - begin);
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

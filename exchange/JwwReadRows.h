@@ -18,9 +18,11 @@ struct TJGdata::Reading {
   // first row that holds.
   static void Match(TJGdata& g, const Tokens& t);
   static const jwwread::RowTable& Table();
-  // A plain-ASCII line of numbers taken straight from its bytes, as Match would
-  // take it once decoded and cut; false, with nothing done, for any other line.
-  static bool QuickLine(TJGdata& g, std::string_view bytes);
+  // A plain-ASCII line of numbers at the start of `ahead` taken straight from its
+  // bytes, as Match would take it once decoded and cut: the bytes it took, its
+  // line break included; 0, with nothing done, for any other line or one that
+  // may go on behind `ahead` (aheadIsAll: the file ends where `ahead` ends).
+  static std::size_t QuickLine(TJGdata& g, std::string_view ahead, bool aheadIsAll);
   // OpenTempFile's work; true when the file was there and could be read and decoded.
   static bool Load(TJGdata& g, const string& fn);
 

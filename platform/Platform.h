@@ -54,6 +54,13 @@ class TextFileReader {
     return encoding_ == TextEncoding::Ansi || encoding_ == TextEncoding::Utf8;
   }
   bool NextLineBytes(std::string_view& bytes);
+  // The bytes from the next line on, as far as they are in memory (more is read
+  // when none are), for a reader that takes whole lines straight from them;
+  // SkipBytes then passes the bytes it took, line breaks included. AheadIsAll:
+  // the file ends where those bytes end.
+  std::string_view BytesAhead();
+  bool AheadIsAll() const { return !more_; }
+  void SkipBytes(std::size_t n);
   // At least the number of lines still to come (one more than the line breaks
   // left), so that a reader can make room for what they hold at once.
   std::size_t LinesLeftBound() const;

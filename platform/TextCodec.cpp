@@ -1,10 +1,10 @@
 // UTF-8 and UTF-16 conversion and the framing of whole text files: the
 // byte-order mark, the line breaks, and the encoded form of written lines.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
@@ -365,6 +365,17 @@ bool TextFileReader::NextLineBytes(std::string_view& bytes) {
   if (pos_ > n) pos_ = n;
   bytes = std::string_view(p + begin, end - begin);
   return true;
+}
+
+std::string_view TextFileReader::BytesAhead() {
+  if (!LinesAreBytes()) return {};
+  if (pos_ >= bytes_.size() && more_) Refill();
+  return bytes_.substr(std::min(pos_, bytes_.size()));
+}
+
+void TextFileReader::SkipBytes(std::size_t n) {
+  pos_ = std::min(pos_ + n, bytes_.size());
+  GiveBack();
 }
 
 std::size_t TextFileReader::LinesLeftBound() const {
