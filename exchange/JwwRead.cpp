@@ -245,7 +245,6 @@ bool QuickTokenByte(unsigned char c) { return c >= 0x21 && c <= 0x7E && c != '"'
 // Exact powers of ten up to the fifteen fraction digits a quick number can hold.
 constexpr double kTenTo[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr std::uint64_t kWholeTenTo[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // Eight bytes at p, the first of them lowest.
 std::uint64_t Load8(const char* p) {
@@ -260,51 +259,53 @@ std::uint64_t Load8(const char* p) {
   }
 }
 
-// How many of the eight bytes of w, from the first on, are decimal digits.
-int DigitRun(std::uint64_t w) {
-  const std::uint64_t t = w ^ 0x3030303030303030u;  // a digit becomes 0..9
-  // The top bit of a byte is set where it was no digit (10..255 after the xor).
-  const std::uint64_t other =
-      (((t & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | t) & 0x8080808080808080u;
-  return other == 0 ? 8 : std::countr_zero(other) / 8;
+// A mark (0x80) in each byte of w that is not zero; exact, no borrow between bytes.
+std::uint64_t NonZeroBytes(std::uint64_t w) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return (((w & kLow7) + kLow7) | w) & ~kLow7;
 }
 
-// The first n (0..7) bytes of w, all digits, as a whole number: the digits are
-// moved to the top, so the bytes below stand for leading zeros, and the eight
-// are combined in pairs, fours and the whole.
-std::uint64_t DigitsValue(std::uint64_t w, int n) {
-  if (n == 0) return 0;
-  // A byte below "0" after the digits borrows only from the bytes above it,
-  // which the shift drops.
-  std::uint64_t v = (w - 0x3030303030303030u) << (8 * (8 - n));
-  v = v * 10 + (v >> 8);
-  return (((v & 0x000000FF000000FFu) * 0x000F424000000064u) +
-          (((v >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >>
-         32;
-}
-
-// A plain number "ddd.ddd" of up to seven digits on either side, read from
-// whole words of eight bytes; false, nothing changed, for anything else. At least
-// sixteen bytes must be readable from p.
+// A plain number "ddd.ddd" of at most seven digits and one full stop within the
+// eight bytes at p, read from them as one word; false, nothing changed, for
+// anything else. At least nine bytes must be readable from p.
 bool WordReal(const char*& p, std::uint64_t& m, int& digits, int& fraction) {
   const std::uint64_t w = Load8(p);
-  const int whole = DigitRun(w);
-  if (whole == 8) return false;
-  const char* q = p + whole;
-  std::uint64_t value = DigitsValue(w, whole);
-  int decimals = 0;
-  if (*q == '.') {
-    const std::uint64_t f = Load8(q + 1);
-    decimals = DigitRun(f);
-    if (decimals == 8) return false;
-    value = value * kWholeTenTo[decimals] + DigitsValue(f, decimals);
-    q += 1 + decimals;
+  const std::uint64_t t = w ^ 0x3030303030303030u;  // a digit becomes 0..9
+  const std::uint64_t marks = 0x8080808080808080u;
+  const std::uint64_t notDigit = (((t & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | t) & marks;
+  const std::uint64_t stop = ~NonZeroBytes(w ^ 0x2E2E2E2E2E2E2E2Eu) & marks;  // the "." bytes
+  const std::uint64_t other = notDigit & ~stop;
+  int length = 8;  // of the digits and full stops from p on
+  if (other != 0) {
+    length = std::countr_zero(other) / 8;
+  } else if (static_cast<unsigned>(p[8] - '0') < 10 || p[8] == '.') {
+    return false;  // longer than a word
   }
-  if (whole + decimals == 0) return false;
-  m = value;
-  digits = whole + decimals;
+  const std::uint64_t inside = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+  const std::uint64_t stops = stop & inside;
+  if ((stops & (stops - 1)) != 0) return false;  // more than one full stop
+  std::uint64_t values = t & inside;
+  int n = length;
+  int decimals = 0;
+  if (stops != 0) {
+    // The full stop is taken out: the digits behind it move down one byte.
+    const int at = std::countr_zero(stops) / 8;
+    const std::uint64_t below = (std::uint64_t{1} << (8 * at)) - 1;
+    values = (values & below) | ((values >> 8) & ~below);
+    --n;
+    decimals = n - at;
+  }
+  if (n == 0) return false;
+  // The n digit values move to the top, so the bytes below stand for leading
+  // zeros, and the eight are combined in pairs, fours and the whole.
+  std::uint64_t v = values << (8 * (8 - n));
+  v = v * 10 + (v >> 8);
+  m = (((v & 0x000000FF000000FFu) * 0x000F424000000064u) +
+       (((v >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >>
+      32;
+  digits = n;
   fraction = decimals;
-  p = q;
+  p += length;
   return true;
 }
 
@@ -322,7 +323,7 @@ bool QuickReal(const char*& p, const char* end, Double& value) {
   std::uint64_t m = 0;
   int digits = 0;
   int fraction = 0;
-  if (end - q < 16 || !WordReal(q, m, digits, fraction)) {
+  if (end - q < 9 || !WordReal(q, m, digits, fraction)) {
     for (; q < end && static_cast<unsigned>(*q - '0') < 10; ++q, ++digits)
       m = m * 10 + static_cast<unsigned>(*q - '0');
     if (q < end && *q == '.') {
