@@ -38,17 +38,9 @@ struct Row {
   Effect effect;
 };
 
-bool Holds(const Row& r, std::u16string_view t0, Integer n) {
-  switch (r.count) {
-    case Count::Any:
-      break;
-    case Count::AtLeast:
-      if (n < r.n) return false;
-      break;
-    case Count::Exactly:
-      if (n != r.n) return false;
-      break;
-  }
+// Token 0 against a row's key. Most rows a line is tried against fail here,
+// so this comes before the count.
+inline bool KeyHolds(const Row& r, std::u16string_view t0) {
   switch (r.test) {
     case Test::Contains:
       return t0.find(r.key) != std::u16string_view::npos;
@@ -58,6 +50,18 @@ bool Holds(const Row& r, std::u16string_view t0, Integer n) {
       return t0.starts_with(r.key);
     case Test::Anything:
       return true;
+  }
+  return false;
+}
+
+inline bool CountHolds(const Row& r, Integer n) {
+  switch (r.count) {
+    case Count::Any:
+      return true;
+    case Count::AtLeast:
+      return n >= r.n;
+    case Count::Exactly:
+      return n == r.n;
   }
   return false;
 }
@@ -479,13 +483,9 @@ void TJGdata::Reading::Match(TJGdata& g, const Tokens& t) {
   if (seen) seen->blank = false, seen->tokens = t.n(), seen->token0 = string(t0);
   for (const std::uint8_t r : kByFirst[first]) {
     const Row& row = kRows[r];
-    if (!Holds(row, t0, t.n())) {
-      if (seen && row.count != Count::Any) {
-        Row keyOnly = row;
-        keyOnly.count = Count::Any;
-        if (Holds(keyOnly, t0, t.n()))
-          seen->countMisses.push_back({row.no, row.count == Count::Exactly, row.n});
-      }
+    if (!KeyHolds(row, t0)) continue;
+    if (!CountHolds(row, t.n())) {
+      if (seen) seen->countMisses.push_back({row.no, row.count == Count::Exactly, row.n});
       continue;
     }
     if (seen) seen->row = row.no;
