@@ -6,7 +6,7 @@
 set -euo pipefail
 
 BUILD=${1:-build-bench}
-RUNS=${BENCH_RUNS:-7}
+RUNS=${BENCH_RUNS:-11}
 cd "$(dirname "$0")/.."
 mkdir -p "$BUILD"
 BUILD=$(cd "$BUILD" && pwd)
