@@ -141,29 +141,36 @@ TEST(SaveTempFileFaults, NameTakenByADirectory) {
 }
 
 TEST(SaveTempFileFaults, DiskFullPartWayLeavesNoFileCutShort) {
-  TempDir tmp;
-  ASSERT_TRUE(tmp.ok());
-  const std::string dir = tmp.File("tool");
-  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
-  TinyDisk disk(dir, 64 * 1024);
-  SKIP_UNLESS_MOUNTED(disk);
-  const std::string file = dir + "/JWC_TEMP.TXT";
-  ASSERT_TRUE(WriteBytes(file, kHostFile));
+  // The disk fills in the first part of the file written, and after whole
+  // parts of 1 MiB have gone out.
+  struct Case {
+    std::size_t disk;
+    Integer lines;
+  };
+  for (const Case c : {Case{64 * 1024, 8000}, Case{1536 * 1024, 200000}}) {
+    TempDir tmp;
+    ASSERT_TRUE(tmp.ok());
+    const std::string dir = tmp.File("tool");
+    ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+    TinyDisk disk(dir, c.disk);
+    SKIP_UNLESS_MOUNTED(disk);
+    const std::string file = dir + "/JWC_TEMP.TXT";
+    ASSERT_TRUE(WriteBytes(file, kHostFile));
 
-  // About 150 KB of lines for a 64 KB disk: the write stops part way.
-  TJGdata g;
-  std::string bytes;
-  FillBuffer(g, 8000, bytes);
-  ASSERT_GT(bytes.size(), 2u * 64 * 1024);
-  EXPECT_NO_THROW(g.SaveTempFile(U16(file)));
-  // The library's promise on a failed write: no file of that name afterwards.
-  EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(Entries(dir), std::vector<std::string>{});
-  EXPECT_EQ(g.t_MemN, 8000);
+    TJGdata g;
+    std::string bytes;
+    FillBuffer(g, c.lines, bytes);
+    ASSERT_GT(bytes.size(), 2 * c.disk);
+    EXPECT_NO_THROW(g.SaveTempFile(U16(file)));
+    // The library's promise on a failed write: no file of that name afterwards.
+    EXPECT_FALSE(fs::exists(file)) << c.disk;
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{}) << c.disk;
+    EXPECT_EQ(g.t_MemN, c.lines);
 
-  // With room again the same buffer is written whole.
-  g.SaveTempFile(U16(tmp.File("again.txt")));
-  EXPECT_EQ(ReadBytes(tmp.File("again.txt")), bytes);
+    // With room again the same buffer is written whole.
+    g.SaveTempFile(U16(tmp.File("again.txt")));
+    EXPECT_EQ(ReadBytes(tmp.File("again.txt")), bytes);
+  }
 }
 
 // --- The platform's write, which both files go through ---------------------------
