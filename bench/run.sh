@@ -6,7 +6,11 @@
 set -euo pipefail
 
 BUILD=${1:-build-bench}
-RUNS=${BENCH_RUNS:-11}
+RUNS=${BENCH_RUNS:-12}
+# The runs of the commands compared are taken in rounds, each command a few
+# runs per round, so that a slow spell of the machine falls on all of them
+# rather than on whichever command happened to be running.
+ROUNDS=${BENCH_ROUNDS:-3}
 cd "$(dirname "$0")/.."
 mkdir -p "$BUILD"
 BUILD=$(cd "$BUILD" && pwd)
@@ -31,12 +35,16 @@ for size in 1m 2m; do
 done
 
 JSON=$BUILD/bench-json
+rm -rf "$JSON"  # no figures of an earlier run
 mkdir -p "$JSON"
 compare() {  # name, commands...
-  local name=$1
+  local name=$1 round per=$(((RUNS + ROUNDS - 1) / ROUNDS))
   shift
   # Outlier warnings aside, hyperfine stops the run on a failing command.
-  hyperfine --style basic -w 1 -r "$RUNS" --export-json "$JSON/$name.json" "$@" >/dev/null 2>&1
+  for round in $(seq "$ROUNDS"); do
+    hyperfine --style basic -w 1 -r "$per" --export-json "$JSON/$name.$round.json" "$@" \
+      >/dev/null 2>&1
+  done
 }
 
 for size in 1m 2m; do
@@ -67,10 +75,17 @@ fi
 "$BIN/routines_bench" --benchmark_format=json >"$JSON/routines.json" 2>/dev/null
 
 python3 - "$JSON" "${FILE[1m]}" "${FILE[2m]}" "$PEAK_CALL" "$PEAK_RUN" <<'EOF'
-import json, os, sys
+import json, os, statistics, sys
 d, f1, f2, peak_call, peak_run = sys.argv[1:6]
 def med(name):
-    return [r["median"] for r in json.load(open(os.path.join(d, name + ".json")))["results"]]
+    # Every run of every round, pooled per command.
+    rounds = sorted(f for f in os.listdir(d) if f.startswith(name + ".") and f.endswith(".json"))
+    times = None
+    for f in rounds:
+        results = json.load(open(os.path.join(d, f)))["results"]
+        times = [r["times"] for r in results] if times is None else \
+            [t + r["times"] for t, r in zip(times, results)]
+    return [statistics.median(t) for t in times]
 def ms(s): return f"{s * 1000:8.1f} ms"
 mb1, mb2 = os.path.getsize(f1) / 1e6, os.path.getsize(f2) / 1e6
 print(f"Drawings: {f1} ({mb1:.1f} MB), {f2} ({mb2:.1f} MB); medians of whole processes\n")
