@@ -4,12 +4,14 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "exchange/JwwProbe.h"
 #include "exchange/JwwReadRows.h"
 #include "exchange/LineForms.h"
 #include "exchange/LineMatch.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
 #include "support/MyFuncInternal.h"
 
@@ -204,6 +206,18 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
     try {
       g.EntNo.reserve(static_cast<std::size_t>(g.EntN) + room);
       g.EntLine.reserve(static_cast<std::size_t>(g.EntLineN) + room);
+      // Every other kind of a large drawing starts with a large block's room,
+      // so that its first growth steps are neither copied nor taken in small
+      // pages, a fault per 4 KiB.
+      if (file.BytesLeft() >= platform::kLargeBlockFrom) {
+        const auto start = [room](auto& a) {
+          using T = typename std::remove_reference_t<decltype(a)>::value_type;
+          a.reserve(a.size() + std::min(room, platform::kLargeBlockFrom / sizeof(T)));
+        };
+        start(g.EntCirc), start(g.EntArc), start(g.EntText), start(g.EntPnt), start(g.EntMark);
+        start(g.EntDim), start(g.EntBlk), start(g.EntSld2), start(g.EntSld3), start(g.EntSld4);
+        start(g.EntSldC), start(g.EntSldE), start(g.EntSldO), start(g.EntSldG);
+      }
     } catch (...) {
     }
     if (file.LinesAreBytes() && !jwwread::CurrentLineMatch()) {

@@ -20,6 +20,9 @@ bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
 // Appends a text's bytes in the ANSI code page (the form of AnsiEncode) without
 // a text of its own per call. Each system's code-page file defines it.
 void AppendAnsi(std::string& bytes, std::u16string_view text);
+// Appends the text of bytes in the ANSI code page (the form of AnsiDecode),
+// where the system allows without a text of its own per call.
+void AppendAnsiDecoded(std::u16string& text, std::string_view bytes);
 
 // A whole file's bytes in memory. A reader that has passed some of them may
 // give their memory back (Release), so that while a large drawing is read its

@@ -405,7 +405,7 @@ std::u16string_view TextFileReader::DecodeLine(std::string_view bytes) {
     // stand in the ASCII part, so no pair is split.
     const std::size_t run = AsciiRun(bytes.data(), bytes.size());
     WidenAscii(line_, bytes.data(), run);
-    if (run < bytes.size()) line_ += AnsiDecode(bytes.substr(run));
+    if (run < bytes.size()) internal::AppendAnsiDecoded(line_, bytes.substr(run));
   }
   return line_;
 }

@@ -92,8 +92,15 @@ const Tables& Cp932() {
 
 std::u16string AnsiDecode(std::string_view bytes) {
   std::u16string text;
-  text.resize(bytes.size());
-  char16_t* out = text.data();
+  internal::AppendAnsiDecoded(text, bytes);
+  return text;
+}
+
+namespace internal {
+void AppendAnsiDecoded(std::u16string& text, std::string_view bytes) {
+  const std::size_t had = text.size();
+  text.resize(had + bytes.size());  // never more units than bytes
+  char16_t* out = text.data() + had;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   const Tables& t = Cp932();
@@ -125,8 +132,8 @@ std::u16string AnsiDecode(std::string_view bytes) {
     }
   }
   text.resize(static_cast<std::size_t>(out - text.data()));
-  return text;
 }
+}  // namespace internal
 
 // A character the code page cannot hold becomes "?"; a surrogate pair is one
 // such character. No nearest-looking substitutes are made.

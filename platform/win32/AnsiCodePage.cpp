@@ -113,6 +113,8 @@ std::u16string AnsiDecode(std::string_view bytes) {
 }
 
 namespace internal {
+void AppendAnsiDecoded(std::u16string& text, std::string_view bytes) { text += AnsiDecode(bytes); }
+
 void AppendAnsi(std::string& bytes, std::u16string_view text) {
   const CodePage& cp = Ansi();
   if (cp.id == CP_UTF8) {
