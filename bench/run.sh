@@ -7,10 +7,10 @@ set -euo pipefail
 
 BUILD=${1:-build-bench}
 RUNS=${BENCH_RUNS:-12}
-# The runs of the commands compared are taken in rounds, each command a few
-# runs per round, so that a slow spell of the machine falls on all of them
-# rather than on whichever command happened to be running.
-ROUNDS=${BENCH_ROUNDS:-3}
+# The runs of the commands compared are taken in rounds, by default one run of
+# each command per round, so that a slow spell of the machine falls on all of
+# them rather than on whichever command happened to be running.
+ROUNDS=${BENCH_ROUNDS:-$RUNS}
 cd "$(dirname "$0")/.."
 mkdir -p "$BUILD"
 BUILD=$(cd "$BUILD" && pwd)
@@ -41,9 +41,10 @@ compare() {  # name, commands...
   local name=$1 round per=$(((RUNS + ROUNDS - 1) / ROUNDS))
   shift
   # Outlier warnings aside, hyperfine stops the run on a failing command.
+  # The first round warms the page cache and the binaries for all the rounds.
   for round in $(seq "$ROUNDS"); do
-    hyperfine --style basic -w 1 -r "$per" --export-json "$JSON/$name.$round.json" "$@" \
-      >/dev/null 2>&1
+    hyperfine --style basic -w $((round == 1)) -r "$per" \
+      --export-json "$JSON/$name.$(printf %03d "$round").json" "$@" >/dev/null 2>&1
   done
 }
 
