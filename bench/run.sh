@@ -41,9 +41,11 @@ compare() {  # name, commands...
   local name=$1 round per=$(((RUNS + ROUNDS - 1) / ROUNDS))
   shift
   # Outlier warnings aside, hyperfine stops the run on a failing command.
-  # The first round warms the page cache and the binaries for all the rounds.
+  # The first round warms the page cache and the binaries for all the rounds;
+  # before each run the files written so far go to the disk, so that no command
+  # pays for the writing of the one before it.
   for round in $(seq "$ROUNDS"); do
-    hyperfine --style basic -w $((round == 1)) -r "$per" \
+    hyperfine --style basic -w $((round == 1)) -r "$per" --prepare sync \
       --export-json "$JSON/$name.$(printf %03d "$round").json" "$@" >/dev/null 2>&1
   done
 }
