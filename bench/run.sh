@@ -6,7 +6,7 @@
 set -euo pipefail
 
 BUILD=${1:-build-bench}
-RUNS=${BENCH_RUNS:-12}
+RUNS=${BENCH_RUNS:-20}
 # The runs of the commands compared are taken in rounds, by default one run of
 # each command per round, so that a slow spell of the machine falls on all of
 # them rather than on whichever command happened to be running.
@@ -50,17 +50,20 @@ compare() {  # name, commands...
   done
 }
 
+# Both sizes in the same rounds, so that the growth with size is measured side
+# by side too.
+read=() roundtrip=()
 for size in 1m 2m; do
   f=${FILE[$size]}
-  compare "read-$size" \
-    "$BIN/exchange call $f </dev/null" \
+  read+=("$BIN/exchange call $f </dev/null" \
     "iconv -f CP932 -t UTF-16LE $f >/dev/null" \
-    "$BIN/drawing_run $f"
-  compare "roundtrip-$size" \
-    "$BIN/exchange call $f <$BUILD/roundtrip-$size.ops" \
+    "$BIN/drawing_run $f")
+  roundtrip+=("$BIN/exchange call $f <$BUILD/roundtrip-$size.ops" \
     "iconv -f CP932 -t UTF-16LE $f >$BUILD/iconv-$size.u16 && iconv -f UTF-16LE -t CP932 $BUILD/iconv-$size.u16 >$BUILD/iconv-$size.txt" \
-    "$BIN/drawing_run $f $BUILD/written-run-$size.txt"
+    "$BIN/drawing_run $f $BUILD/written-run-$size.txt")
 done
+compare read "${read[@]}"
+compare roundtrip "${roundtrip[@]}"
 
 peak() {  # peak resident size in KiB of a command reading the 1m drawing
   /usr/bin/time -f %M "$@" </dev/null 2>&1 >/dev/null | tail -1
@@ -92,18 +95,18 @@ def med(name):
 def ms(s): return f"{s * 1000:8.1f} ms"
 mb1, mb2 = os.path.getsize(f1) / 1e6, os.path.getsize(f2) / 1e6
 print(f"Drawings: {f1} ({mb1:.1f} MB), {f2} ({mb2:.1f} MB); medians of whole processes\n")
-for size in ("1m", "2m"):
-    call, iconv, run = med("read-" + size)
+read, roundtrip = med("read"), med("roundtrip")
+for size, at in (("1m", 0), ("2m", 3)):
+    call, iconv, run = read[at:at + 3]
     print(f"Read {size}:       exchange call {ms(call)}  iconv decode {ms(iconv)}"
           f"  ratio {call / iconv:4.2f}  (library alone: {ms(run)}, ratio {run / iconv:4.2f})")
-    call, iconv, run = med("roundtrip-" + size)
+    call, iconv, run = roundtrip[at:at + 3]
     print(f"Round trip {size}: exchange call {ms(call)}  iconv both ways {ms(iconv)}"
           f"  ratio {call / iconv:4.2f}  (library alone: {ms(run)}, ratio {run / iconv:4.2f})")
 print()
-for kind in ("read", "roundtrip"):
-    a, b = med(kind + "-1m"), med(kind + "-2m")
-    print(f"Scaling {kind:9s} 2m / 1m: exchange call {b[0] / a[0]:4.2f}, library alone {b[2] / a[2]:4.2f}"
-          f", iconv {b[1] / a[1]:4.2f}")
+for kind, t in (("read", read), ("roundtrip", roundtrip)):
+    print(f"Scaling {kind:9s} 2m / 1m: exchange call {t[3] / t[0]:4.2f}, library alone {t[5] / t[2]:4.2f}"
+          f", iconv {t[4] / t[1]:4.2f}")
 size = os.path.getsize(f1) / 1024
 print(f"\nPeak resident size reading 1m: exchange call {int(peak_call) / 1024:6.1f} MiB"
       f" ({int(peak_call) / size:4.2f} x file), library alone {int(peak_run) / 1024:6.1f} MiB"
