@@ -67,7 +67,7 @@ windows: deps
 
 # Figures of reading and writing large drawings, built in release mode into
 # build-bench/: whole processes beside iconv, peak memory, growth with size, and
-# the in-process benchmarks. BENCH_RUNS sets the runs per comparison.
+# the in-process benchmarks. BENCH_RUNS sets the runs of each command compared.
 .PHONY: bench
 BENCH_BUILD ?= build-bench
 bench: deps
