@@ -60,7 +60,7 @@ std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path);
 
 // A file being written, by each system's file layer: the bytes go into a new
 // file beside the old one, which Commit puts in its place once every byte is
-// on the disk (a device or a pipe is written in place). Without a successful
+// written (a device or a pipe is written in place). Without a successful
 // Commit the new file is removed and the old one stays as it was.
 class FileSink {
  public:

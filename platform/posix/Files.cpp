@@ -122,9 +122,13 @@ class InPlaceSink final : public internal::FileSink {
 };
 
 // A file's bytes go to a new file beside it, which is renamed over the old one
-// only once every byte is on the disk. A failure part way (a full disk, a cut
+// once every byte has been written. A failure part way (a full disk, a cut
 // write) therefore never leaves a file cut short under the name: the old file
-// stays as it was, and the half-written one is removed.
+// stays as it was, and the half-written one is removed. The new file is not
+// forced to the disk first: it is handed to a program on the same machine,
+// which reads it back at once. A full disk shows at write on the local file
+// systems (they set the room aside then), a network one reports at close, and
+// replacing by rename leaves the old file or the new one after a crash.
 class ReplacingSink final : public internal::FileSink {
  public:
   ReplacingSink(int fd, std::string temp, std::string target)
@@ -133,21 +137,10 @@ class ReplacingSink final : public internal::FileSink {
     if (fd_ >= 0) ::close(fd_);
     if (!placed_) ::unlink(temp_.c_str());
   }
-  bool Write(std::string_view bytes) override {
-    if (!WriteAll(fd_, bytes)) return false;
-#ifdef SYNC_FILE_RANGE_WRITE
-    // The disk starts on this part while the next is made, so that the wait
-    // for every byte to be on it at Commit is short.
-    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()),
-                      SYNC_FILE_RANGE_WRITE);
-#endif
-    written_ += bytes.size();
-    return true;
-  }
+  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
   bool Commit() override {
-    bool ok = ::fsync(fd_) == 0;
     // A failing close can be the first report of a failed write.
-    ok = (::close(fd_) == 0) && ok;
+    const bool ok = ::close(fd_) == 0;
     fd_ = -1;
     placed_ = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
     return placed_;
@@ -157,7 +150,6 @@ class ReplacingSink final : public internal::FileSink {
   int fd_;
   std::string temp_;
   std::string target_;
-  std::size_t written_ = 0;
   bool placed_ = false;
 };
 

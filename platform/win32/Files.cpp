@@ -89,6 +89,8 @@ class ReplacingSink final : public internal::FileSink {
     return true;
   }
   bool Commit() override {
+    // A tool often runs from a network share, whose cached writes report a
+    // failure only when flushed.
     const bool flushed = FlushFileBuffers(file_.get()) != 0;
     // A failing close can be the first report of a failed write.
     if (!file_.close() || !flushed) return false;
