@@ -22,7 +22,7 @@ done
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" \
-  --target exchange make_drawing drawing_run reemit_bench routines_bench >/dev/null
+  --target exchange make_drawing drawing_run settle_memory reemit_bench routines_bench >/dev/null
 
 declare -A FILE
 for size in 1m 2m; do
@@ -41,11 +41,12 @@ compare() {  # name, commands...
   local name=$1 round per=$(((RUNS + ROUNDS - 1) / ROUNDS))
   shift
   # Outlier warnings aside, hyperfine stops the run on a failing command.
-  # The first round warms the page cache and the binaries for all the rounds;
-  # before each run the files written so far go to the disk, so that no command
-  # pays for the writing of the one before it.
+  # The first round warms the page cache and the binaries for all the rounds.
+  # Before each run the files written so far go to the disk and fresh memory is
+  # brought in, so that no command pays for the writing of the one before it or
+  # for memory the machine's host has taken back.
   for round in $(seq "$ROUNDS"); do
-    hyperfine --style basic -w $((round == 1)) -r "$per" --prepare sync \
+    hyperfine --style basic -w $((round == 1)) -r "$per" --prepare "sync && $BIN/settle_memory" \
       --export-json "$JSON/$name.$(printf %03d "$round").json" "$@" >/dev/null 2>&1
   done
 }
