@@ -45,9 +45,14 @@ compare() {  # name, commands...
   # Before each run the files written so far go to the disk and fresh memory is
   # brought in, so that no command pays for the writing of the one before it or
   # for memory the machine's host has taken back.
+  # Each round starts one command further on, so that no command always
+  # takes the place right after hyperfine's own start.
+  local commands=("$@") n=$# k
   for round in $(seq "$ROUNDS"); do
+    k=$(((round - 1) % n))
     hyperfine --style basic -w $((round == 1)) -r "$per" --prepare "sync && $BIN/settle_memory" \
-      --export-json "$JSON/$name.$(printf %03d "$round").json" "$@" >/dev/null 2>&1
+      --export-json "$JSON/$name.$(printf %03d "$round").json" \
+      "${commands[@]:k}" "${commands[@]:0:k}" >/dev/null 2>&1
   done
 }
 
@@ -85,14 +90,13 @@ python3 - "$JSON" "${FILE[1m]}" "${FILE[2m]}" "$PEAK_CALL" "$PEAK_RUN" <<'EOF'
 import json, os, statistics, sys
 d, f1, f2, peak_call, peak_run = sys.argv[1:6]
 def med(name):
-    # Every run of every round, pooled per command.
+    # Every run of every round, pooled per command, in the order of the first round.
     rounds = sorted(f for f in os.listdir(d) if f.startswith(name + ".") and f.endswith(".json"))
-    times = None
+    times = {}
     for f in rounds:
-        results = json.load(open(os.path.join(d, f)))["results"]
-        times = [r["times"] for r in results] if times is None else \
-            [t + r["times"] for t, r in zip(times, results)]
-    return [statistics.median(t) for t in times]
+        for r in json.load(open(os.path.join(d, f)))["results"]:
+            times.setdefault(r["command"], []).extend(r["times"])
+    return [statistics.median(t) for t in times.values()]
 def ms(s): return f"{s * 1000:8.1f} ms"
 mb1, mb2 = os.path.getsize(f1) / 1e6, os.path.getsize(f2) / 1e6
 print(f"Drawings: {f1} ({mb1:.1f} MB), {f2} ({mb2:.1f} MB); medians of whole processes\n")
