@@ -69,12 +69,12 @@ BENCHMARK_CAPTURE(Reemit, EntAll, false)
     ->Arg(1000000)
     ->Arg(2000000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(0.5);
 BENCHMARK_CAPTURE(Reemit, EntAllp, true)
     ->Arg(1000000)
     ->Arg(2000000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(0.5);
 
 // The same with the live Escape key: S_EntAll asks it once per 100 entities,
 // S_EntAllp also once per polyline.

@@ -77,14 +77,18 @@ peak() {  # peak resident size in KiB of a command reading the 1m drawing
 PEAK_CALL=$(peak "$BIN/exchange" call "${FILE[1m]}")
 PEAK_RUN=$(peak "$BIN/drawing_run" "${FILE[1m]}")
 
-"$BIN/reemit_bench" --benchmark_filter='Reemit/EntAll/|Reemit/EntAllp/' \
-  --benchmark_format=json >"$JSON/reemit.json" 2>/dev/null
+# The in-process benchmarks compared are repeated in a random order, their
+# medians taken, for the same reason as the rounds above.
+REPEATED=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+  --benchmark_format=json)
+"$BIN/reemit_bench" --benchmark_filter='Reemit/EntAll/|Reemit/EntAllp/' "${REPEATED[@]}" \
+  >"$JSON/reemit.json" 2>/dev/null
 # With the live Escape key on a display, where one is to be had.
 if command -v xvfb-run >/dev/null; then
   xvfb-run -a "$BIN/reemit_bench" --benchmark_filter='LiveKey|EscapeQuery' \
     --benchmark_format=json >"$JSON/reemit-live.json" 2>/dev/null || true
 fi
-"$BIN/routines_bench" --benchmark_format=json >"$JSON/routines.json" 2>/dev/null
+"$BIN/routines_bench" "${REPEATED[@]}" >"$JSON/routines.json" 2>/dev/null
 
 python3 - "$JSON" "${FILE[1m]}" "${FILE[2m]}" "$PEAK_CALL" "$PEAK_RUN" <<'EOF'
 import json, os, statistics, sys
@@ -118,11 +122,15 @@ print(f"\nPeak resident size reading 1m: exchange call {int(peak_call) / 1024:6.
       f" ({int(peak_run) / size:4.2f} x file)")
 
 def bench(name):
-    return {b["name"]: b for b in json.load(open(os.path.join(d, name + ".json")))["benchmarks"]}
+    # Each benchmark by its name: the median of its repetitions where it was repeated.
+    runs = json.load(open(os.path.join(d, name + ".json")))["benchmarks"]
+    single = {b["run_name"]: b for b in runs if b.get("run_type") != "aggregate"}
+    medians = {b["run_name"]: b for b in runs if b.get("aggregate_name") == "median"}
+    return {**single, **medians}
 r = bench("reemit")
 print()
 for n in ("1000000", "2000000"):
-    a, p = r[f"Reemit/EntAll/{n}/min_time:2.000"], r[f"Reemit/EntAllp/{n}/min_time:2.000"]
+    a, p = r[f"Reemit/EntAll/{n}/min_time:0.500"], r[f"Reemit/EntAllp/{n}/min_time:0.500"]
     print(f"Re-emit {n} lines: S_EntAll {a['real_time']:7.1f} ms  S_EntAllp {p['real_time']:7.1f} ms"
           f"  ratio {p['real_time'] / a['real_time']:4.2f}")
 if os.path.exists(os.path.join(d, "reemit-live.json")):
