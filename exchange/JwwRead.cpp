@@ -260,10 +260,6 @@ bool TokenEnd(const char* p, const char* end) {
 // "=", either of which would end the splitting.
 bool QuickTokenByte(unsigned char c) { return c >= 0x21 && c <= 0x7E && c != '"' && c != '='; }
 
-// Exact powers of ten up to the fifteen fraction digits a quick number can hold.
-constexpr double kTenTo[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // Eight bytes at p, the first of them lowest.
 std::uint64_t Load8(const char* p) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -299,7 +295,8 @@ bool WordReal(const char*& p, std::uint64_t& m, int& digits, int& fraction) {
   } else if (static_cast<unsigned>(p[8] - '0') < 10 || p[8] == '.') {
     return false;  // longer than a word
   }
-  const std::uint64_t inside = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+  const std::uint64_t inside =
+      length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
   const std::uint64_t stops = stop & inside;
   if ((stops & (stops - 1)) != 0) return false;  // more than one full stop
   std::uint64_t values = t & inside;
@@ -350,7 +347,7 @@ bool QuickReal(const char*& p, const char* end, Double& value) {
     }
   }
   if (digits >= 1 && digits <= 15 && TokenEnd(q, end)) {
-    const double v = static_cast<double>(m) / kTenTo[fraction];
+    const double v = static_cast<double>(m) / myfunc_internal::kExactPowers[fraction];
     value = negative ? -v : v;
     p = q;
     return true;

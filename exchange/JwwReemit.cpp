@@ -368,7 +368,7 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
   std::vector<std::pair<Integer, Integer>> curve;
   // Room for every line up front: a large drawing's list is then neither copied
   // as it grows nor left with twice its size in fresh memory.
-  curve.reserve(static_cast<std::size_t>(std::clamp<Integer>(EntLineN, 0, n)));
+  curve.reserve(static_cast<std::size_t>(std::max<Integer>(std::min(EntLineN, n), 0)));
   Integer m = 0;
   bool stop = false;
   for (Integer i = 0; i < EntN; ++i) {

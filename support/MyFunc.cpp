@@ -83,10 +83,7 @@ string IntToText(Integer n) {
 
 namespace {
 
-// Exact powers of ten: every one up to 1e22 is a double without rounding.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+using myfunc_internal::kExactPowers;
 
 // The text from `first` on (every code unit ASCII, the grammar checked) read by
 // std::from_chars, which rounds to the nearest double. A value beyond the
@@ -295,8 +292,10 @@ std::size_t Zero(char16_t* out) {
 
 // "00" to "99", two characters each.
 constexpr char kTwoDigits[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    "00010203040506070809101112131415161718192021222324"
+    "25262728293031323334353637383940414243444546474849"
+    "50515253545556575859606162636465666768697071727374"
+    "75767778798081828384858687888990919293949596979899";
 
 // How many grids of decimals RealToChars tries before the general way.
 constexpr int kGrids = 8;
@@ -307,8 +306,9 @@ constexpr double kTwoTo52 = 4503599627370496.0;
 constexpr double kNearPoint = 1.0 / 1125899906842624.0;
 
 // The text of m / 10^k for a whole m below 1e15 with k decimals, the last of
-// them not 0 (a coarser grid would have taken the number otherwise). From 1E-4 up it is written straight from the two-digit table, as
-// FormatDigits would write it; below, FormatDigits gives the scientific form.
+// them not 0 (a coarser grid would have taken the number otherwise). From 1E-4
+// up it is written straight from the two-digit table, as FormatDigits would
+// write it; below, FormatDigits gives the scientific form.
 std::size_t GridText(bool negative, std::uint64_t m, int k, char16_t* out) {
   char digits[24];
   char* const end = digits + sizeof digits;

@@ -241,6 +241,20 @@ TEST_F(Reemit, EmptyStoreWritesOnlyTheMarkerAndTheRestore) {
   EXPECT_EQ(escape_.queries, 0);
 }
 
+// EntN is a public field: a drawing order a tool has left out of step with its
+// entries emits what it can and reads nothing out of bounds.
+TEST_F(Reemit, DrawingOrderOutOfStepWithItsEntries) {
+  for (const bool grouped : {false, true}) {
+    TJGdata g;
+    Load(g, {"0 0 1 0", "ci 0 0 5", "1 0 2 0"});
+    g.EntLine[1].CrvNo = 1;
+    g.EntN = -3;
+    g.S_Init();
+    grouped ? EntAllp(g, {}) : EntAll(g, {});
+    EXPECT_EQ(Buffer(g), L({"lg0", "ly0"})) << grouped;
+  }
+}
+
 // ---- Polyline blocks ------------------------------------------------------------------
 
 TEST_F(Reemit, CurveLinesAreGroupedAfterEverythingElse) {

@@ -102,46 +102,29 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A name that is no regular file (a device, a pipe) is written in place.
-class InPlaceSink final : public internal::FileSink {
- public:
-  explicit InPlaceSink(int fd) : fd_(fd) {}
-  ~InPlaceSink() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
-  bool Commit() override {
-    // A failing close can be the first report of a failed write.
-    const bool ok = ::close(fd_) == 0;
-    fd_ = -1;
-    return ok;
-  }
-
- private:
-  int fd_;
-};
-
-// A file's bytes go to a new file beside it, which is renamed over the old one
-// once every byte has been written. A failure part way (a full disk, a cut
-// write) therefore never leaves a file cut short under the name: the old file
-// stays as it was, and the half-written one is removed. The new file is not
-// forced to the disk first: it is handed to a program on the same machine,
+// A file's bytes go to a new file beside it (temp), which is renamed over the
+// old one (target) once every byte has been written. A failure part way (a full
+// disk, a cut write) therefore never leaves a file cut short under the name: the
+// old file stays as it was, and the half-written one is removed. The new file is
+// not forced to the disk first: it is handed to a program on the same machine,
 // which reads it back at once. A full disk shows at write on the local file
 // systems (they set the room aside then), a network one reports at close, and
 // replacing by rename leaves the old file or the new one after a crash.
-class ReplacingSink final : public internal::FileSink {
+// Without a temp name (a device, a pipe) the bytes are written in place.
+class FdSink final : public internal::FileSink {
  public:
-  ReplacingSink(int fd, std::string temp, std::string target)
+  explicit FdSink(int fd, std::string temp = {}, std::string target = {})
       : fd_(fd), temp_(std::move(temp)), target_(std::move(target)) {}
-  ~ReplacingSink() override {
+  ~FdSink() override {
     if (fd_ >= 0) ::close(fd_);
-    if (!placed_) ::unlink(temp_.c_str());
+    if (!temp_.empty() && !placed_) ::unlink(temp_.c_str());
   }
   bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
   bool Commit() override {
     // A failing close can be the first report of a failed write.
     const bool ok = ::close(fd_) == 0;
     fd_ = -1;
+    if (temp_.empty()) return ok;
     placed_ = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
     return placed_;
   }
@@ -161,7 +144,7 @@ std::unique_ptr<internal::FileSink> OpenSink(const std::string& path) {
   if (replacing && !S_ISREG(old.st_mode)) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    return std::make_unique<InPlaceSink>(fd);
+    return std::make_unique<FdSink>(fd);
   }
   std::string temp;
   int fd = -1;
@@ -171,7 +154,7 @@ std::unique_ptr<internal::FileSink> OpenSink(const std::string& path) {
     if (fd < 0 && errno != EEXIST) return nullptr;
   }
   if (fd < 0) return nullptr;
-  auto sink = std::make_unique<ReplacingSink>(fd, std::move(temp), target);
+  auto sink = std::make_unique<FdSink>(fd, std::move(temp), target);
   // The new file keeps the permissions of the one it replaces.
   if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return nullptr;
   return sink;

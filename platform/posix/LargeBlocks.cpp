@@ -106,7 +106,8 @@ void ExpectSmallBlocks(std::size_t bytes) noexcept {
   for (std::size_t k = 0; k < n; ++k) std::free(taken[k]);
   ::mallopt(M_TOP_PAD, static_cast<int>(kDefaultPad));
   if (after != before && after != reinterpret_cast<void*>(-1))
-    AdviseWholePages(reinterpret_cast<std::uintptr_t>(before), reinterpret_cast<std::uintptr_t>(after));
+    AdviseWholePages(reinterpret_cast<std::uintptr_t>(before),
+                     reinterpret_cast<std::uintptr_t>(after));
 #else
   (void)bytes;
 #endif
