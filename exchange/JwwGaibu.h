@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "exchange/CommandBuffer.h"
 #include "exchange/JwwRecords.h"
 #include "platform/LargeBlocks.h"
 #include "support/MyFunc.h"
@@ -116,9 +117,10 @@ class TJGdata {
   Integer EntSldGN;
   LargeArray<TJwwEntSldD> EntSldG;
 
-  // The command buffer (size = allocated slots) and the polyline buffer.
+  // The command buffer (size = allocated slots; read-only entries) and the
+  // polyline buffer.
   Integer t_MemN;
-  LargeArray<string> t_Mem;
+  CommandBuffer t_Mem;
   Integer t_PLineN;
   std::vector<TJwwPLine> t_PLine;
 
