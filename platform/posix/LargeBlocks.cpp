@@ -1,6 +1,8 @@
-// Large blocks on POSIX systems: anonymous mappings aligned to the large-page
-// size and marked for large pages, so that the system backs them with 2 MiB
-// pages even where it does so only on request.
+// Large blocks on POSIX systems: anonymous mappings of their own, zeroed by the
+// system and given back to it whole when freed. They are left in small pages:
+// large pages come from the system's free large blocks, which a virtual
+// machine's host takes back first, so that touching one costs far more, and far
+// more unevenly, than the small-page faults it saves.
 #include "platform/LargeBlocks.h"
 
 #include <sys/mman.h>
@@ -11,32 +13,18 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
 std::size_t Rounded(std::size_t bytes) {
-  return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
 }
 
 }  // namespace
 
 void* AllocateLargeBlock(std::size_t bytes) noexcept {
-  if (bytes == 0 || bytes > SIZE_MAX - 2 * kLargePage) return nullptr;
-  const std::size_t length = Rounded(bytes);
-  // One large page more than needed, so that an aligned start can be cut out.
-  const std::size_t mapped = length + kLargePage;
-  void* mem = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mem == MAP_FAILED) return nullptr;
-  const auto base = reinterpret_cast<std::uintptr_t>(mem);
-  const std::uintptr_t start = (base + kLargePage - 1) / kLargePage * kLargePage;
-  const std::size_t head = start - base;
-  if (head > 0) ::munmap(mem, head);
-  const std::size_t tail = mapped - head - length;
-  if (tail > 0) ::munmap(reinterpret_cast<void*>(start + length), tail);
-#ifdef MADV_HUGEPAGE
-  // A hint: without it the block simply stays in small pages.
-  ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-#endif
-  return reinterpret_cast<void*>(start);
+  if (bytes == 0 || bytes > SIZE_MAX / 2) return nullptr;
+  void* mem =
+      ::mmap(nullptr, Rounded(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return mem == MAP_FAILED ? nullptr : mem;
 }
 
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
