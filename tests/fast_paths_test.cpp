@@ -326,7 +326,8 @@ TEST(SaveTempFile, BytesAreThoseOfTheJoinedLinesWrittenAsAList) {
     std::vector<string> joined;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       joined.push_back(entries[i]);
-      if (entries[i].back() == u'"' && i + 1 < entries.size()) joined.back() += entries[++i];
+      if (!entries[i].empty() && entries[i].back() == u'"' && i + 1 < entries.size())
+        joined.back() += entries[++i];
     }
     const std::u16string listed = dir.U16File("listed.txt");
     ASSERT_TRUE(platform::WriteTextLines(listed, joined, utf8));
