@@ -3,8 +3,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Our own builds treat every compiler warning as an error; a tool author's
+# build of the library does not.
+WERROR := -DJWW_WERROR=ON
 
-.PHONY: all deps configure build test run clean test-sanitize fuzz windows
+.PHONY: all deps configure build test run clean test-sanitize fuzz windows package
 
 all: build
 
@@ -12,7 +15,7 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -22,6 +25,10 @@ test: build
 
 run: build
 	@./scripts/run-host.sh $(BUILD)
+
+# The Debian package of the SDK and the programs, in $(BUILD)/.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)
@@ -41,7 +48,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_aft
 	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
+	@cmake -S . -B $(SANITIZE_BUILD) $(WERROR) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_CXXFLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
