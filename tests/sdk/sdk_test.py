@@ -95,6 +95,20 @@ class InTree(TempDir):
         self.assert_examples_work(IN_TREE_TOOLS, "in-tree")
 
 
+class Subproject(TempDir):
+    def test_library_alone_inside_another_project(self):
+        build = self.path("build")
+        check([CMAKE, "-S", os.path.join(SOURCE, "tests", "sdk", "subproject"), "-B", build,
+               f"-DJWW_SOURCE={SOURCE}", f"-DCMAKE_CXX_COMPILER={CXX}"])
+        targets = check([CMAKE, "--build", build, "--target", "help"])
+        self.assertIn(" jwwgaibu\n", targets)
+        for program in ("exchange", "rectangle", "myfunc_test", "midpoint_labels"):
+            self.assertNotIn(f" {program}\n", targets)
+        check([CMAKE, "--build", build, "--parallel", "4"])
+        tool = os.path.join(build, "circle_tool")
+        self.assertEqual(self.run_under_host(tool, "subproject"), EXPECTED["circle_tool"])
+
+
 class Installed(TempDir):
     @classmethod
     def setUpClass(cls):
