@@ -94,6 +94,13 @@ class InTree(TempDir):
     def test_examples_under_the_host(self):
         self.assert_examples_work(IN_TREE_TOOLS, "in-tree")
 
+    def test_readme_shows_the_circle_tool_as_it_compiles(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        with open(os.path.join(SOURCE, "examples", "circle_tool.cpp"), encoding="utf-8") as f:
+            source = f.read()
+        self.assertIn("```cpp\n" + source + "```\n", readme)
+
 
 class Subproject(TempDir):
     def test_library_alone_inside_another_project(self):
