@@ -47,10 +47,12 @@ endif()
 
 add_library(jwwgaibu $<TARGET_OBJECTS:jwwgaibu_objects>)
 add_library(JwwExchange::JwwGaibu ALIAS jwwgaibu)
+# Two sets, since the build directory may lie inside the source tree.
 list(TRANSFORM JWW_GENERATED_HEADERS PREPEND ${JWW_GENERATED_DIR}/)
 target_sources(jwwgaibu PUBLIC
-  FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} ${JWW_GENERATED_DIR}
-  FILES ${JWW_PUBLIC_HEADERS} ${JWW_GENERATED_HEADERS})
+  FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${JWW_PUBLIC_HEADERS}
+  FILE_SET generated_headers TYPE HEADERS BASE_DIRS ${JWW_GENERATED_DIR}
+  FILES ${JWW_GENERATED_HEADERS})
 target_compile_features(jwwgaibu PUBLIC cxx_std_20)
 target_link_libraries(jwwgaibu PRIVATE ${JWW_SYSTEM_LIBRARIES})
 set_target_properties(jwwgaibu PROPERTIES
