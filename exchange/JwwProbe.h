@@ -3,6 +3,8 @@
 // interface only.
 #pragma once
 
+#include <string>
+
 #include "exchange/JwwGaibu.h"
 
 #define JWW_ATTRIBUTE_FIELDS(X)                                                                  \
@@ -31,6 +33,8 @@ struct TJGdataProbe {
   // Reads fn exactly as OpenTempFile does, and says whether the file was there and
   // could be read and decoded (OpenTempFile's own result is always false).
   static bool LoadTempFile(TJGdata& g, const string& fn);
+  // The same for a file's bytes already in memory (standard input).
+  static bool LoadTempBytes(TJGdata& g, std::string bytes);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }
   static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }

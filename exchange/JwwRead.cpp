@@ -195,6 +195,25 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
     // text, so a large drawing costs its bytes and its entities, not a list of lines.
     platform::TextFileReader file;
     if (!file.Open(fn)) return false;
+    ReadLines(g, file);
+  } catch (...) {
+  }
+  return true;
+}
+
+bool TJGdata::Reading::LoadBytes(TJGdata& g, std::string bytes) {
+  g.MojiCode = false;
+  try {
+    platform::TextFileReader file;
+    if (!file.OpenBytes(std::move(bytes))) return false;
+    ReadLines(g, file);
+  } catch (...) {
+  }
+  return true;
+}
+
+void TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file) {
+  try {
     if (file.Encoding() == platform::TextEncoding::Utf8) g.MojiCode = true;
     // Room for an entity per line in the drawing order and in the segments, the
     // kind most lines hold, so that they are not copied over and over as they
@@ -239,11 +258,14 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
   } catch (...) {
     // Out of memory on a huge file: what was read so far stays, nothing escapes.
   }
-  return true;
 }
 
 bool TJGdataProbe::LoadTempFile(TJGdata& g, const string& fn) {
   return TJGdata::Reading::Load(g, fn);
+}
+
+bool TJGdataProbe::LoadTempBytes(TJGdata& g, std::string bytes) {
+  return TJGdata::Reading::LoadBytes(g, std::move(bytes));
 }
 
 namespace {
