@@ -15,7 +15,6 @@
 #include "cli/Json.h"
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
-#include "exchange/JwwProbe.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -68,15 +67,6 @@ Operation MakeOp(std::string_view name, R (TJGdata::*)(A...)) {
   return Operation{name, {KindOf<A>()...}, [](TJGdata& g, const std::vector<ArgValue>& args) {
                      return InvokeImpl<Fn, R, A...>(g, args, std::index_sequence_for<A...>{});
                    }};
-}
-
-// OpenTempFile gives false on every path; the probe reads the same way and
-// says whether the file could be read.
-Operation OpenTempFileOp() {
-  return Operation{
-      "OpenTempFile", {ArgKind::String}, [](TJGdata& g, const std::vector<ArgValue>& args) {
-        return TJGdataProbe::LoadTempFile(g, args[0].s);
-      }};
 }
 
 #define OP(name) MakeOp<&TJGdata::name>(#name, &TJGdata::name)
@@ -241,7 +231,7 @@ std::string KindList(const Operation& op) {
 
 const std::vector<Operation>& Operations() {
   static const std::vector<Operation> table = {
-      OpenTempFileOp(),
+      OP(OpenTempFile),
       OP(SaveTempFile),
       OP(S_Init),
       OP(SendMem),

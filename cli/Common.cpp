@@ -61,8 +61,7 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub) {
   } else {
     string name;
     if (!ReadableName(path, sub, name)) return false;
-    // Read once, as OpenTempFile reads, but told whether the file could be read.
-    read = TJGdataProbe::LoadTempFile(g, name);
+    read = g.OpenTempFile(name);
   }
   if (!read) Complain(sub, path, "cannot be read or decoded");
   return read;

@@ -30,10 +30,8 @@ struct TJGdataProbe {
   }
 
   static void ReadTempLine(TJGdata& g, const string& line) { g.ReadTempLine(line); }
-  // Reads fn exactly as OpenTempFile does, and says whether the file was there and
-  // could be read and decoded (OpenTempFile's own result is always false).
-  static bool LoadTempFile(TJGdata& g, const string& fn);
-  // The same for a file's bytes already in memory (standard input).
+  // Reads a file's bytes already in memory (standard input) as OpenTempFile
+  // reads a file, with its result.
   static bool LoadTempBytes(TJGdata& g, std::string bytes);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }

@@ -182,10 +182,7 @@ struct RowTable {
 };
 }  // namespace jwwread
 
-Boolean TJGdata::OpenTempFile(const string& fn) {
-  Reading::Load(*this, fn);
-  return false;
-}
+Boolean TJGdata::OpenTempFile(const string& fn) { return Reading::Load(*this, fn); }
 
 bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
   g.MojiCode = false;
@@ -194,25 +191,23 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
     // The file's bytes are held once and each line is decoded into one reused
     // text, so a large drawing costs its bytes and its entities, not a list of lines.
     platform::TextFileReader file;
-    if (!file.Open(fn)) return false;
-    ReadLines(g, file);
+    return file.Open(fn) && ReadLines(g, file);
   } catch (...) {
+    return false;  // no memory to hold the file's bytes
   }
-  return true;
 }
 
 bool TJGdata::Reading::LoadBytes(TJGdata& g, std::string bytes) {
   g.MojiCode = false;
   try {
     platform::TextFileReader file;
-    if (!file.OpenBytes(std::move(bytes))) return false;
-    ReadLines(g, file);
+    return file.OpenBytes(std::move(bytes)) && ReadLines(g, file);
   } catch (...) {
+    return false;
   }
-  return true;
 }
 
-void TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file) {
+bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file) {
   try {
     if (file.Encoding() == platform::TextEncoding::Utf8) g.MojiCode = true;
     // Room for an entity per line in the drawing order and in the segments, the
@@ -256,12 +251,11 @@ void TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file) {
       while (file.NextLine(line)) g.ReadTempLine(line);
     }
   } catch (...) {
-    // Out of memory on a huge file: what was read so far stays, nothing escapes.
+    // Out of memory on a huge file: what was read so far stays, nothing escapes,
+    // and the file counts as not read.
+    return false;
   }
-}
-
-bool TJGdataProbe::LoadTempFile(TJGdata& g, const string& fn) {
-  return TJGdata::Reading::Load(g, fn);
+  return true;
 }
 
 bool TJGdataProbe::LoadTempBytes(TJGdata& g, std::string bytes) {
