@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Runs one set-up step (configuring, building or testing) and prints what matters:
-every other line in full (warnings, errors, a failing test's output, the test
-summary), while the step's chatter (a line per file compiled, per target, per test
-passed, per status message) becomes a progress count. On a terminal the count
-updates one line in place; elsewhere (a log) it grows along one line by quarters.
+"""Runs one set-up step (installing, configuring, building or testing) and prints
+what matters: every other line in full (warnings, errors, a failing test's output,
+the test summary), while the step's chatter (a line per package, per file
+compiled, per target, per test passed, per status message) becomes a progress
+count. On a terminal the count updates one line in place; elsewhere (a log) it
+grows along one line by quarters.
 
 usage: progress.py KIND LABEL -- COMMAND...
-  KIND   configure, build or test: which lines are chatter
+  KIND   install, configure, build or test: which lines are chatter
   LABEL  what the progress line says, e.g. "Building build/"
 Exit status: the command's.
 """
@@ -20,6 +21,12 @@ import sys
 # 100 when absent) also moves the count; its group `what`, when there is one, is
 # what the progress line shows of it.
 CHATTER = {
+    # apt-get with APT::Status-Fd=1: the downloads, then dpkg's count.
+    "install": [
+        r"dlstatus:[^:]*:[\d.]+:(?P<what>.*)",
+        r"pmstatus:[^:]*:(?P<done>[\d.]+):(?P<what>.*)",
+        r"debconf: delaying package configuration",
+    ],
     "configure": [r"-- "],
     "build": [
         r"\[ *(?P<done>\d+)%\] (?P<what>.*)",
@@ -110,7 +117,7 @@ def chatter(kind, line):
             what = COLOUR.sub("", groups.get("what") or line).strip()
             if groups.get("done") is None:
                 return None, what
-            return 100 * int(groups["done"]) // int(groups.get("total") or 100), what
+            return int(100 * float(groups["done"]) / float(groups.get("total") or 100)), what
     return None
 
 

@@ -22,6 +22,11 @@ def filtered(kind, output, status=0):
 class Filter(unittest.TestCase):
     def test_cases(self):
         cases = [
+            # Downloads say what they fetch; dpkg's own percentages make the count.
+            ("install", "dlstatus:1:0.0000:Retrieving file 1 of 1\n"
+                        "pmstatus:time:40.0000:Installing time (amd64)\n"
+                        "W: a warning\npmstatus:time:80.0000:Installed time (amd64)\n", 0,
+             "Step: 25%\nW: a warning\nStep: 50% 75% done\n"),
             ("configure", "-- The CXX compiler identification is GNU\n-- Configuring done\n",
              0, "Step: done\n"),
             ("configure", "-- Configuring\nCMake Error at CMakeLists.txt:3:\n  bad\n", 1,
