@@ -123,6 +123,8 @@ def main():
     except (DemoFailed, RuntimeError, OSError, subprocess.TimeoutExpired) as e:
         say("the demonstration failed: %s" % e)
         return 1
+    except KeyboardInterrupt:  # the servers and the tool have been stopped on the way out
+        return 130
     return 0
 
 
