@@ -28,9 +28,6 @@ struct TJGdataProbe {
   }
 
   static void ReadTempLine(TJGdata& g, const string& line) { g.ReadTempLine(line); }
-  // Reads fn exactly as OpenTempFile does, and says whether the file was there and
-  // could be read and decoded (OpenTempFile's own result is always false).
-  static bool LoadTempFile(TJGdata& g, const string& fn);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }
   static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }

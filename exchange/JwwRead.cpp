@@ -182,10 +182,7 @@ struct RowTable {
 };
 }  // namespace jwwread
 
-Boolean TJGdata::OpenTempFile(const string& fn) {
-  Reading::Load(*this, fn);
-  return false;
-}
+Boolean TJGdata::OpenTempFile(const string& fn) { return Reading::Load(*this, fn); }
 
 bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
   g.MojiCode = false;
@@ -237,13 +234,11 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
       while (file.NextLine(line)) g.ReadTempLine(line);
     }
   } catch (...) {
-    // Out of memory on a huge file: what was read so far stays, nothing escapes.
+    // Out of memory on a huge file: what was read so far stays, nothing escapes,
+    // and the file counts as not read.
+    return false;
   }
   return true;
-}
-
-bool TJGdataProbe::LoadTempFile(TJGdata& g, const string& fn) {
-  return TJGdata::Reading::Load(g, fn);
 }
 
 namespace {

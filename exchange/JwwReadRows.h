@@ -23,7 +23,7 @@ struct TJGdata::Reading {
   // line break included; 0, with nothing done, for any other line or one that
   // may go on behind `ahead` (aheadIsAll: the file ends where `ahead` ends).
   static std::size_t QuickLine(TJGdata& g, std::string_view ahead, bool aheadIsAll);
-  // OpenTempFile's work; true when the file was there and could be read and decoded.
+  // OpenTempFile's work and its result.
   static bool Load(TJGdata& g, const string& fn);
 
   // Header, layer, attribute and state keys.
