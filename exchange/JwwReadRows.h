@@ -2,10 +2,12 @@
 // shared by the header rows (JwwRead.cpp) and the entity rows (JwwReadEntities.cpp).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/Tokenizer.h"
+#include "platform/Platform.h"
 
 namespace jwwread {
 struct RowTable;
@@ -25,6 +27,10 @@ struct TJGdata::Reading {
   static std::size_t QuickLine(TJGdata& g, std::string_view ahead, bool aheadIsAll);
   // OpenTempFile's work and its result.
   static bool Load(TJGdata& g, const string& fn);
+  // The same for a file's bytes already in memory.
+  static bool LoadBytes(TJGdata& g, std::string bytes);
+  // Every line of an opened file into g; false when memory ran out on the way.
+  static bool ReadLines(TJGdata& g, platform::TextFileReader& file);
 
   // Header, layer, attribute and state keys.
   static void File(TJGdata& g, const Tokens& t);
