@@ -52,6 +52,7 @@ def expected_files(libdir, lib_files):
     cmake = f"{libdir}/cmake/JwwExchange"
     return ({f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
             | {f"bin/{p}" for p in PROGRAMS}
+            | {"share/man/man1/exchange.1", "share/bash-completion/completions/exchange"}
             | {f"{libdir}/{f}" for f in lib_files}
             | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
                f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"})
