@@ -3,8 +3,19 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make run DEMO=1`: the run shown on a private virtual display, as without one.
+DEMO ?=
 
-.PHONY: all deps configure build test run clean test-sanitize fuzz windows
+# The set-up speaks only when it matters: no word from the makes that cmake runs
+# about the directories they enter, and each step's chatter reduced to a progress
+# count (scripts/progress.py), with warnings, errors and the test summary in full.
+MAKEFLAGS += --no-print-directory
+STEP := ./scripts/progress.py
+# Our own builds treat every compiler warning as an error; a tool author's
+# build of the library does not.
+WERROR := -DJWW_WERROR=ON
+
+.PHONY: all deps configure build test run clean test-sanitize fuzz windows package
 
 all: build
 
@@ -12,16 +23,20 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@$(STEP) configure "Configuring $(BUILD)/" -- cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_FLAGS)
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(STEP) build "Building $(BUILD)/" -- cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(STEP) test "Testing" -- ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
-	@./scripts/run-host.sh $(BUILD)
+	@DEMO=$(DEMO) ./scripts/run-host.sh $(BUILD)
+
+# The Debian package of the SDK and the programs, in $(BUILD)/.
+package: build
+	@$(STEP) package "Packaging $(BUILD)/" -- cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
@@ -41,7 +56,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_aft
 	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
+	@cmake -S . -B $(SANITIZE_BUILD) $(WERROR) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_CXXFLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)

@@ -22,22 +22,23 @@ char16_t CommandBuffer::Stored::Last() const {
 }
 
 CommandBuffer::Stored CommandBuffer::At(std::size_t i) const {
-  if (i >= Entries()) return {"", 0, true};
+  if (i >= Entries()) return {};
   const std::size_t begin = Begin(i);
   const std::size_t length = (ends_[i] >> 1) - begin;
   const bool ascii = (ends_[i] & 1) == 0;
   return {bytes_.data() + begin, ascii ? length : length / 2, ascii};
 }
 
-string CommandBuffer::operator[](std::size_t i) const {
-  const Stored e = At(i);
-  string s(e.units, u'\0');
-  if (e.ascii)
-    std::copy(e.bytes, e.bytes + e.units, s.begin());
+string CommandBuffer::Stored::Text() const {
+  string s(units, u'\0');
+  if (ascii)
+    std::copy(bytes, bytes + units, s.begin());
   else
-    std::memcpy(s.data(), e.bytes, 2 * e.units);
+    std::memcpy(s.data(), bytes, 2 * units);
   return s;
 }
+
+string CommandBuffer::operator[](std::size_t i) const { return At(i).Text(); }
 
 void CommandBuffer::Store(std::size_t index, std::u16string_view entry) {
   const bool ascii = AllAscii(entry);

@@ -18,20 +18,23 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/JwwExport.h"
 #include "platform/LargeBlocks.h"
 #include "support/MyFunc.h"
 
-class CommandBuffer {
+class JWW_API CommandBuffer {
  public:
   // One stored entry as it lies in the block: its code units, one byte each
   // when `ascii`, else two in the machine's order. For writing and copying
   // without a string in between.
   struct Stored {
-    const char* bytes;
-    std::size_t units;
-    bool ascii;
+    const char* bytes = "";
+    std::size_t units = 0;
+    bool ascii = true;
     // The entry's last code unit; the entry is not empty.
     char16_t Last() const;
+    // The entry as a string.
+    string Text() const;
   };
 
   // Walks the slots, each read as a string (past the entries: the empty text).

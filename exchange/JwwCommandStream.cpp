@@ -65,20 +65,6 @@ void WriteEntry(platform::TextFileWriter& file, const CommandBuffer::Stored& e, 
   }
 }
 
-// The first `count` entries as the file's lines. A head ends in the quote: its
-// text, the next entry, goes on the same line and is not looked at itself.
-void WriteEntries(platform::TextFileWriter& file, const CommandBuffer& mem, std::size_t count) {
-  const std::size_t n = std::min(count, mem.size());
-  string units;
-  for (std::size_t i = 0; i < n; ++i) {
-    const CommandBuffer::Stored e = mem.At(i);
-    WriteEntry(file, e, units);
-    if (e.units > 0 && e.Last() == lineforms::kTextQuote && i + 1 < n)
-      WriteEntry(file, mem.At(++i), units);
-    file.EndLine();
-  }
-}
-
 // The caller's number plus an offset, wrapping like the host's own 32-bit
 // arithmetic instead of overflowing.
 Integer AddWrapping(Integer v, Integer add) {
@@ -206,7 +192,14 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
       file.Append(lineforms::kEmptyFile);
       file.EndLine();
     } else {
-      WriteEntries(file, t_Mem, static_cast<std::size_t>(t_MemN));
+      lineforms::ForEachWrittenLine(
+          t_Mem, static_cast<std::size_t>(t_MemN),
+          [&file, units = string()](const CommandBuffer::Stored& entry,
+                                    const CommandBuffer::Stored& text) mutable {
+            WriteEntry(file, entry, units);
+            WriteEntry(file, text, units);
+            file.EndLine();
+          });
     }
     written = file.Commit();
   } catch (...) {

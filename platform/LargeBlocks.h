@@ -10,6 +10,8 @@
 #include <limits>
 #include <new>
 
+#include "exchange/JwwExport.h"
+
 namespace platform {
 
 // Blocks of at least this many bytes are large blocks.
@@ -17,8 +19,8 @@ inline constexpr std::size_t kLargeBlockFrom = std::size_t{2} << 20;
 
 // A zeroed block of `bytes` (at least kLargeBlockFrom), or null when the system
 // has no memory for it. It is given back with FreeLargeBlock and the same size.
-void* AllocateLargeBlock(std::size_t bytes) noexcept;
-void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
+JWW_API void* AllocateLargeBlock(std::size_t bytes) noexcept;
+JWW_API void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 
 // The allocator of those arrays: a std::vector with it indexes, sizes and grows
 // like any other.

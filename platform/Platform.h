@@ -24,6 +24,10 @@ bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                     bool utf8WithMark);
 
+// The same for a file's bytes already in memory (standard input, say).
+bool DecodeTextLines(std::string_view bytes, std::vector<std::u16string>& lines,
+                     TextEncoding& encoding);
+
 // A whole text file read at once and then decoded one line at a time into a
 // reused buffer, so that a large file never exists as a list of texts. Marks,
 // encodings and line breaks are those of ReadTextLines.
@@ -134,6 +138,9 @@ std::u16string ProgramFilePath();
 // ProgramFilePath().
 void SetProgramFilePathForTesting(std::u16string path);
 std::u16string EffectiveProgramFilePath();
+// The position just past the last path separator of `path` ("/"; on Windows
+// also "\\" and ":"): where its file name begins, 0 when it has no directory.
+std::size_t FileNameStart(std::u16string_view path);
 
 bool FileExists(const std::u16string& name);  // a file, not a directory
 bool FileDelete(const std::u16string& name);

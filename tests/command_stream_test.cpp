@@ -251,6 +251,9 @@ TEST(CommandStream, EntriesReadBackAsSent) {
   for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(g.t_Mem[i], sent[i]) << i;
   // Walked as a range, as a tool copies it out.
   EXPECT_EQ(std::vector<string>(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN), sent);
+  std::vector<string> inUse;
+  for (const string& e : g.Commands()) inUse.push_back(e);
+  EXPECT_EQ(inUse, sent);
   // Slots past the entries read as the empty text.
   EXPECT_EQ(g.t_Mem.end() - g.t_Mem.begin(), 1000);
   EXPECT_EQ(g.t_Mem[999], u"");
