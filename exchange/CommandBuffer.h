@@ -78,6 +78,14 @@ class JWW_API CommandBuffer {
     std::size_t i_ = 0;
   };
 
+  // Some of the slots, for a range-for.
+  struct Slots {
+    const_iterator first, last;
+    const_iterator begin() const { return first; }
+    const_iterator end() const { return last; }
+    std::size_t size() const { return static_cast<std::size_t>(last - first); }
+  };
+
   // ---- As a tool reads it.
 
   // The entry in slot i; a slot past the entries holds the empty text. i must be
@@ -89,6 +97,8 @@ class JWW_API CommandBuffer {
   bool empty() const { return slots_ == 0; }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, slots_}; }
+  // The first n slots, or all of them when there are fewer.
+  Slots First(std::size_t n) const { return {begin(), {this, n < slots_ ? n : slots_}}; }
 
   // ---- For the library.
 

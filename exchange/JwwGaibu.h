@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <ranges>
 #include <span>
 #include <vector>
 
@@ -170,9 +168,8 @@ class JWW_API TJGdata {
   std::span<TJwwEntSldD> SolidsG() { return Counted(EntSldG, EntSldGN); }
   std::span<const TJwwEntSldD> SolidsG() const { return Counted(EntSldG, EntSldGN); }
   // The command lines are read as strings and cannot be changed in place.
-  std::ranges::subrange<CommandBuffer::const_iterator> Commands() const {
-    const auto n = t_MemN < 0 ? 0 : std::min(static_cast<std::size_t>(t_MemN), t_Mem.size());
-    return {t_Mem.begin(), t_Mem.begin() + static_cast<std::ptrdiff_t>(n)};
+  CommandBuffer::Slots Commands() const {
+    return t_Mem.First(t_MemN < 0 ? 0 : static_cast<std::size_t>(t_MemN));
   }
 
   // Life cycle and reading.
