@@ -176,8 +176,9 @@ void AddLifeAndFiles(Class& c) {
      "Reads the exchange file fn into the drawing: header, layer tables, current attributes, "
      "indicated points and every entity, in drawing order. The encoding comes from a "
      "byte-order mark (UTF-8, UTF-16 LE or BE), else the ANSI code page (CP932). The drawing "
-     "is not reset first: a second file adds its entities. A missing or undecodable file "
-     "changes nothing.",
+     "is not reset first: a second file adds its entities. True when the file was found, "
+     "read and decoded and all its lines read; False when it is missing or cannot be read or "
+     "decoded, the drawing then holding what was read before the failure.",
      "fn"_a);
   OP(SaveTempFile,
      "Writes the command buffer as the file fn, each line followed by CR LF; a buffer with no "

@@ -82,7 +82,8 @@ def exchange(path=None):
     if not os.path.isfile(path):
         raise FileNotFoundError(2, "no exchange file", path)
     jg = TJGdata()
-    jg.OpenTempFile(path)
+    if not jg.OpenTempFile(path):
+        raise OSError(f"{path}: the exchange file cannot be read")
     jg.S_Init()
     yield jg
     if not jg.SaveTempFile(path):

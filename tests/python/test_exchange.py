@@ -11,6 +11,13 @@ import jwwgaibu
 HOST = b"lg0\r\nly1\r\nlc2\r\n0 0 10 0\r\n"
 
 
+def test_open_temp_file_tells_whether_the_file_was_read(tmp):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(HOST)
+    assert jwwgaibu.TJGdata().OpenTempFile(str(path)) is True
+    assert jwwgaibu.TJGdata().OpenTempFile(str(tmp / "none.txt")) is False
+
+
 def test_a_normal_exit_writes_the_commands_back(tmp):
     path = tmp / "JWC_TEMP.TXT"
     path.write_bytes(HOST)
@@ -31,11 +38,15 @@ def test_an_exception_leaves_the_file_as_the_host_wrote_it(tmp):
     assert path.read_bytes() == HOST
 
 
-def test_a_missing_or_unwritable_file_raises(tmp):
+def test_a_missing_unreadable_or_unwritable_file_raises(tmp):
     with pytest.raises(FileNotFoundError):
         with jwwgaibu.exchange(tmp / "none.txt"):
             pass
     path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(b"\xef\xbb\xbflc2\r\n\xff\xfe\r\n")   # not UTF-8 after its mark
+    with pytest.raises(OSError, match="cannot be read"):
+        with jwwgaibu.exchange(path):
+            pass
     path.write_bytes(HOST)
     with pytest.raises(OSError, match="cannot be written"):
         with jwwgaibu.exchange(path) as jg:
