@@ -4,7 +4,7 @@ import os
 import shutil
 import subprocess
 
-from conftest import EXCHANGE
+from conftest import EXCHANGE, SOURCE
 
 EXAMPLES = os.environ["JWW_PYTHON_EXAMPLES"]
 
@@ -29,3 +29,11 @@ def test_each_example_under_the_host(tmp):
         assert r.returncode == 0, r.stdout + r.stderr
         written = (where / "JWC_TEMP.TXT").read_bytes().decode("cp932")
         assert written.split("\r\n") == expected + [""], r.stdout
+
+
+def test_readme_shows_the_python_tool_as_it_runs():
+    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    with open(os.path.join(SOURCE, "examples", "python", "midpoint_labels.py"), encoding="utf-8") as f:
+        source = f.read()
+    assert "```python\n" + source + "```\n" in readme
