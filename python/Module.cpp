@@ -70,6 +70,15 @@ namespace {
 
 using Class = py::class_<PyJGdata>;
 
+// The Python object of g, which views into g keep alive.
+py::object Owner(PyJGdata& g) { return py::cast(&g, py::return_value_policy::reference); }
+
+// A new reference from the C interface as an object; its error as an exception.
+py::object Steal(PyObject* o) {
+  if (!o) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(o);
+}
+
 template <auto Member>
 void Field(Class& c, const char* name, const char* doc) {
   const std::string what = std::string("TJGdata.") + name;
@@ -130,11 +139,7 @@ void AddFields(Class& c) {
   FIELD(aSCol, "The RGB value of the builders' current solid colour.");
   c.def_property(
       "EntSunLine",
-      [](py::object self) {
-        PyObject* v = NewSunLineView(self.ptr(), self.cast<PyJGdata&>());
-        if (!v) throw py::error_already_set();
-        return py::reinterpret_steal<py::object>(v);
-      },
+      [](PyJGdata& g) { return Steal(NewSunLineView(Owner(g).ptr(), g)); },
       [](PyJGdata& g, py::handle v) {
         if (!IsRecord(v.ptr(), SpecOf<TJwwEntLine>()))
           throw py::type_error("TJGdata.EntSunLine must be a TJwwEntLine");
@@ -143,14 +148,10 @@ void AddFields(Class& c) {
       "The dimension line being read (one TJwwEntLine).");
   for (const ArraySpec* const* a = kArrays; *a; ++a) {
     const ArraySpec& spec = **a;
-    c.def_property_readonly(
-        ArrayName(spec),
-        [&spec](py::object self) {
-          PyObject* v = NewArrayView(spec, self.ptr(), self.cast<PyJGdata&>());
-          if (!v) throw py::error_already_set();
-          return py::reinterpret_steal<py::object>(v);
-        },
-        ArrayDoc(spec));
+    auto view = [&spec](PyJGdata& g) { return Steal(NewArrayView(spec, Owner(g).ptr(), g)); };
+    c.def_property_readonly(ArrayName(spec), view, ArrayDoc(spec));
+    if (const char* span = ArraySpanName(spec))
+      c.def(span, view, ArrayDoc(spec));
   }
 }
 
@@ -292,11 +293,7 @@ void AddReemission(Class& c) {
      "a1"_a, "a2"_a, "a3"_a, "a4"_a, "a5"_a, "a6"_a, "a7"_a, "a8"_a);
   c.def(
       "entities",
-      [](py::object self) {
-        PyObject* it = NewEntityIterator(self.ptr(), self.cast<PyJGdata&>());
-        if (!it) throw py::error_already_set();
-        return py::reinterpret_steal<py::object>(it);
-      },
+      [](PyJGdata& g) { return Steal(NewEntityIterator(Owner(g).ptr(), g)); },
       "The drawing order: (kind, record) for each of the EntN entries of EntNo, kind an "
       "EntKind and record a view of the entity in its array (None where the entry names no "
       "record in use).");

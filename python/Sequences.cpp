@@ -10,6 +10,7 @@ namespace pyjww {
 
 struct ArraySpec {
   const char* name;
+  const char* span;  // the name of the operation that gives the records in use, if any
   const char* doc;
   Py_ssize_t (*length)(TJGdata& g);
   PyObject* (*get)(PyObject* owner, TJGdata& g, Py_ssize_t i);
@@ -74,19 +75,18 @@ int Set(TJGdata& g, Py_ssize_t i, PyObject* value) {
 }
 
 template <auto Array, auto Count, const char* Name>
-ArraySpec MakeArray(const char* doc) {
+ArraySpec MakeArray(const char* span, const char* doc) {
   using E = ElementOf<Array>;
   const RecordSpec* record = nullptr;
   if constexpr (!kIsValue<E>) record = &SpecOf<E>();
-  return {Name, doc, Length<Array, Count>, Get<Array>, Set<Array, Name>, record, RecordAt<Array>};
+  return {Name, span, doc, Length<Array, Count>, Get<Array>, Set<Array, Name>, record, RecordAt<Array>};
 }
 
-#define ARRAY(name, count, doc)                                                            \
-  constexpr char k##name##Name[] = #name;                                                  \
-  const ArraySpec k##name =                                                                \
-      MakeArray<&TJGdata::name, count, k##name##Name>(doc);
-#define COUNTED(name, doc) ARRAY(name, &TJGdata::name##N, doc)
-#define FIXED(name, doc) ARRAY(name, nullptr, doc)
+#define ARRAY(name, count, span, doc)     \
+  constexpr char k##name##Name[] = #name; \
+  const ArraySpec k##name = MakeArray<&TJGdata::name, count, k##name##Name>(span, doc);
+#define COUNTED(name, span, doc) ARRAY(name, &TJGdata::name##N, span, doc)
+#define FIXED(name, doc) ARRAY(name, nullptr, nullptr, doc)
 
 FIXED(LGrpScale, "The scale of each layer group 0 to 15 (\"hs\").")
 FIXED(Mojisyu, "The ten text types, numbered 1 to 10; entry 0 is unused.")
@@ -96,24 +96,24 @@ FIXED(LGrpStat, "The number after each layer group's key (\"lg\"), 16 entries.")
 FIXED(LGrpName, "The layer-group names (\"lgn\"), 16 entries.")
 FIXED(LayStat, "The number after each layer's key (\"ly\"), index group * 16 + layer.")
 FIXED(LayName, "The layer names (\"lyn\"), index group * 16 + layer.")
-ARRAY(EntNo, &TJGdata::EntN, "The drawing order: every entity's kind and index, EntN entries.")
-COUNTED(EntLine, "The line segments (kind 1), EntLineN records.")
-ARRAY(EntCirc, &TJGdata::EntCircN, "The circles (kind 2), EntCircN records.")
-COUNTED(EntArc, "The arcs (kind 3), EntArcN records.")
-COUNTED(EntText, "The texts (kind 4), EntTextN records.")
-COUNTED(EntPnt, "The points (kind 5), EntPntN records.")
-COUNTED(EntMark, "The marks (kind 6), EntMarkN records.")
-COUNTED(EntDim, "The dimensions (kind 7), EntDimN records.")
-COUNTED(EntBlk, "The block insertions (kind 8), EntBlkN records.")
-COUNTED(EntSld2, "The two-point solids (kind 9), EntSld2N records.")
-COUNTED(EntSld3, "The three-point solids (kind 10), EntSld3N records.")
-COUNTED(EntSld4, "The four-point solids (kind 11), EntSld4N records.")
-COUNTED(EntSldC, "The circular solids of kind 12, EntSldCN records.")
-COUNTED(EntSldE, "The circular solids of kind 13, EntSldEN records.")
-COUNTED(EntSldO, "The circular solids with an inner radius of kind 14, EntSldON records.")
-COUNTED(EntSldG, "The circular solids with an inner radius of kind 15, EntSldGN records.")
-COUNTED(t_Mem, "The command buffer: the lines SaveTempFile will write, t_MemN entries.")
-COUNTED(t_PLine, "The polyline buffer of S_PLineSet, t_PLineN segments.")
+ARRAY(EntNo, &TJGdata::EntN, "Order", "The drawing order: every entity's kind and index, EntN entries.")
+COUNTED(EntLine, "Lines", "The line segments (kind 1), EntLineN records.")
+COUNTED(EntCirc, "Circles", "The circles (kind 2), EntCircN records.")
+COUNTED(EntArc, "Arcs", "The arcs (kind 3), EntArcN records.")
+COUNTED(EntText, "Texts", "The texts (kind 4), EntTextN records.")
+COUNTED(EntPnt, "Points", "The points (kind 5), EntPntN records.")
+COUNTED(EntMark, "Marks", "The marks (kind 6), EntMarkN records.")
+COUNTED(EntDim, "Dims", "The dimensions (kind 7), EntDimN records.")
+COUNTED(EntBlk, "Blocks", "The block insertions (kind 8), EntBlkN records.")
+COUNTED(EntSld2, "Solids2", "The two-point solids (kind 9), EntSld2N records.")
+COUNTED(EntSld3, "Solids3", "The three-point solids (kind 10), EntSld3N records.")
+COUNTED(EntSld4, "Solids4", "The four-point solids (kind 11), EntSld4N records.")
+COUNTED(EntSldC, "SolidsC", "The circular solids of kind 12, EntSldCN records.")
+COUNTED(EntSldE, "SolidsE", "The circular solids of kind 13, EntSldEN records.")
+COUNTED(EntSldO, "SolidsO", "The circular solids with an inner radius of kind 14, EntSldON records.")
+COUNTED(EntSldG, "SolidsG", "The circular solids with an inner radius of kind 15, EntSldGN records.")
+COUNTED(t_Mem, "Commands", "The command buffer: the lines SaveTempFile will write, t_MemN entries.")
+COUNTED(t_PLine, nullptr, "The polyline buffer of S_PLineSet, t_PLineN segments.")
 
 #undef ARRAY
 #undef COUNTED
@@ -304,6 +304,7 @@ const ArraySpec* const kArrays[] = {
 };
 
 const char* ArrayName(const ArraySpec& a) { return a.name; }
+const char* ArraySpanName(const ArraySpec& a) { return a.span; }
 const char* ArrayDoc(const ArraySpec& a) { return a.doc; }
 
 PyObject* NewArrayView(const ArraySpec& a, PyObject* owner, TJGdata& g) {

@@ -16,6 +16,8 @@ struct ArraySpec;
 // Every array of TJGdata, in declared order, ending with null.
 extern const ArraySpec* const kArrays[];
 const char* ArrayName(const ArraySpec& a);
+// The operation that gives the array's records in use ("Lines" for EntLine), or null.
+const char* ArraySpanName(const ArraySpec& a);
 const char* ArrayDoc(const ArraySpec& a);
 
 // A new sequence over the array of g; owner is g's Python object.

@@ -15,18 +15,22 @@ STUBS = os.path.join(os.path.dirname(jwwgaibu.__file__), "__init__.pyi")
 def public_part_of_tjgdata():
     text = open(HEADER, encoding="utf-8").read()
     text = re.sub(r"//[^\n]*", "", text)
-    body = text[text.index("class TJGdata"):]
+    body = text[re.search(r"class\s+(\w+\s+)?TJGdata\s*\{", text).start():]
     body = body[:body.index("\n};")]
+    body = re.sub(r"\{[^{}]*\}", ";", body)  # inline bodies
     parts = re.split(r"\b(public|private|protected):", body)
     return " ".join(parts[i + 1] for i in range(1, len(parts), 2) if parts[i] == "public")
 
 
 def declared_operations():
     """{name: [argument names, ...] per overload} of the public operations."""
+    declarations = r"\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?[;{]"
+    forms = {(name, " ".join(params.split()))   # a const twin is the same operation
+             for name, params in re.findall(declarations, public_part_of_tjgdata())}
     ops = {}
-    for name, params in re.findall(r"\b(\w+)\s*\(([^()]*)\)\s*;", public_part_of_tjgdata()):
-        names = [p.split()[-1].lstrip("&*") for p in params.split(",") if p.strip()]
-        ops.setdefault(name, []).append(names)
+    for name, params in forms:
+        ops.setdefault(name, []).append(
+            [p.split()[-1].lstrip("&*") for p in params.split(",") if p.strip()])
     return ops
 
 
@@ -50,7 +54,7 @@ def test_every_operation_has_the_cpp_argument_names_in_order():
     ops = declared_operations()
     assert "S_Attr" in ops and len(ops["S_Attr"]) == 3
     for name, overloads in ops.items():
-        if name.startswith(("TJGdata", "~")):
+        if name == "TJGdata":
             continue
         doc = getattr(jwwgaibu.TJGdata, name).__doc__
         signatures = re.findall(rf"{name}\(self: jwwgaibu\.TJGdata((?:, \w+: [\w.]+)*)\)", doc)
