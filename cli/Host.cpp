@@ -1,11 +1,6 @@
 // `exchange host`: the host's side of a tool run. It writes the exchange file
 // beside the tool, starts the tool without arguments, waits for it, and shows
 // what the tool wrote back, with previews of the drawing before and after.
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,10 +8,10 @@
 #include <optional>
 
 #include "cli/Common.h"
+#include "cli/Paths.h"
 #include "cli/Render.h"
+#include "cli/System.h"
 #include "platform/Platform.h"
-
-extern char** environ;
 
 namespace cli {
 
@@ -60,8 +55,8 @@ const std::vector<string> kSampleDrawing = {
 };
 
 std::string DefaultTool() {
-  fs::path self(TextToUtf8(platform::ProgramFilePath()));
-  return (self.parent_path() / "rectangle").string();
+  const fs::path self = PathFromUtf8(TextToUtf8(platform::ProgramFilePath()));
+  return PathToUtf8(self.parent_path() / ProgramFileName("rectangle"));
 }
 
 std::optional<std::string> ReadBytes(const fs::path& p) {
@@ -77,30 +72,9 @@ bool WriteBytes(const fs::path& p, const std::string& bytes) {
   return static_cast<bool>(f);
 }
 
-bool HaveDisplay() {
-  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* s = std::getenv(v);
-    if (s && *s) return true;
-  }
-  const char* qpa = std::getenv("QT_QPA_PLATFORM");  // e.g. offscreen
-  return qpa && *qpa;
-}
-
-// Starts the tool with no arguments and waits; false when it could not be started.
-bool RunTool(const std::string& tool, int& status) {
-  std::string arg0 = tool;
-  char* argv[] = {arg0.data(), nullptr};
-  pid_t pid;
-  if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
-}
-
 bool WritePreview(const fs::path& p, TJGdata& g) {
   if (WriteBytes(p, RenderSvg(g))) return true;
-  std::cerr << "exchange host: " << p.string() << ": cannot be written\n";
+  std::cerr << "exchange host: " << PathToUtf8(p) << ": cannot be written\n";
   return false;
 }
 
@@ -147,12 +121,12 @@ int HostMain(const std::vector<std::string>& args) {
   if (!haveTool) tool = DefaultTool();
 
   std::error_code ec;
-  fs::path toolPath = fs::canonical(tool, ec);  // the tool reads beside its real file
+  fs::path toolPath = fs::canonical(PathFromUtf8(tool), ec);  // the tool reads beside its real file
   if (ec || !fs::is_regular_file(toolPath)) {
     std::cerr << "exchange host: " << tool << ": no such tool\n";
     return 1;
   }
-  if (!haveTool && !HaveDisplay()) {
+  if (!haveTool && !DisplayAvailable()) {
     std::cerr << "exchange host: no display (DISPLAY is not set): the rectangle tool needs "
                  "one, e.g. under Xvfb\n";
     return 1;
@@ -161,8 +135,8 @@ int HostMain(const std::vector<std::string>& args) {
   // What the host hands over: FILE's bytes unchanged, or the sample drawing.
   std::string handed;
   if (haveFile) {
-    auto bytes = ReadBytes(file);
-    if (!bytes || fs::is_directory(file)) {
+    auto bytes = ReadBytes(PathFromUtf8(file));
+    if (!bytes || fs::is_directory(PathFromUtf8(file), ec)) {
       std::cerr << "exchange host: " << file << ": cannot be read\n";
       return 1;
     }
@@ -172,31 +146,31 @@ int HostMain(const std::vector<std::string>& args) {
   }
   const fs::path exchangeFile = toolPath.parent_path() / "JWC_TEMP.TXT";
   if (!WriteBytes(exchangeFile, handed)) {
-    std::cerr << "exchange host: " << exchangeFile.string() << ": cannot be written\n";
+    std::cerr << "exchange host: " << PathToUtf8(exchangeFile) << ": cannot be written\n";
     return 1;
   }
   string exchangeText;
-  PathToText(exchangeFile.string(), exchangeText);
+  PathToText(PathToUtf8(exchangeFile), exchangeText);
   // The host's drawing as handed over; `after` will also carry out what comes back.
   TJGdata before, after;
   before.OpenTempFile(exchangeText);
   after.OpenTempFile(exchangeText);
-  std::cout << "exchange host: wrote " << exchangeFile.string() << " ("
+  std::cout << "exchange host: wrote " << PathToUtf8(exchangeFile) << " ("
             << (haveFile ? file : std::string("sample drawing")) << "); starting "
-            << toolPath.string() << "\n";
+            << PathToUtf8(toolPath) << "\n";
   std::cout.flush();
 
-  int status = 0;
-  if (!RunTool(toolPath.string(), status)) {
-    std::cerr << "exchange host: " << toolPath.string() << ": cannot be started\n";
+  ProgramEnd end;
+  if (!RunProgram(toolPath, end)) {
+    std::cerr << "exchange host: " << PathToUtf8(toolPath) << ": cannot be started\n";
     return 1;
   }
   int result = 0;
-  if (WIFSIGNALED(status)) {
-    std::cout << "exchange host: the tool was ended by signal " << WTERMSIG(status) << "\n";
+  if (!end.stoppedBy.empty()) {
+    std::cout << "exchange host: the tool was ended by " << end.stoppedBy << "\n";
     result = 1;
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    std::cout << "exchange host: the tool ended with exit status " << WEXITSTATUS(status) << "\n";
+  } else if (end.exitStatus != 0) {
+    std::cout << "exchange host: the tool ended with exit status " << end.exitStatus << "\n";
   }
 
   // The host now reads the file back and carries out its lines on its drawing.
@@ -219,11 +193,11 @@ int HostMain(const std::vector<std::string>& args) {
     }
   }
 
-  const fs::path dir = havePreviews ? fs::path(previews) : toolPath.parent_path();
+  const fs::path dir = havePreviews ? PathFromUtf8(previews) : toolPath.parent_path();
   const fs::path beforeSvg = dir / "before.svg", afterSvg = dir / "after.svg";
   if (!WritePreview(beforeSvg, before) || !WritePreview(afterSvg, after)) return 1;
-  std::cout << "exchange host: previews " << beforeSvg.string() << " and " << afterSvg.string()
-            << "\n";
+  std::cout << "exchange host: previews " << PathToUtf8(beforeSvg) << " and "
+            << PathToUtf8(afterSvg) << "\n";
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/Common.h"
+#include "cli/System.h"
 
 namespace cli {
 
@@ -19,26 +20,25 @@ std::string MainHelp() {
          "'exchange SUB-COMMAND --help' describes each one.\n";
 }
 
-}  // namespace cli
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Main(std::vector<std::string> args) {
   if (args.empty()) {
-    std::cerr << "exchange: a sub-command is needed\n" << cli::MainHelp();
+    std::cerr << "exchange: a sub-command is needed\n" << MainHelp();
     return 2;
   }
   std::string sub = args[0];
   args.erase(args.begin());
   if (sub == "--help" || sub == "-h" || sub == "help") {
-    std::cout << cli::MainHelp();
+    std::cout << MainHelp();
     return 0;
   }
-  if (sub == "dump") return cli::DumpMain(args);
-  if (sub == "call") return cli::CallMain(args);
-  if (sub == "audit") return cli::AuditMain(args);
-  if (sub == "render") return cli::RenderMain(args);
-  if (sub == "host") return cli::HostMain(args);
+  if (sub == "dump") return DumpMain(args);
+  if (sub == "call") return CallMain(args);
+  if (sub == "audit") return AuditMain(args);
+  if (sub == "render") return RenderMain(args);
+  if (sub == "host") return HostMain(args);
   std::cerr << "exchange: unknown sub-command " << sub << "\n"
             << "Try 'exchange --help'.\n";
   return 2;
 }
+
+}  // namespace cli
