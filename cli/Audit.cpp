@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/Json.h"
 #include "exchange/LineMatch.h"
@@ -101,56 +102,36 @@ const char* KindName(Integer yn) {
   return (yn >= 1 && yn <= 15) ? kNames[yn] : "other";
 }
 
-}  // namespace
+// One line the audit reports.
+struct Finding {
+  std::size_t line;  // numbered from 1
+  const char* kind;  // "ignored" or "line segment"
+  std::string reason;
+  string text;  // the line as read
+};
 
-std::string AuditHelp() {
-  return "Usage: exchange audit FILE\n"
-         "Lists, with its line number, every line of FILE that no key takes (ignored)\n"
-         "and every line that a key with the wrong number of tokens lets fall through\n"
-         "to a line segment, each with its reason; empty and all-blank lines are not\n"
-         "listed. Ends with a summary: lines, entities by kind, ignored lines, lines\n"
-         "fallen through, and the encoding.\n"
-         "Exit status: 0 when nothing is listed, 1 when something is (and when FILE\n"
-         "is missing or unreadable), 2 for bad usage.\n";
-}
-
-int AuditMain(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << AuditHelp();
-    return 0;
-  }
-  if (args.size() != 1) return UsageError("audit", "expects exactly one FILE");
-  if (!args[0].empty() && args[0][0] == '-')
-    return UsageError("audit", "unknown option " + args[0]);
-
-  string name;
-  if (!PathToText(args[0], name)) {
-    std::cerr << "exchange audit: " << args[0] << ": the file name is not UTF-8\n";
-    return 1;
-  }
-  std::vector<string> lines;
+struct Audit {
+  std::vector<Finding> findings;
+  std::size_t lines = 0;
+  long ignored = 0, fellThrough = 0;
+  Integer entities = 0;
+  std::vector<long> byKind = std::vector<long>(16, 0);  // index: yn; 0 for any other
   platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-  if (!platform::FileExists(name)) {
-    std::cerr << "exchange audit: " << args[0] << ": no such file\n";
-    return 1;
-  }
-  if (!platform::ReadTextLines(name, lines, encoding)) {
-    std::cerr << "exchange audit: " << args[0] << ": cannot be read or decoded\n";
-    return 1;
-  }
+};
 
+Audit AuditLines(const std::vector<string>& lines) {
+  Audit a;
+  a.lines = lines.size();
   // The same object and line function as OpenTempFile, so that the states the
   // lines depend on (polylines, dimensions) are those of a real reading.
   TJGdata g;
-  long ignored = 0, fellThrough = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     jwwread::LineMatch m = jwwread::ReadLineObserved(g, lines[i]);
     if (m.blank) continue;
     // The segment row takes any four tokens: it has no key of its own to miss.
     std::erase_if(m.countMisses, [](const auto& x) { return x.row == kSegmentRow; });
-    const std::size_t lineNo = i + 1;
     if (m.row == 0) {
-      ++ignored;
+      ++a.ignored;
       std::string why;
       if (!m.countMisses.empty()) {
         why = CountReason(m.token0, m);
@@ -159,35 +140,113 @@ int AuditMain(const std::vector<std::string>& args) {
         AppendJsonString(why, m.token0);
         why += " with " + std::to_string(m.tokens) + " token" + (m.tokens == 1 ? "" : "s");
       }
-      std::cout << lineNo << ": ignored: " << why << "\n";
+      a.findings.push_back({i + 1, "ignored", why, lines[i]});
     } else if (m.row == kSegmentRow && !m.countMisses.empty()) {
-      ++fellThrough;
-      std::cout << lineNo << ": line segment: " << CountReason(m.token0, m)
-                << ", so its four tokens are read as a line segment\n";
+      ++a.fellThrough;
+      a.findings.push_back(
+          {i + 1, "line segment",
+           CountReason(m.token0, m) + ", so its four tokens are read as a line segment", lines[i]});
     }
   }
-
-  std::vector<long> byKind(16, 0);
-  long other = 0;
+  a.entities = g.EntN;
   for (Integer k = 0; k < g.EntN && k < static_cast<Integer>(g.EntNo.size()); ++k) {
-    Integer yn = g.EntNo[static_cast<std::size_t>(k)].yn;
-    if (yn >= 1 && yn <= 15)
-      ++byKind[static_cast<std::size_t>(yn)];
-    else
-      ++other;
+    const Integer yn = g.EntNo[static_cast<std::size_t>(k)].yn;
+    ++a.byKind[static_cast<std::size_t>(yn >= 1 && yn <= 15 ? yn : 0)];
   }
+  return a;
+}
+
+void PrintText(const Audit& a) {
+  for (const Finding& f : a.findings)
+    std::cout << f.line << ": " << f.kind << ": " << f.reason << "\n";
   std::string kinds;
-  for (Integer yn = 1; yn <= 15; ++yn) {
-    if (!byKind[static_cast<std::size_t>(yn)]) continue;
+  // Kinds 1 to 15 in order, then any other (index 0).
+  for (Integer yn : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}) {
+    const long n = a.byKind[static_cast<std::size_t>(yn)];
+    if (!n) continue;
     if (!kinds.empty()) kinds += ", ";
-    kinds += std::string(KindName(yn)) + " " + std::to_string(byKind[static_cast<std::size_t>(yn)]);
+    kinds += std::string(KindName(yn)) + " " + std::to_string(n);
   }
-  if (other) kinds += (kinds.empty() ? "" : ", ") + std::string("other ") + std::to_string(other);
-  std::cout << "summary: " << lines.size() << " lines; " << g.EntN << " entities"
-            << (kinds.empty() ? "" : " (" + kinds + ")") << "; " << ignored << " ignored; "
-            << fellThrough << " fell through to a line segment; encoding " << EncodingName(encoding)
-            << "\n";
-  return (ignored || fellThrough) ? 1 : 0;
+  std::cout << "summary: " << a.lines << " lines; " << a.entities << " entities"
+            << (kinds.empty() ? "" : " (" + kinds + ")") << "; " << a.ignored << " ignored; "
+            << a.fellThrough << " fell through to a line segment; encoding "
+            << EncodingName(a.encoding) << "\n";
+}
+
+// {"findings":[{"line":..,"kind":..,"reason":..,"text":..}],"summary":{...}}
+void PrintJson(const Audit& a) {
+  JsonWriter w;
+  w.BeginObject();
+  w.Key("findings");
+  w.BeginArray();
+  for (const Finding& f : a.findings) {
+    w.BeginObject();
+    w.Key("line");
+    w.Int(static_cast<std::int64_t>(f.line));
+    w.Key("kind");
+    w.Str(std::string_view(f.kind));
+    w.Key("reason");
+    w.Str(std::string_view(f.reason));
+    w.Key("text");
+    w.Str(f.text);
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("summary");
+  w.BeginObject();
+  w.Key("lines");
+  w.Int(static_cast<std::int64_t>(a.lines));
+  w.Key("entities");
+  w.Int(a.entities);
+  w.Key("byKind");
+  w.BeginObject();
+  for (Integer yn = 1; yn <= 15; ++yn) {
+    w.Key(KindName(yn));
+    w.Int(a.byKind[static_cast<std::size_t>(yn)]);
+  }
+  w.EndObject();
+  w.Key("ignored");
+  w.Int(a.ignored);
+  w.Key("fellThrough");
+  w.Int(a.fellThrough);
+  w.Key("encoding");
+  w.Str(std::string_view(EncodingName(a.encoding)));
+  w.EndObject();
+  w.EndObject();
+  std::cout << w.Text() << "\n";
+}
+
+}  // namespace
+
+std::string AuditHelp() {
+  return "Usage: exchange audit [--json] FILE\n"
+         "Lists, with its line number, every line of FILE (- for standard input) that\n"
+         "no key takes (ignored) and every line that a key with the wrong number of\n"
+         "tokens lets fall through to a line segment, each with its reason; empty and\n"
+         "all-blank lines are not listed. Ends with a summary: lines, entities by kind,\n"
+         "ignored lines, lines fallen through, and the encoding.\n"
+         "  --json   the same as one JSON object: \"findings\" (each with \"line\",\n"
+         "           \"kind\", \"reason\" and \"text\") and \"summary\"\n"
+         "Exit status: 0 when nothing is listed, 1 when something is (and when FILE\n"
+         "is missing or unreadable), 2 for bad usage.\n";
+}
+
+int AuditMain(const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  int status = 0;
+  if (!ParseArgs("audit", args, {{"--json", ""}}, 1, AuditHelp, parsed, status)) return status;
+  if (parsed.files.empty()) return UsageError("audit", "expects a FILE");
+
+  std::vector<string> lines;
+  platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+  if (!LoadLines(parsed.files[0], "audit", lines, encoding)) return 1;
+  Audit a = AuditLines(lines);
+  a.encoding = encoding;
+  if (parsed.Has("--json"))
+    PrintJson(a);
+  else
+    PrintText(a);
+  return a.findings.empty() ? 0 : 1;
 }
 
 }  // namespace cli

@@ -7,10 +7,12 @@
 #include <iterator>
 #include <optional>
 
+#include "cli/Args.h"
+#include "cli/CodePage.h"
 #include "cli/Common.h"
 #include "cli/Paths.h"
 #include "cli/Render.h"
-#include "cli/System.h"
+#include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -23,7 +25,7 @@ namespace {
 // layers with names, the current attributes and a few entities of several kinds.
 // Written in the ANSI code page without a mark, as the host writes it.
 const std::vector<string> kSampleDrawing = {
-    u"file=C:\\図面\\見本.jww",
+    u"file=C:\\図面\\見本.drawing",
     u"hk 0",
     u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
     u"hzs 420 297",
@@ -72,6 +74,39 @@ bool WriteBytes(const fs::path& p, const std::string& bytes) {
   return static_cast<bool>(f);
 }
 
+// The sample drawing's bytes as the host writes them, in the code page; a
+// character it cannot hold is told, as the host would lose it too.
+std::string SampleBytes() {
+  const CodePageLoss loss = LinesLosses(kSampleDrawing);
+  if (loss.characters) std::cerr << "exchange host: sample drawing: " << DescribeLoss(loss) << "\n";
+  std::string bytes;
+  for (const string& line : kSampleDrawing) bytes += platform::AnsiEncode(line) + "\r\n";
+  return bytes;
+}
+
+// FILE's bytes (standard input's for "-") as the host hands them over; a message
+// and false when there are none to be had.
+bool FileBytes(const std::string& file, std::string& bytes) {
+  if (IsStandardInput(file)) {
+    if (ReadStandardInput(bytes)) return true;
+    std::cerr << "exchange host: standard input: cannot be read\n";
+    return false;
+  }
+  string name;
+  const std::string missing = PathToText(file, name) ? MissingFileReason(name) : "";
+  auto read = missing.empty() ? ReadBytes(PathFromUtf8(file)) : std::nullopt;
+  if (!read) {
+    std::cerr << "exchange host: " << file << ": " << (missing.empty() ? "cannot be read" : missing)
+              << "\n";
+    return false;
+  }
+  bytes = std::move(*read);
+  return true;
+}
+
+// The exit status of a tool ended by a signal, as a shell gives it.
+constexpr int kSignalStatusBase = 128;
+
 bool WritePreview(const fs::path& p, TJGdata& g) {
   if (WriteBytes(p, RenderSvg(g))) return true;
   std::cerr << "exchange host: " << PathToUtf8(p) << ": cannot be written\n";
@@ -82,43 +117,32 @@ bool WritePreview(const fs::path& p, TJGdata& g) {
 
 std::string HostHelp() {
   return "Usage: exchange host [--tool PATH] [--previews DIR] [FILE]\n"
-         "Plays the host's part of a tool run: writes FILE (or a sample drawing built\n"
-         "in, CP932) as JWC_TEMP.TXT into the tool's directory, starts the tool without\n"
+         "Plays the host's part of a tool run: writes FILE (- for standard input; else\n"
+         "a sample drawing built in, CP932) as JWC_TEMP.TXT into the tool's directory, starts the "
+         "tool without\n"
          "arguments, waits for it, then prints the lines the tool wrote back, or says\n"
-         "that it left the file untouched (Cancel) or removed it.\n"
+         "that it left the file untouched (Cancel, when it ended with status 0) or\n"
+         "removed it.\n"
          "  --tool PATH     the tool to run; default: the rectangle tool beside this\n"
          "                  program\n"
          "  --previews DIR  where before.svg (the drawing handed over) and after.svg\n"
          "                  (the drawing once the host has carried out the lines written\n"
          "                  back) go; default: the tool's directory\n"
          "The rectangle tool needs a display (DISPLAY, e.g. under Xvfb).\n"
-         "Exit status: 0 when the tool ran, 1 when it could not be run or the files\n"
-         "could not be written, 2 for bad usage.\n";
+         "Exit status: the tool's own when it is not 0 (128 + N when signal N ended\n"
+         "it); else 0 when the tool ran, 1 when it could not be run or the files could\n"
+         "not be written, 2 for bad usage.\n";
 }
 
 int HostMain(const std::vector<std::string>& args) {
-  std::string tool, file, previews;
-  bool haveTool = false, haveFile = false, havePreviews = false;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& a = args[k];
-    if (a == "--help" || a == "-h") {
-      std::cout << HostHelp();
-      return 0;
-    }
-    if (a == "--tool" || a == "--previews") {
-      if (k + 1 >= args.size()) return UsageError("host", a + " needs a path");
-      (a == "--tool" ? tool : previews) = args[++k];
-      (a == "--tool" ? haveTool : havePreviews) = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError("host", "unknown option " + a);
-    } else if (!haveFile) {
-      file = a;
-      haveFile = true;
-    } else {
-      return UsageError("host", "only one FILE may be given");
-    }
-  }
-  if (!haveTool) tool = DefaultTool();
+  ParsedArgs a;
+  int status = 0;
+  if (!ParseArgs("host", args, {{"--tool", "a path"}, {"--previews", "a path"}}, 1, HostHelp, a,
+                 status))
+    return status;
+  const bool haveTool = a.HasValue("--tool"), haveFile = !a.files.empty();
+  const std::string tool = haveTool ? a.values.at("--tool") : DefaultTool();
+  const std::string file = haveFile ? a.files[0] : "";
 
   std::error_code ec;
   fs::path toolPath = fs::canonical(PathFromUtf8(tool), ec);  // the tool reads beside its real file
@@ -135,14 +159,9 @@ int HostMain(const std::vector<std::string>& args) {
   // What the host hands over: FILE's bytes unchanged, or the sample drawing.
   std::string handed;
   if (haveFile) {
-    auto bytes = ReadBytes(PathFromUtf8(file));
-    if (!bytes || fs::is_directory(PathFromUtf8(file), ec)) {
-      std::cerr << "exchange host: " << file << ": cannot be read\n";
-      return 1;
-    }
-    handed = *bytes;
+    if (!FileBytes(file, handed)) return 1;
   } else {
-    for (const string& line : kSampleDrawing) handed += platform::AnsiEncode(line) + "\r\n";
+    handed = SampleBytes();
   }
   const fs::path exchangeFile = toolPath.parent_path() / "JWC_TEMP.TXT";
   if (!WriteBytes(exchangeFile, handed)) {
@@ -161,16 +180,17 @@ int HostMain(const std::vector<std::string>& args) {
   std::cout.flush();
 
   ProgramEnd end;
-  if (!RunProgram(toolPath, end)) {
+  if (!RunAndWait(PathToUtf8(toolPath), end)) {
     std::cerr << "exchange host: " << PathToUtf8(toolPath) << ": cannot be started\n";
     return 1;
   }
   int result = 0;
-  if (!end.stoppedBy.empty()) {
-    std::cout << "exchange host: the tool was ended by " << end.stoppedBy << "\n";
-    result = 1;
-  } else if (end.exitStatus != 0) {
-    std::cout << "exchange host: the tool ended with exit status " << end.exitStatus << "\n";
+  if (end.signalled) {
+    std::cout << "exchange host: the tool was ended by signal " << end.code << "\n";
+    result = kSignalStatusBase + end.code;
+  } else if (end.code != 0) {
+    std::cout << "exchange host: the tool ended with exit status " << end.code << "\n";
+    result = end.code;
   }
 
   // The host now reads the file back and carries out its lines on its drawing.
@@ -178,8 +198,9 @@ int HostMain(const std::vector<std::string>& args) {
   if (!back) {
     std::cout << "exchange host: the tool removed JWC_TEMP.TXT: nothing to carry out\n";
   } else if (*back == handed) {
-    std::cout << "exchange host: the tool left JWC_TEMP.TXT untouched (Cancel): nothing to "
-                 "carry out\n";
+    // A tool that failed left the file alone, but nobody pressed Cancel.
+    std::cout << "exchange host: the tool left JWC_TEMP.TXT untouched"
+              << (result == 0 ? " (Cancel)" : "") << ": nothing to carry out\n";
   } else {
     std::vector<string> lines;
     platform::TextEncoding enc = platform::TextEncoding::Ansi;
@@ -193,9 +214,11 @@ int HostMain(const std::vector<std::string>& args) {
     }
   }
 
-  const fs::path dir = havePreviews ? PathFromUtf8(previews) : toolPath.parent_path();
+  const fs::path dir =
+      a.HasValue("--previews") ? PathFromUtf8(a.values.at("--previews")) : toolPath.parent_path();
   const fs::path beforeSvg = dir / "before.svg", afterSvg = dir / "after.svg";
-  if (!WritePreview(beforeSvg, before) || !WritePreview(afterSvg, after)) return 1;
+  if (!WritePreview(beforeSvg, before) || !WritePreview(afterSvg, after))
+    return result ? result : 1;
   std::cout << "exchange host: previews " << PathToUtf8(beforeSvg) << " and "
             << PathToUtf8(afterSvg) << "\n";
   return result;

@@ -3,6 +3,8 @@
 // interface only.
 #pragma once
 
+#include <string>
+
 #include "exchange/JwwGaibu.h"
 
 #define JWW_ATTRIBUTE_FIELDS(X)                                                                  \
@@ -28,9 +30,9 @@ struct TJGdataProbe {
   }
 
   static void ReadTempLine(TJGdata& g, const string& line) { g.ReadTempLine(line); }
-  // Reads fn exactly as OpenTempFile does, and says whether the file was there and
-  // could be read and decoded (OpenTempFile's own result is always false).
-  static bool LoadTempFile(TJGdata& g, const string& fn);
+  // Reads a file's bytes already in memory (standard input) as OpenTempFile
+  // reads a file, with its result.
+  static bool LoadTempBytes(TJGdata& g, std::string bytes);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }
   static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }

@@ -182,10 +182,7 @@ struct RowTable {
 };
 }  // namespace jwwread
 
-Boolean TJGdata::OpenTempFile(const string& fn) {
-  Reading::Load(*this, fn);
-  return false;
-}
+Boolean TJGdata::OpenTempFile(const string& fn) { return Reading::Load(*this, fn); }
 
 bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
   g.MojiCode = false;
@@ -194,7 +191,24 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
     // The file's bytes are held once and each line is decoded into one reused
     // text, so a large drawing costs its bytes and its entities, not a list of lines.
     platform::TextFileReader file;
-    if (!file.Open(fn)) return false;
+    return file.Open(fn) && ReadLines(g, file);
+  } catch (...) {
+    return false;  // no memory to hold the file's bytes
+  }
+}
+
+bool TJGdata::Reading::LoadBytes(TJGdata& g, std::string bytes) {
+  g.MojiCode = false;
+  try {
+    platform::TextFileReader file;
+    return file.OpenBytes(std::move(bytes)) && ReadLines(g, file);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file) {
+  try {
     if (file.Encoding() == platform::TextEncoding::Utf8) g.MojiCode = true;
     // Room for an entity per line in the drawing order and in the segments, the
     // kind most lines hold, so that they are not copied over and over as they
@@ -237,13 +251,15 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn) {
       while (file.NextLine(line)) g.ReadTempLine(line);
     }
   } catch (...) {
-    // Out of memory on a huge file: what was read so far stays, nothing escapes.
+    // Out of memory on a huge file: what was read so far stays, nothing escapes,
+    // and the file counts as not read.
+    return false;
   }
   return true;
 }
 
-bool TJGdataProbe::LoadTempFile(TJGdata& g, const string& fn) {
-  return TJGdata::Reading::Load(g, fn);
+bool TJGdataProbe::LoadTempBytes(TJGdata& g, std::string bytes) {
+  return TJGdata::Reading::LoadBytes(g, std::move(bytes));
 }
 
 namespace {

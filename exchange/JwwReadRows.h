@@ -2,10 +2,12 @@
 // shared by the header rows (JwwRead.cpp) and the entity rows (JwwReadEntities.cpp).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/Tokenizer.h"
+#include "platform/Platform.h"
 
 namespace jwwread {
 struct RowTable;
@@ -23,8 +25,12 @@ struct TJGdata::Reading {
   // line break included; 0, with nothing done, for any other line or one that
   // may go on behind `ahead` (aheadIsAll: the file ends where `ahead` ends).
   static std::size_t QuickLine(TJGdata& g, std::string_view ahead, bool aheadIsAll);
-  // OpenTempFile's work; true when the file was there and could be read and decoded.
+  // OpenTempFile's work and its result.
   static bool Load(TJGdata& g, const string& fn);
+  // The same for a file's bytes already in memory.
+  static bool LoadBytes(TJGdata& g, std::string bytes);
+  // Every line of an opened file into g; false when memory ran out on the way.
+  static bool ReadLines(TJGdata& g, platform::TextFileReader& file);
 
   // Header, layer, attribute and state keys.
   static void File(TJGdata& g, const Tokens& t);

@@ -24,6 +24,10 @@ bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                     bool utf8WithMark);
 
+// The same for a file's bytes already in memory (standard input, say).
+bool DecodeTextLines(std::string_view bytes, std::vector<std::u16string>& lines,
+                     TextEncoding& encoding);
+
 // A whole text file read at once and then decoded one line at a time into a
 // reused buffer, so that a large file never exists as a list of texts. Marks,
 // encodings and line breaks are those of ReadTextLines.

@@ -192,6 +192,11 @@ bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
 
 }  // namespace internal
 
+bool DecodeTextLines(std::string_view bytes, std::vector<std::u16string>& lines,
+                     TextEncoding& encoding) {
+  return internal::DecodeTextFile(bytes, lines, encoding);
+}
+
 // ---- Whole files, one line at a time.
 
 namespace internal {

@@ -62,7 +62,7 @@ SCRIPT_REEMIT = "\n".join([
 ]) + "\n"
 
 
-def byte_cases():
+def byte_cases(source):
     """(label, arguments, standard input) of every run compared."""
     cases = []
     for name in FIXTURES:
@@ -76,6 +76,8 @@ def byte_cases():
         ("call, escape at 2", ["call", f"{FOLDER}/再出力.txt", "--escape-at", "2"],
          SCRIPT_REEMIT.encode()),
         ("call, bad line", ["call"], "S_Init\n不明 1\n".encode()),
+        ("dump, standard input", ["dump", "-"],
+         (source / FIXTURES["見出し932.txt"]).read_bytes()),
         ("dump, no such file", ["dump", f"{FOLDER}/無い.txt"], b""),
         ("render, bad usage", ["render", f"{FOLDER}/全種類.txt", "-o"], b""),
         ("help", ["--help"], b""),
@@ -214,7 +216,7 @@ def main():
     def body(desktop):
         desktop.keep_server(args.exe)
         failed = 0
-        for label, cmd, stdin in byte_cases():
+        for label, cmd, stdin in byte_cases(source):
             failed += run_case(label, lambda: run_both(desktop, source, args.exe, args.linux_exe,
                                                        work, cmd, stdin))
         for label, host_args, keys, words in host_cases():

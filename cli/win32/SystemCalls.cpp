@@ -1,7 +1,7 @@
 // The `exchange` program on Windows: arguments arrive in UTF-16 (wmain) and are
-// handed on in UTF-8; standard output and error carry the same UTF-8 bytes as on
-// Linux when redirected, and reach a console as UTF-16 text so that any language
-// shows; a tool is started with CreateProcessW.
+// handed on in UTF-8; the standard streams carry the same UTF-8 bytes as on
+// Linux when redirected, and a console's text as UTF-16 so that any language
+// shows and can be typed; a tool is started with CreateProcessW.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -13,13 +13,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "cli/System.h"
+#include "cli/SystemCalls.h"
 #include "cli/win32/ConsoleText.h"
 #include "platform/Platform.h"
 
@@ -151,32 +152,31 @@ class StandardStreams {
   std::vector<std::pair<std::ios*, std::streambuf*>> replaced_;
 };
 
-// An exit code in the range of the system's exception codes (0xC0000000 and
-// up) means the program was stopped by one, such as an access violation.
-bool IsExceptionCode(DWORD code) { return code >= 0xC0000000u; }
-
-std::string Hex32(DWORD code) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%08lX", static_cast<unsigned long>(code));
-  return buf;
-}
-
 }  // namespace
 
-std::string ProgramFileName(std::string_view stem) { return std::string(stem) + ".exe"; }
+bool ReadStandardInput(std::string& bytes) {
+  // Through std::cin, so that a console's text arrives as UTF-8 too.
+  bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
+  return !std::cin.bad();
+}
 
-bool DisplayAvailable() { return true; }  // the desktop is always there
+bool IsDirectory(const string& name) {
+  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(name.c_str()));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
-bool RunProgram(const std::filesystem::path& program, ProgramEnd& end) {
-  const std::wstring file = program.wstring();
+bool RunAndWait(const std::string& program, ProgramEnd& end) {
+  string file;
+  if (!platform::Utf8Decode(program, file)) return false;
   // The command line names the program only; a Windows file name holds no
   // quotation mark, so quoting it whole keeps blanks inside it.
-  std::wstring commandLine = L"\"" + file + L"\"";
+  std::u16string commandLine = u"\"" + file + u"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process))
+  if (!CreateProcessW(reinterpret_cast<const wchar_t*>(file.c_str()),
+                      reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &startup, &process))
     return false;
   CloseHandle(process.hThread);
   DWORD code = 0;
@@ -184,13 +184,14 @@ bool RunProgram(const std::filesystem::path& program, ProgramEnd& end) {
                       GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
   if (!waited) return false;
-  end = ProgramEnd{};
-  if (IsExceptionCode(code))
-    end.stoppedBy = "exception " + Hex32(code);
-  else
-    end.exitStatus = static_cast<int>(code);
+  end.signalled = false;
+  end.code = static_cast<int>(code);
   return true;
 }
+
+std::string ProgramFileName(std::string_view stem) { return std::string(stem) + ".exe"; }
+
+bool DisplayAvailable() { return true; }  // the desktop is always there
 
 }  // namespace cli
 
