@@ -9,6 +9,8 @@
 #include <limits>
 #include <new>
 
+#include "exchange/JwwExport.h"
+
 namespace platform {
 
 // Blocks of at least this many bytes are large blocks.
@@ -16,8 +18,8 @@ inline constexpr std::size_t kLargeBlockFrom = std::size_t{2} << 20;
 
 // A zeroed block of `bytes` (at least kLargeBlockFrom), or null when the system
 // has no memory for it. It is given back with FreeLargeBlock and the same size.
-void* AllocateLargeBlock(std::size_t bytes) noexcept;
-void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
+JWW_API void* AllocateLargeBlock(std::size_t bytes) noexcept;
+JWW_API void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 // Asks for large pages for the whole large pages inside a block of ordinary heap
 // memory not yet touched (a big buffer just reserved); only a hint.
 void AdviseLargePages(void* block, std::size_t bytes) noexcept;

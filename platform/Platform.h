@@ -135,6 +135,9 @@ std::u16string ProgramFilePath();
 // ProgramFilePath().
 void SetProgramFilePathForTesting(std::u16string path);
 std::u16string EffectiveProgramFilePath();
+// The position just past the last path separator of `path` ("/"; on Windows
+// also "\\" and ":"): where its file name begins, 0 when it has no directory.
+std::size_t FileNameStart(std::u16string_view path);
 
 bool FileExists(const std::u16string& name);  // a file, not a directory
 bool FileDelete(const std::u16string& name);
