@@ -9,6 +9,7 @@
 #include "cli/Common.h"
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
+#include "exchange/JwwVersion.h"
 
 namespace cli {
 
@@ -62,7 +63,7 @@ int HelpMain(const std::vector<std::string>& args) {
 
 std::string MainHelp() {
   return "Usage: exchange SUB-COMMAND [OPTION...] [FILE]\n"
-         "       exchange help [SUB-COMMAND] | --help\n"
+         "       exchange help [SUB-COMMAND] | --help | --version\n"
          "Inspects and scripts exchange files (JWC_TEMP.TXT) and plays the host's part\n"
          "of a tool run.\n"
          "  dump [--pretty] FILE          the whole state after reading FILE, as JSON\n"
@@ -87,6 +88,10 @@ int Main(std::vector<std::string> args) {
   args.erase(args.begin());
   if (sub == "--help" || sub == "-h") {
     std::cout << MainHelp();
+    return 0;
+  }
+  if (sub == "--version") {
+    std::cout << "exchange " << JWW_VERSION_STRING << "\n";
     return 0;
   }
   if (sub == "help") return HelpMain(args);

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "platform/Platform.h"
 
@@ -61,6 +60,3 @@ bool DisplayAvailable() {
 }
 
 }  // namespace cli
-
-// The arguments are the bytes the shell gave: UTF-8 in the locales served here.
-int main(int argc, char** argv) { return cli::Main(std::vector<std::string>(argv + 1, argv + argc)); }
