@@ -35,6 +35,8 @@ JWW_API string RealToText(Double x);
 // gives the number written. For lines that collect their fields in one buffer.
 inline constexpr std::size_t kRealTextRoom = 32;
 JWW_API std::size_t RealToChars(Double x, char16_t* out);
+// The same text in bytes (it is all ASCII), for lines collected as bytes.
+JWW_API std::size_t RealToChars(Double x, char* out);
 JWW_API Double PointDistance(Double x1, Double y1, Double x2, Double y2);
 JWW_API Integer TextLength(const string& s);
 JWW_API string TextCharAt(const string& s, Integer i);
