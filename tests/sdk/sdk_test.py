@@ -155,6 +155,24 @@ class Installed(TempDir):
                    "-o", tools[name], *flags])
         self.assert_examples_work(tools, "pkg-config")
 
+    def test_a_tool_with_using_namespace_std_compiles(self):
+        source = self.path("std_tool.cpp")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write('#include "exchange/JwwGaibu.h"\n'
+                    '#include "exchange/JwwVersion.h"\n'
+                    "#include <string>\n#include <vector>\n"
+                    "using namespace std;\n"
+                    'string name = "circle";\n'
+                    "vector<jww::Integer> counts;\n"
+                    "int main() {\n"
+                    "  TJGdata jg;\n"
+                    '  jww::string text = RealToText(StrToRealZ(u"2.5")) + u"mm";\n'
+                    "  return static_cast<int>(name.size() + text.size() + jg.Lines().size()) +\n"
+                    "         JWW_VERSION_MAJOR * 0;\n"
+                    "}\n")
+        check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
+               "-I", os.path.join(self.prefix, "include", "jwwexchange"), source])
+
     def test_version_file_takes_the_same_major_version_only(self):
         """Asked as find_package asks it: a wanted version in, compatible or not out."""
         version_file = os.path.join(self.prefix, "lib", "cmake", "JwwExchange",
