@@ -8,6 +8,7 @@
 
 #include "cli/Common.h"
 #include "cli/Suggest.h"
+#include "exchange/JwwVersion.h"
 
 namespace cli {
 
@@ -61,7 +62,7 @@ int HelpMain(const std::vector<std::string>& args) {
 
 std::string MainHelp() {
   return "Usage: exchange SUB-COMMAND [OPTION...] [FILE]\n"
-         "       exchange help [SUB-COMMAND] | --help\n"
+         "       exchange help [SUB-COMMAND] | --help | --version\n"
          "Inspects and scripts exchange files (JWC_TEMP.TXT) and plays the host's part\n"
          "of a tool run.\n"
          "  dump [--pretty] FILE          the whole state after reading FILE, as JSON\n"
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (sub == "--help" || sub == "-h") {
     std::cout << cli::MainHelp();
+    return 0;
+  }
+  if (sub == "--version") {
+    std::cout << "exchange " << JWW_VERSION_STRING << "\n";
     return 0;
   }
   if (sub == "help") return cli::HelpMain(args);

@@ -43,6 +43,9 @@ class ManPage(unittest.TestCase):
         for heading in ["NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "EXIT STATUS"]:
             self.assertRegex(self.page, r"(?m)^%s$" % heading)
 
+    def test_carries_the_programs_version(self):
+        self.assertIn(run("--version")[1].strip(), self.page)
+
     def test_names_every_sub_command_and_option(self):
         for sub in SUBS:
             self.assertIn("exchange " + sub, self.page)

@@ -35,6 +35,11 @@ class Usage(unittest.TestCase):
                 with self.subTest(sub=sub, option=option):
                     self.assertIn("[%s]" % option, main)
 
+    def test_version(self):
+        code, out, err = run("--version")
+        self.assertEqual((code, err), (0, ""))
+        self.assertRegex(out, r"^exchange \d+\.\d+\.\d+\n$")
+
     def test_call_help_lists_every_operation_form(self):
         out = run("call", "--help")[1]
         for line in ["S_Line real real real real", "S_Text integer real real real real string",
