@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "exchange/CommandBuffer.h"
 #include "exchange/JwwExport.h"
 #include "exchange/JwwRecords.h"
 #include "platform/LargeBlocks.h"
@@ -155,12 +156,13 @@ class JWW_API TJGdata {
   Integer EntSldGN;
   LargeArray<TJwwEntSldD> EntSldG;  // kind 15
 
-  // The command buffer: one entry per line sent, in call order; t_MemN entries
-  // in use, the array's size() its slots (blocks of 1000). An entry ending in a
+  // The command buffer: one entry per line sent, in call order, read as an
+  // array of strings (t_Mem[i]); t_MemN entries in use, t_Mem.size() its slots
+  // (blocks of 1000). Entries cannot be changed in place. An entry ending in a
   // double quote is written joined with the entry after it (a text's head and
   // the text). Only StopJwwGaibu empties it.
   Integer t_MemN;
-  LargeArray<string> t_Mem;
+  CommandBuffer t_Mem;
   // The polyline buffer of S_PLineSet and S_PLine; t_PLineN is its size().
   Integer t_PLineN;
   std::vector<TJwwPLine> t_PLine;
@@ -171,10 +173,9 @@ class JWW_API TJGdata {
   Integer aCol, aSCol;
 
   // The records in use, for a range-for and std algorithms: the first EntN
-  // entries of EntNo, the first EntLineN records of EntLine, and so on; the
-  // first t_MemN lines of the command buffer. A count outside 0 and the
-  // array's size is taken as the nearest of the two. Valid until the array
-  // next grows.
+  // entries of EntNo, the first EntLineN records of EntLine, and so on. A
+  // count outside 0 and the array's size is taken as the nearest of the two.
+  // Valid until the array next grows.
   std::span<TJwwEntNo> Order() { return Counted(EntNo, EntN); }
   std::span<const TJwwEntNo> Order() const { return Counted(EntNo, EntN); }
   std::span<TJwwEntLine> Lines() { return Counted(EntLine, EntLineN); }
@@ -207,8 +208,11 @@ class JWW_API TJGdata {
   std::span<const TJwwEntSldD> SolidsO() const { return Counted(EntSldO, EntSldON); }
   std::span<TJwwEntSldD> SolidsG() { return Counted(EntSldG, EntSldGN); }
   std::span<const TJwwEntSldD> SolidsG() const { return Counted(EntSldG, EntSldGN); }
-  std::span<string> Commands() { return Counted(t_Mem, t_MemN); }
-  std::span<const string> Commands() const { return Counted(t_Mem, t_MemN); }
+  // The first t_MemN command lines (at most t_Mem.size()), for a range-for;
+  // they are read as strings and cannot be changed in place.
+  CommandBuffer::Slots Commands() const {
+    return t_Mem.First(t_MemN < 0 ? 0 : static_cast<std::size_t>(t_MemN));
+  }
 
   // Life cycle and reading.
 

@@ -329,8 +329,8 @@ TEST(Builders, SpansHoldTheRecordsInUseOnly) {
   EXPECT_EQ(g.Lines().size(), 1000u);
   g.S_Init();
   g.S_Line(0, 0, 1, 1);
-  ASSERT_EQ(std::as_const(g).Commands().size(), 1u);
-  EXPECT_EQ(g.Commands()[0], u"0 0 1 1");
+  ASSERT_EQ(g.Commands().size(), 1u);
+  EXPECT_EQ(*g.Commands().begin(), u"0 0 1 1");
 }
 
 // ---- Attribute setters -------------------------------------------------------------------
