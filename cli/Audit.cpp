@@ -6,93 +6,80 @@
 
 #include "cli/Common.h"
 #include "cli/Json.h"
-#include "exchange/LineMatch.h"
+#include "exchange/JwwProbe.h"
+#include "exchange/LineGrammar.h"
 #include "platform/Platform.h"
 
 namespace cli {
 
 namespace {
 
-constexpr Integer kSegmentRow = 42;  // four tokens that no key took
+using linegrammar::Row;
 
-// What each row with a token count reads, in the words of the audit.
-const char* RowThing(Integer row) {
-  switch (row) {
-    case 2:
-      return "Jikukaku";
-    case 3:
-      return "layer-group scales";
-    case 4:
-      return "sheet size";
-    case 5:
-      return "text-type widths";
-    case 6:
-      return "text-type heights";
-    case 7:
-      return "text-type third sizes";
-    case 8:
-      return "text-type colours";
-    case 10:
-      return "area";
-    case 11:
-      return "RGB table";
-    case 27:
-      return "indicated point";
-    case 29:
-      return "circle";
-    case 30:
-      return "arc";
-    case 31:
-      return "text";
-    case 32:
-      return "point";
-    case 33:
-      return "mark";
-    case 34:
-      return "block insertion";
-    case 35:
-      return "two-point solid";
-    case 36:
-      return "three-point solid";
-    case 37:
-      return "four-point solid";
-    case 38:
-    case 39:
-      return "circular solid";
-    case 40:
-    case 41:
-      return "circular solid with inner radius";
-    default:
-      return "key";
-  }
-}
-
-std::string Need(const jwwread::LineMatch::CountMiss& m) {
-  return std::string("the ") + RowThing(m.row) + "'s " + std::to_string(m.count) +
-         (m.exactly ? "" : " or more");
+std::string Need(const Row& r) {
+  return std::string("the ") + r.what + "'s " + std::to_string(r.n) +
+         (r.count == linegrammar::Count::Exactly ? "" : " or more");
 }
 
 // "ci" with 6 tokens takes neither the circle's 4 nor the arc's 8 or more.
-std::string CountReason(const string& key, const jwwread::LineMatch& m) {
+std::string CountReason(std::u16string_view key, Integer tokens,
+                        const std::vector<const Row*>& misses) {
   std::string s;
-  AppendJsonString(s, key);
-  s += " with " + std::to_string(m.tokens) + " token" + (m.tokens == 1 ? "" : "s");
-  const auto& misses = m.countMisses;
+  AppendJsonString(s, string(key));
+  s += " with " + std::to_string(tokens) + " token" + (tokens == 1 ? "" : "s");
   if (misses.size() == 1) {
-    const auto& x = misses[0];
-    s += std::string(" needs ") + (x.exactly ? "exactly " : "") + std::to_string(x.count) +
-         (x.exactly ? "" : " or more") + " for the " + RowThing(x.row);
+    const Row& x = *misses[0];
+    const bool exactly = x.count == linegrammar::Count::Exactly;
+    s += std::string(" needs ") + (exactly ? "exactly " : "") + std::to_string(x.n) +
+         (exactly ? "" : " or more") + " for the " + x.what;
   } else if (misses.size() == 2) {
-    s += " takes neither " + Need(misses[0]) + " nor " + Need(misses[1]);
+    s += " takes neither " + Need(*misses[0]) + " nor " + Need(*misses[1]);
   } else {
     s += " takes none of ";
     for (std::size_t k = 0; k < misses.size(); ++k) {
       if (k) s += k + 1 == misses.size() ? " and " : ", ";
-      s += Need(misses[k]);
+      s += Need(*misses[k]);
     }
   }
   return s;
 }
+
+// Every line as the reader takes it, listed as it goes when no row takes it or
+// when it falls through to the segment row past a key with the wrong count.
+class Findings final : public linegrammar::LineObserver {
+ public:
+  long lines = 0, ignored = 0, fellThrough = 0;
+  platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+
+  void Opened(platform::TextEncoding e) override { encoding = e; }
+
+  void Seen(const linegrammar::LineSeen& l) override {
+    const long lineNo = ++lines;
+    // A line read from its bytes has no key to miss.
+    if (l.blank || l.fromBytes) return;
+    const bool segment = l.row == &linegrammar::SegmentRow();
+    if (l.row && !segment) return;
+    std::vector<const Row*> misses = linegrammar::CountMisses(l.token0, l.tokens);
+    // The segment row takes any four tokens: it has no key of its own to miss.
+    std::erase(misses, &linegrammar::SegmentRow());
+    if (!l.row) {
+      ++ignored;
+      std::string why;
+      if (!misses.empty()) {
+        why = CountReason(l.token0, l.tokens, misses);
+      } else {
+        why = "no key takes ";
+        AppendJsonString(why, string(l.token0));
+        why += " with " + std::to_string(l.tokens) + " token" + (l.tokens == 1 ? "" : "s");
+      }
+      std::cout << lineNo << ": ignored: " << why << "\n";
+    } else if (!misses.empty()) {
+      ++fellThrough;
+      std::cout << lineNo << ": line segment: " << CountReason(l.token0, l.tokens, misses)
+                << ", so its four tokens are read as a line segment\n";
+    }
+  }
+};
 
 const char* KindName(Integer yn) {
   static const char* const kNames[] = {
@@ -128,44 +115,19 @@ int AuditMain(const std::vector<std::string>& args) {
     std::cerr << "exchange audit: " << args[0] << ": the file name is not UTF-8\n";
     return 1;
   }
-  std::vector<string> lines;
-  platform::TextEncoding encoding = platform::TextEncoding::Ansi;
   if (!platform::FileExists(name)) {
     std::cerr << "exchange audit: " << args[0] << ": no such file\n";
     return 1;
   }
-  if (!platform::ReadTextLines(name, lines, encoding)) {
+  // The reader itself, so that every line is taken as a real reading takes it,
+  // in the states (polylines, dimensions) that the lines before it left.
+  TJGdata g;
+  Findings found;
+  if (!TJGdataProbe::LoadTempFile(g, name, &found)) {
     std::cerr << "exchange audit: " << args[0] << ": cannot be read or decoded\n";
     return 1;
   }
-
-  // The same object and line function as OpenTempFile, so that the states the
-  // lines depend on (polylines, dimensions) are those of a real reading.
-  TJGdata g;
-  long ignored = 0, fellThrough = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    jwwread::LineMatch m = jwwread::ReadLineObserved(g, lines[i]);
-    if (m.blank) continue;
-    // The segment row takes any four tokens: it has no key of its own to miss.
-    std::erase_if(m.countMisses, [](const auto& x) { return x.row == kSegmentRow; });
-    const std::size_t lineNo = i + 1;
-    if (m.row == 0) {
-      ++ignored;
-      std::string why;
-      if (!m.countMisses.empty()) {
-        why = CountReason(m.token0, m);
-      } else {
-        why = "no key takes ";
-        AppendJsonString(why, m.token0);
-        why += " with " + std::to_string(m.tokens) + " token" + (m.tokens == 1 ? "" : "s");
-      }
-      std::cout << lineNo << ": ignored: " << why << "\n";
-    } else if (m.row == kSegmentRow && !m.countMisses.empty()) {
-      ++fellThrough;
-      std::cout << lineNo << ": line segment: " << CountReason(m.token0, m)
-                << ", so its four tokens are read as a line segment\n";
-    }
-  }
+  const long ignored = found.ignored, fellThrough = found.fellThrough;
 
   std::vector<long> byKind(16, 0);
   long other = 0;
@@ -183,9 +145,9 @@ int AuditMain(const std::vector<std::string>& args) {
     kinds += std::string(KindName(yn)) + " " + std::to_string(byKind[static_cast<std::size_t>(yn)]);
   }
   if (other) kinds += (kinds.empty() ? "" : ", ") + std::string("other ") + std::to_string(other);
-  std::cout << "summary: " << lines.size() << " lines; " << g.EntN << " entities"
+  std::cout << "summary: " << found.lines << " lines; " << g.EntN << " entities"
             << (kinds.empty() ? "" : " (" + kinds + ")") << "; " << ignored << " ignored; "
-            << fellThrough << " fell through to a line segment; encoding " << EncodingName(encoding)
+            << fellThrough << " fell through to a line segment; encoding " << EncodingName(found.encoding)
             << "\n";
   return (ignored || fellThrough) ? 1 : 0;
 }

@@ -5,6 +5,10 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace linegrammar {
+class LineObserver;
+}
+
 #define JWW_ATTRIBUTE_FIELDS(X)                                                                  \
   X(w_FlgLGrp)                                                                                   \
   X(w_FlgLay) X(w_FlgCol) X(w_FlgLtp) X(w_FlgWid) X(w_FlgMjs) X(w_FlgMbs) X(w_FlgFont)           \
@@ -28,9 +32,10 @@ struct TJGdataProbe {
   }
 
   static void ReadTempLine(TJGdata& g, const string& line) { g.ReadTempLine(line); }
-  // Reads fn exactly as OpenTempFile does, and says whether the file was there and
-  // could be read and decoded (OpenTempFile's own result is always false).
-  static bool LoadTempFile(TJGdata& g, const string& fn);
+  // Reads fn exactly as OpenTempFile does, telling `seen` (when given) how each
+  // line was taken, and says whether the file was there and could be read and
+  // decoded (OpenTempFile's own result is always false).
+  static bool LoadTempFile(TJGdata& g, const string& fn, linegrammar::LineObserver* seen = nullptr);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }
   static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }

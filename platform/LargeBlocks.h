@@ -18,9 +18,6 @@ inline constexpr std::size_t kLargeBlockFrom = std::size_t{2} << 20;
 // has no memory for it. It is given back with FreeLargeBlock and the same size.
 void* AllocateLargeBlock(std::size_t bytes) noexcept;
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
-// Asks for large pages for the whole large pages inside a block of ordinary heap
-// memory not yet touched (a big buffer just reserved); only a hint.
-void AdviseLargePages(void* block, std::size_t bytes) noexcept;
 // Tells the heap that about `bytes` of small blocks are about to be allocated
 // (a command buffer of a million lines, each its own string). Where the system
 // allows, the heap grows by that much at once and in large pages, instead of a

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,10 +14,48 @@
 
 namespace platform::internal {
 
-// Decodes a whole file's bytes (mark detection, decoding, cutting into lines).
-// False, with no lines, when the bytes cannot be decoded.
-bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
-                    TextEncoding& encoding);
+// The length of the run of ASCII bytes at p (n of them), eight at a time.
+inline std::size_t AsciiRun(const char* p, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+
+// The same for UTF-16 code units below U+0080.
+inline std::size_t AsciiRun(const char16_t* p, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0xFF80FF80FF80FF80ull) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+// ASCII bytes as UTF-16 code units, appended.
+inline void WidenAscii(std::u16string& text, const char* p, std::size_t n) {
+  const std::size_t at = text.size();
+  text.resize(at + n);
+  char16_t* out = text.data() + at;
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(p[i]);
+}
+
+// Code units below U+0080 as bytes, appended.
+inline void NarrowAscii(std::string& bytes, const char16_t* p, std::size_t n) {
+  const std::size_t at = bytes.size();
+  bytes.resize(at + n);
+  char* out = bytes.data() + at;
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(p[i]);
+}
+
+// Whether the bytes are well-formed UTF-8 in the sense of Utf8Decode.
+bool Utf8Valid(std::string_view bytes);
 
 // Appends a text's bytes in the ANSI code page (the form of AnsiEncode) without
 // a text of its own per call. Each system's code-page file defines it.

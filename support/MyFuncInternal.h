@@ -24,4 +24,14 @@ inline constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 // reader takes numbers straight from a line it has not decoded.
 Double StrToRealZBytes(std::string_view s);
 
+// A plain number at the start of the bytes s: an optional sign, then 1 to 15
+// digits with at most one full stop among, before or after them ("12.5", "-.5",
+// "5."). The bytes it spans, and its value as StrToRealZ reads those bytes; 0,
+// value untouched, when s begins with no such number. The run of digits and
+// full stops is read to its end: "1.2.3" spans "1.2", "1234567890123456" is no
+// plain number. Bytes after the number are not judged; eight are read at a time.
+std::size_t ReadPlainReal(std::string_view s, Double& value);
+// The same a byte at a time: the reference that ReadPlainReal is checked against.
+std::size_t ReadPlainRealBytewise(std::string_view s, Double& value);
+
 }  // namespace myfunc_internal

@@ -71,12 +71,6 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
   if (block) ::munmap(block, Rounded(bytes));
 }
 
-void AdviseLargePages(void* block, std::size_t bytes) noexcept {
-  if (!block) return;
-  const auto begin = reinterpret_cast<std::uintptr_t>(block);
-  AdviseWholePages(begin, begin + bytes);
-}
-
 void ExpectSmallBlocks(std::size_t bytes) noexcept {
 #if LARGE_BLOCKS_OWN_HEAP
   // The C library's heap grows at its top by the request plus M_TOP_PAD. With
