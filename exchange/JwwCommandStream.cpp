@@ -7,6 +7,7 @@
 #include "exchange/CommandLine.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
+#include "exchange/Slots.h"
 #include "platform/Platform.h"
 #include "support/MyFunc.h"
 
@@ -15,9 +16,6 @@ namespace cmdline {
 void Append(TJGdata& g, string&& entry) {
   ++g.t_MemN;
   GrowForCount(g.t_Mem, g.t_MemN);
-  // A buffer released by DataFree and used again must still not be written past.
-  if (static_cast<std::size_t>(g.t_MemN) > g.t_Mem.size())
-    g.t_Mem.resize(static_cast<std::size_t>(g.t_MemN) + 999);
   g.t_Mem[static_cast<std::size_t>(g.t_MemN) - 1] = std::move(entry);
 }
 
@@ -180,7 +178,7 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
       file.Append(lineforms::kEmptyFile);
       file.EndLine();
     } else {
-      const auto n = std::min(static_cast<std::size_t>(t_MemN), t_Mem.size());
+      const std::size_t n = slots::InUse(t_Mem, t_MemN);
       for (std::size_t i = 0; i < n; ++i) {
         const string& e = t_Mem[i];
         file.Append(e);

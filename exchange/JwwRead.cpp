@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <type_traits>
 
+#include "exchange/EntityKinds.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/JwwReadRows.h"
 #include "exchange/LineForms.h"
@@ -143,13 +143,13 @@ void TJGdata::Reading::MakeRoom(TJGdata& g, const platform::LineBytes& file) {
     // so that its first growth steps are neither copied nor taken in small
     // pages, a fault per 4 KiB.
     if (file.BytesLeft() >= platform::kLargeBlockFrom) {
-      const auto start = [room](auto& a) {
-        using T = typename std::remove_reference_t<decltype(a)>::value_type;
-        a.reserve(a.size() + std::min(room, platform::kLargeBlockFrom / sizeof(T)));
-      };
-      start(g.EntCirc), start(g.EntArc), start(g.EntText), start(g.EntPnt), start(g.EntMark);
-      start(g.EntDim), start(g.EntBlk), start(g.EntSld2), start(g.EntSld3), start(g.EntSld4);
-      start(g.EntSldC), start(g.EntSldE), start(g.EntSldO), start(g.EntSldG);
+      entitykinds::ForEach([&g, room](auto k) {
+        if constexpr (k.kKind != kLine) {
+          auto& a = k.Array(g);
+          using T = typename decltype(k)::Record;
+          a.reserve(a.size() + std::min(room, platform::kLargeBlockFrom / sizeof(T)));
+        }
+      });
     }
   } catch (...) {
   }
