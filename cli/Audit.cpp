@@ -6,8 +6,10 @@
 
 #include "cli/Common.h"
 #include "cli/Json.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/LineGrammar.h"
+#include "exchange/Slots.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -81,13 +83,6 @@ class Findings final : public linegrammar::LineObserver {
   }
 };
 
-const char* KindName(Integer yn) {
-  static const char* const kNames[] = {
-      "",      "line",   "circle", "arc",    "text",   "point",  "mark",   "dimension",
-      "block", "solid2", "solid3", "solid4", "solidC", "solidE", "solidO", "solidG"};
-  return (yn >= 1 && yn <= 15) ? kNames[yn] : "other";
-}
-
 }  // namespace
 
 std::string AuditHelp() {
@@ -131,19 +126,20 @@ int AuditMain(const std::vector<std::string>& args) {
 
   std::vector<long> byKind(16, 0);
   long other = 0;
-  for (Integer k = 0; k < g.EntN && k < static_cast<Integer>(g.EntNo.size()); ++k) {
-    Integer yn = g.EntNo[static_cast<std::size_t>(k)].yn;
-    if (yn >= 1 && yn <= 15)
+  for (std::size_t k = 0; k < slots::InUse(g.EntNo, g.EntN); ++k) {
+    const Integer yn = g.EntNo[k].yn;
+    if (entitykinds::NameOf(yn))
       ++byKind[static_cast<std::size_t>(yn)];
     else
       ++other;
   }
   std::string kinds;
-  for (Integer yn = 1; yn <= 15; ++yn) {
-    if (!byKind[static_cast<std::size_t>(yn)]) continue;
+  entitykinds::ForEach([&](auto k) {
+    const long n = byKind[static_cast<std::size_t>(k.kKind)];
+    if (!n) return;
     if (!kinds.empty()) kinds += ", ";
-    kinds += std::string(KindName(yn)) + " " + std::to_string(byKind[static_cast<std::size_t>(yn)]);
-  }
+    kinds += std::string(k.name) + " " + std::to_string(n);
+  });
   if (other) kinds += (kinds.empty() ? "" : ", ") + std::string("other ") + std::to_string(other);
   std::cout << "summary: " << found.lines << " lines; " << g.EntN << " entities"
             << (kinds.empty() ? "" : " (" + kinds + ")") << "; " << ignored << " ignored; "
