@@ -3,6 +3,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make run DEMO=1`: the run shown on a private virtual display, as without one.
+DEMO ?=
+
+# The set-up speaks only when it matters: no word from the makes that cmake runs
+# about the directories they enter, and each step's chatter reduced to a progress
+# count (scripts/progress.py), with warnings, errors and the test summary in full.
+MAKEFLAGS += --no-print-directory
+STEP := ./scripts/progress.py
 
 .PHONY: all deps configure build test run clean test-sanitize fuzz windows
 
@@ -12,16 +20,16 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@$(STEP) configure "Configuring $(BUILD)/" -- cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(STEP) build "Building $(BUILD)/" -- cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(STEP) test "Testing" -- ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
-	@./scripts/run-host.sh $(BUILD)
+	@DEMO=$(DEMO) ./scripts/run-host.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

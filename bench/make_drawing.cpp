@@ -65,7 +65,7 @@ void Numbers(std::string& out, Random& r, int count, int base) {
 
 void Header(std::string& out) {
   out +=
-      "file=C:\\jww\\\x90\x7D\x96\xCA\\sample.jww\r\n"
+      "file=C:\\drawings\\\x90\x7D\x96\xCA\\sample.drawing\r\n"
       "hk 0\r\n"
       "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\n"
       "hzs 1189 841\r\n"

@@ -118,7 +118,7 @@ int AuditMain(const std::vector<std::string>& args) {
   // in the states (polylines, dimensions) that the lines before it left.
   TJGdata g;
   Findings found;
-  if (!TJGdataProbe::LoadTempFile(g, name, &found)) {
+  if (!TJGdataProbe::OpenTempFileSeen(g, name, found)) {
     std::cerr << "exchange audit: " << args[0] << ": cannot be read or decoded\n";
     return 1;
   }

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "exchange/JwwProbe.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -25,8 +24,7 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub) {
     std::cerr << "exchange " << sub << ": " << path << ": no such file\n";
     return false;
   }
-  // Read once, as OpenTempFile reads, but told whether the file could be read.
-  if (!TJGdataProbe::LoadTempFile(g, name)) {
+  if (!g.OpenTempFile(name)) {
     std::cerr << "exchange " << sub << ": " << path << ": cannot be read or decoded\n";
     return false;
   }

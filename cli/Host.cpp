@@ -28,7 +28,7 @@ namespace {
 // layers with names, the current attributes and a few entities of several kinds.
 // Written in the ANSI code page without a mark, as the host writes it.
 const std::vector<string> kSampleDrawing = {
-    u"file=C:\\図面\\見本.jww",
+    u"file=C:\\図面\\見本.drawing",
     u"hk 0",
     u"hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
     u"hzs 420 297",

@@ -134,6 +134,10 @@ class TJGdata {
   // Life cycle and reading.
   void DataInit();
   void DataFree();
+  // Reads the exchange file fn into the object, adding to what it holds. True
+  // when the file was found, read and decoded and all its lines handed to the
+  // reader; false when it is missing or cannot be read or decoded, the object
+  // then holding what was read before the failure.
   Boolean OpenTempFile(const string& fn);
 
   // Command stream and writing.

@@ -32,10 +32,8 @@ struct TJGdataProbe {
   }
 
   static void ReadTempLine(TJGdata& g, const string& line) { g.ReadTempLine(line); }
-  // Reads fn exactly as OpenTempFile does, telling `seen` (when given) how each
-  // line was taken, and says whether the file was there and could be read and
-  // decoded (OpenTempFile's own result is always false).
-  static bool LoadTempFile(TJGdata& g, const string& fn, linegrammar::LineObserver* seen = nullptr);
+  // OpenTempFile, telling `seen` how each line was taken.
+  static bool OpenTempFileSeen(TJGdata& g, const string& fn, linegrammar::LineObserver& seen);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }
   static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }

@@ -86,10 +86,7 @@ linegrammar::LineSeen BlankLine() { return {true, false, 1, {}, nullptr}; }
 
 }  // namespace
 
-Boolean TJGdata::OpenTempFile(const string& fn) {
-  Reading::Load(*this, fn, nullptr);
-  return false;
-}
+Boolean TJGdata::OpenTempFile(const string& fn) { return Reading::Load(*this, fn, nullptr); }
 
 bool TJGdata::Reading::Load(TJGdata& g, const string& fn, linegrammar::LineObserver* seen) {
   g.MojiCode = false;
@@ -123,7 +120,9 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn, linegrammar::LineObser
       Line(g, file.DecodeLine(line), seen);
     }
   } catch (...) {
-    // Out of memory on a huge file: what was read so far stays, nothing escapes.
+    // Out of memory on a huge file: what was read so far stays, nothing escapes,
+    // and the file counts as not read.
+    return false;
   }
   return true;
 }
@@ -155,8 +154,9 @@ void TJGdata::Reading::MakeRoom(TJGdata& g, const platform::LineBytes& file) {
   }
 }
 
-bool TJGdataProbe::LoadTempFile(TJGdata& g, const string& fn, linegrammar::LineObserver* seen) {
-  return TJGdata::Reading::Load(g, fn, seen);
+bool TJGdataProbe::OpenTempFileSeen(TJGdata& g, const string& fn,
+                                    linegrammar::LineObserver& seen) {
+  return TJGdata::Reading::Load(g, fn, &seen);
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) { Reading::Line(*this, line, nullptr); }

@@ -19,8 +19,7 @@ class LineBytes;
 struct TJGdata::Reading {
   using Tokens = jwwread::Tokens;
 
-  // OpenTempFile's work, telling `seen` (when given) of every line: true when
-  // the file was there and could be read and decoded.
+  // OpenTempFile's work and its result, telling `seen` (when given) of every line.
   static bool Load(TJGdata& g, const string& fn, linegrammar::LineObserver* seen);
   // Room in the store for the entities of the lines still to come.
   static void MakeRoom(TJGdata& g, const platform::LineBytes& file);

@@ -26,16 +26,13 @@ bool IsHexDigit(char16_t c) {
 
 // The integer grammar: blanks, an optional sign, then decimal digits within the
 // 32-bit range, or a hexadecimal number after "$", "x", "X", "0x" or "0X" within
-// 32 bits, taken as a bit pattern. Anything else reads as 0. A sign in front of a
-// hexadecimal number is the reader's own choice: no value is expected for it.
-std::optional<Integer> RefInt(const std::u16string& s) {
+// 32 bits, taken as a bit pattern that a "-" then negates with 32-bit wrapping.
+// Anything else reads as 0.
+Integer RefInt(const std::u16string& s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == u' ') ++i;
-  bool neg = false, signed_ = false;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-    signed_ = true;
-    neg = s[i++] == u'-';
-  }
+  bool neg = false;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) neg = s[i++] == u'-';
   std::size_t digits = i;
   bool hex = false;
   if (i < s.size() && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
@@ -45,7 +42,6 @@ std::optional<Integer> RefInt(const std::u16string& s) {
     hex = true;
     digits = i + 2;
   }
-  if (hex && signed_) return std::nullopt;
   if (digits >= s.size()) return 0;
   std::string ascii;
   for (std::size_t k = digits; k < s.size(); ++k) {
@@ -57,7 +53,7 @@ std::optional<Integer> RefInt(const std::u16string& s) {
     const unsigned long long v = std::strtoull(ascii.c_str(), nullptr, 16);
     if (errno == ERANGE || v > 0xFFFFFFFFull) return 0;
     const auto pattern = static_cast<std::uint32_t>(v);
-    return static_cast<Integer>(pattern);
+    return static_cast<Integer>(neg ? ~pattern + 1u : pattern);
   }
   const long long v = std::strtoll(ascii.c_str(), nullptr, 10);
   if (errno == ERANGE) return 0;
@@ -135,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::u16string s = in.Units();
-  if (const std::optional<Integer> want = RefInt(s)) FUZZ_CHECK(StrToIntZ(s) == *want);
+  FUZZ_CHECK(StrToIntZ(s) == RefInt(s));
 
   const Double got = StrToRealZ(s);
   const std::optional<std::string> text = RealText(s);

@@ -8,7 +8,7 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 DRAWING = [
-    "file=C:\\drawings\\plan 1.jww",
+    "file=C:\\drawings\\plan 1.drawing",
     "hk 0.5",
     "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
     "hzs 420 297",

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -56,6 +57,19 @@ inline void NarrowAscii(std::string& bytes, const char16_t* p, std::size_t n) {
 
 // Whether the bytes are well-formed UTF-8 in the sense of Utf8Decode.
 bool Utf8Valid(std::string_view bytes);
+
+// Six CP932 characters as JIS-based sources and many input methods write them
+// (first), and as the code page maps them (second). Written in CP932, the first
+// takes the second's code, so that "10\u301C20" keeps its character; read
+// back, the code gives the second.
+inline constexpr std::pair<char16_t, char16_t> kCp932LookAlikes[] = {
+    {0x301C, 0xFF5E},  // wave dash: 0x8160
+    {0x2016, 0x2225},  // double vertical line: 0x8161
+    {0x2212, 0xFF0D},  // minus sign: 0x817C
+    {0x00A2, 0xFFE0},  // cent sign: 0x8191
+    {0x00A3, 0xFFE1},  // pound sign: 0x8192
+    {0x00AC, 0xFFE2},  // not sign: 0x81CA
+};
 
 // Appends a text's bytes in the ANSI code page (the form of AnsiEncode) without
 // a text of its own per call. Each system's code-page file defines it.

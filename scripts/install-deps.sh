@@ -21,5 +21,13 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 $run apt-get update -qq
-# shellcheck disable=SC2086
-$run apt-get install -y -qq $missing
+# dpkg's lines become a count, apt's warnings and errors are shown in full; on a
+# machine still without python3 (it is among the packages) apt-get speaks itself.
+if command -v python3 >/dev/null 2>&1; then
+  # shellcheck disable=SC2086
+  "$(dirname "$0")/progress.py" install "Installing packages" -- \
+    $run apt-get -o APT::Status-Fd=1 -o Dpkg::Use-Pty=0 install -y -qq $missing
+else
+  # shellcheck disable=SC2086
+  $run apt-get install -y -qq $missing
+fi

@@ -39,10 +39,16 @@ string Widen(const char* first, const char* last) { return string(first, last); 
 
 }  // namespace
 
-// A sign is taken only before decimal digits: the hexadecimal forms are bit
-// patterns ($FFFFFFFF is -1), so "-$1" has no clear meaning and reads as 0.
+// The sign stands before either form. Hexadecimal digits are a 32-bit pattern
+// ($FFFFFFFF is -1); the sign then negates it with 32-bit wrapping, so "-$10"
+// is -16 and "-$80000000" stays INT32_MIN.
 Integer StrToIntZ(std::u16string_view s) {
   std::size_t i = SkipBlanks(s);
+  bool negative = false;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
   if (i == s.size()) return 0;
 
   const bool hex = s[i] == u'$' || s[i] == u'x' || s[i] == u'X' ||
@@ -57,15 +63,10 @@ Integer StrToIntZ(std::u16string_view s) {
       v = v * 16 + static_cast<unsigned>(d);
       if (v > 0xFFFFFFFFull) return 0;
     }
-    return static_cast<Integer>(static_cast<std::uint32_t>(v));
+    const auto pattern = static_cast<std::uint32_t>(v);
+    return static_cast<Integer>(negative ? 0u - pattern : pattern);
   }
 
-  bool negative = false;
-  if (s[i] == u'+' || s[i] == u'-') {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  if (i == s.size()) return 0;
   const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
   std::int64_t v = 0;
   for (; i < s.size(); ++i) {

@@ -102,10 +102,26 @@ TEST(StrToIntZ, Grammar) {
       {u"\t5", 0},
       {u"\u30005", 0},
       {u"\uFF11\uFF12", 0},
-      // A sign goes only with decimal digits; the hexadecimal forms are bit patterns.
-      {u"-$1", 0},
-      {u"+$1", 0},
-      {u"-0x1", 0},
+      // A sign before a hexadecimal form negates its 32-bit pattern, wrapping.
+      {u"-$10", -16},
+      {u"+$1F", 31},
+      {u"-0x10", -16},
+      {u"-X10", -16},
+      {u"-x10", -16},
+      {u"+0X1a", 26},
+      {u" -$1", -1},
+      {u"-$FFFFFFFF", 1},
+      {u"-$80000000", INT32_MIN},
+      {u"-$7FFFFFFF", -INT32_MAX},
+      {u"-$0", 0},
+      {u"-$100000000", 0},
+      {u"- $10", 0},
+      {u"+-$10", 0},
+      {u"--$10", 0},
+      {u"-$", 0},
+      {u"+0x", 0},
+      {u"-X", 0},
+      {u"$-10", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StrToIntZ(c.text), c.value) << U8(c.text);

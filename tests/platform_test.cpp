@@ -268,6 +268,31 @@ TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(platform::AnsiEncode(u"\uFFFD"), "?");
 }
 
+// The JIS forms of six characters are written as the code page's own codes;
+// reading gives the code page's characters. Their neighbours stay unmappable.
+TEST(Cp932, JisLookAlikesTakeTheirCharactersCodes) {
+  struct Case {
+    char16_t jis, own;
+    int code;
+  };
+  const Case cases[] = {
+      {u'\u301C', u'\uFF5E', 0x8160}, {u'\u2016', u'\u2225', 0x8161},
+      {u'\u2212', u'\uFF0D', 0x817C}, {u'\u00A2', u'\uFFE0', 0x8191},
+      {u'\u00A3', u'\uFFE1', 0x8192}, {u'\u00AC', u'\uFFE2', 0x81CA},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << static_cast<int>(c.jis));
+    const std::string bytes = Bytes({c.code >> 8, c.code & 0xFF});
+    EXPECT_EQ(platform::AnsiEncode(std::u16string(1, c.jis)), bytes);
+    EXPECT_EQ(platform::AnsiEncode(std::u16string(1, c.own)), bytes);
+    EXPECT_EQ(platform::AnsiDecode(bytes), std::u16string(1, c.own));
+  }
+  EXPECT_EQ(platform::AnsiEncode(u"10\u301C20"), "10\x81\x60" "20");
+  // Other look-alikes stay unmappable: tilde-like, dashes, the yen sign, a
+  // parallel sign variant.
+  EXPECT_EQ(platform::AnsiEncode(u"\u223C\u2013\u00A5\u2551\u00A6"), "?????");
+}
+
 TEST(Cp932, CharactersWithTwoCodesTakeTheHostsChoice) {
   struct Case {
     char16_t c;

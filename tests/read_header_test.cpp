@@ -108,7 +108,7 @@ TEST(ReadTokens, CutsAtBlanksAndTabsUntilAQuoteOrEquals) {
         u"x"
         u"y\"  z"}},                                       // quoted: tab dropped, rest kept
       {u"cn\"$A B", {u"cn$A B"}},                          // the quote itself is not kept
-      {u"file=C:\\a b\\c.jww", {u"file=C:\\a b\\c.jww"}},  // "=" kept, splitting ends
+      {u"file=C:\\a b\\c.drawing", {u"file=C:\\a b\\c.drawing"}},  // "=" kept, splitting ends
       {u"x=1 2", {u"x=1 2"}},
       {u"a\x01"
        u"b\x1f c",
@@ -248,8 +248,8 @@ TEST(ReadHeader, KeysAndCountConditions) {
          EXPECT_EQ(g.RGB[10], 0);
        }},
       {"file= anywhere in token 0",
-       {"file=C:\\図面\\a b.jww"},
-       [](const TJGdata& g) { EXPECT_EQ(g.ZumenFile, U16("C:\\図面\\a b.jww")); }},
+       {"file=C:\\図面\\a b.drawing"},
+       [](const TJGdata& g) { EXPECT_EQ(g.ZumenFile, U16("C:\\図面\\a b.drawing")); }},
       {"malformed numbers read as 0",
        {"hzs 4x2 1e"},
        [](const TJGdata& g) {
@@ -545,9 +545,9 @@ TEST(ReadFile, HeaderFixtureInEveryEncoding) {
                                          {"read_header_utf16be.txt", false, true}}) {
     SCOPED_TRACE(c.file);
     TJGdata g;
-    EXPECT_FALSE(g.OpenTempFile(Fixture(c.file)));
+    EXPECT_TRUE(g.OpenTempFile(Fixture(c.file)));
     EXPECT_EQ(g.MojiCode, c.mojiCode);
-    EXPECT_EQ(g.ZumenFile, U16("C:\\図面\\平面 図.jww"));
+    EXPECT_EQ(g.ZumenFile, U16("C:\\図面\\平面 図.drawing"));
     EXPECT_EQ(g.Jikukaku, 0.5);
     EXPECT_EQ(g.LGrpScale[15], 16.0);
     EXPECT_EQ(g.ZumenXsize, 420.0);
@@ -597,20 +597,24 @@ TEST(ReadFile, HeaderFixtureInEveryEncoding) {
   }
 }
 
-TEST(ReadFile, WhatCannotBeReadChangesNothing) {
+// A file with nothing to take is still read (true); one that is missing or
+// cannot be decoded is not (false). Neither changes the state.
+TEST(ReadFile, WhatHoldsNoLineChangesNothing) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   struct Case {
     const char* name;
-    std::string bytes;  // empty name: no file at all
+    std::string bytes;  // name "missing": no file at all
+    bool read;
     bool mojiCode;
   };
   const std::vector<Case> cases = {
-      {"missing", "", false},
-      {"empty", "", false},
-      {"blank lines", "\r\n   \r\n\t\n\r", false},
-      {"a UTF-8 mark only", "\xEF\xBB\xBF", true},
-      {"malformed UTF-8 behind its mark", "\xEF\xBB\xBFhk 5\r\n\xC3\x28\r\nlc3\r\n", false},
+      {"missing", "", false, false},
+      {"empty", "", true, false},
+      {"blank lines", "\r\n   \r\n\t\n\r", true, false},
+      {"a UTF-8 mark only", "\xEF\xBB\xBF", true, true},
+      {"malformed UTF-8 behind its mark", "\xEF\xBB\xBFhk 5\r\n\xC3\x28\r\nlc3\r\n", false, false},
+      {"an odd byte behind a UTF-16 mark", std::string("\xFF\xFEh\0k", 5), false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -620,7 +624,7 @@ TEST(ReadFile, WhatCannotBeReadChangesNothing) {
     }
     TJGdata g;
     g.MojiCode = true;  // reading starts by clearing it
-    EXPECT_FALSE(g.OpenTempFile(U16(path)));
+    EXPECT_EQ(g.OpenTempFile(U16(path)), c.read);
     EXPECT_EQ(g.MojiCode, c.mojiCode);
     EXPECT_EQ(g.Jikukaku, 0.0);
     EXPECT_EQ(P::w_Col(g), 1);

@@ -80,6 +80,7 @@ struct Tables {
         slot = static_cast<std::uint16_t>(code);
       }
     }
+    for (const auto& [alike, own] : internal::kCp932LookAlikes) encode[alike] = encode[own];
   }
 };
 
@@ -136,7 +137,8 @@ void AppendAnsiDecoded(std::u16string& text, std::string_view bytes) {
 }  // namespace internal
 
 // A character the code page cannot hold becomes "?"; a surrogate pair is one
-// such character. No nearest-looking substitutes are made.
+// such character. No nearest-looking substitutes are made beyond the six JIS
+// forms of the code page's own characters.
 std::string AnsiEncode(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size() * 2);

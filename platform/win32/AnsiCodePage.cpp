@@ -2,7 +2,8 @@
 // Japanese systems the host runs on). The rules are those of the other systems'
 // converter: an undecodable byte becomes U+FFFD, a character the code page cannot
 // hold becomes "?", and nothing is replaced by a nearest-looking character, so a
-// converted text never gains a quote or a blank it did not have.
+// converted text never gains a quote or a blank it did not have. The one
+// exception is CP932's six JIS look-alikes, which take their characters' codes.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -57,6 +58,14 @@ char16_t Cp932Single(UINT cp, unsigned b) {
     default:
       return kReplacement;
   }
+}
+
+// The character CP932 holds for one of its JIS look-alikes; any other stays.
+char16_t Cp932Own(char16_t u) {
+  for (const auto& [alike, own] : internal::kCp932LookAlikes) {
+    if (u == alike) return own;
+  }
+  return u;
 }
 
 // The careful path for bytes that do not decode as a whole: character by
@@ -133,7 +142,7 @@ void AppendAnsi(std::string& bytes, std::u16string_view text) {
       }
       plain.push_back(u'?');
     } else {
-      plain.push_back(u);
+      plain.push_back(cp.id == 932 ? Cp932Own(u) : u);
     }
   }
   constexpr std::size_t kChunk = 1 << 24;

@@ -36,7 +36,7 @@ class DumpEveryKind(unittest.TestCase):
         d = self.d
         self.assertTrue(d["MojiCode"])  # the fixture begins with a UTF-8 mark
         self.assertEqual(d["Jikukaku"], 0.5)
-        self.assertEqual(d["ZumenFile"], "C:\\drw\\a.jww")
+        self.assertEqual(d["ZumenFile"], "C:\\drw\\a.drawing")
         self.assertEqual(d["LGrpScale"][15], 0.25)
         self.assertEqual((d["ZumenXsize"], d["ZumenYsize"]), (420, 297))
         self.assertEqual(d["Mojisyu"][0], {"MjsW": 1, "MjsH": 1.5, "MjsD": 0, "MjsC": 1})

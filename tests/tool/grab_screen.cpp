@@ -1,4 +1,5 @@
-// Saves a rectangle of the X screen as PNG, for the dialog's picture in the docs.
+// Saves a rectangle of the X screen as PNG: the dialog's picture in the docs and in
+// `make run`'s demonstration.
 // usage: grab_screen OUT.png X Y WIDTH HEIGHT
 #include <QGuiApplication>
 #include <QPixmap>

@@ -86,6 +86,26 @@ void CodePage() {
          std::string("a?b"));
   Expect("lone surrogate", platform::AnsiEncode(std::u16string(1, char16_t(0xD800))),
          std::string("?"));
+
+  // Six JIS forms take the code of the character CP932 holds; reading gives the
+  // code page's character. The same bytes as the other systems' table.
+  struct LookAlike {
+    const char* what;
+    char16_t jis, own;
+    std::string bytes;
+  };
+  const LookAlike lookAlikes[] = {
+      {"wave dash", 0x301C, 0xFF5E, "\x81\x60"},  {"double vertical line", 0x2016, 0x2225, "\x81\x61"},
+      {"minus sign", 0x2212, 0xFF0D, "\x81\x7C"}, {"cent sign", 0x00A2, 0xFFE0, "\x81\x91"},
+      {"pound sign", 0x00A3, 0xFFE1, "\x81\x92"}, {"not sign", 0x00AC, 0xFFE2, "\x81\xCA"},
+  };
+  for (const LookAlike& l : lookAlikes) {
+    Expect(l.what, platform::AnsiEncode(std::u16string(1, l.jis)), l.bytes);
+    Expect(l.what, platform::AnsiEncode(std::u16string(1, l.own)), l.bytes);
+    Expect(l.what, platform::AnsiDecode(l.bytes), std::u16string(1, l.own));
+  }
+  Expect("no other look-alike", platform::AnsiEncode(u"\u223C\u2013\u2551\u00A6"),
+         std::string("????"));
 }
 
 void Files() {

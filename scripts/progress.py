@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Runs one set-up step (installing, configuring, building or testing) and prints
+what matters: every other line in full (warnings, errors, a failing test's output,
+the test summary), while the step's chatter (a line per package, per file
+compiled, per target, per test passed, per status message) becomes a progress
+count. On a terminal the count updates one line in place; elsewhere (a log) it
+grows along one line by quarters.
+
+usage: progress.py KIND LABEL -- COMMAND...
+  KIND   install, configure, build or test: which lines are chatter
+  LABEL  what the progress line says, e.g. "Building build/"
+Exit status: the command's.
+"""
+import re
+import shutil
+import signal
+import subprocess
+import sys
+
+# The chatter of each kind of step. A pattern with the group `done` (and `total`,
+# 100 when absent) also moves the count; its group `what`, when there is one, is
+# what the progress line shows of it.
+CHATTER = {
+    # apt-get with APT::Status-Fd=1: the downloads, then dpkg's count.
+    "install": [
+        r"dlstatus:[^:]*:[\d.]+:(?P<what>.*)",
+        r"pmstatus:[^:]*:(?P<done>[\d.]+):(?P<what>.*)",
+        r"debconf: delaying package configuration",
+    ],
+    "configure": [r"-- "],
+    "build": [
+        r"\[ *(?P<done>\d+)%\] (?P<what>.*)",
+        r"Consolidate compiler generated dependencies of target ",
+        r"g?make\[\d+\]: (?:Entering|Leaving) directory ",
+        r"-- ",  # status of a nested project's steps
+    ],
+    "test": [
+        r"Internal ctest changing into directory: ",
+        r"Test project ",
+        r" *Start +\d+: ",
+        r" *(?P<done>\d+)/(?P<total>\d+) Test +#\d+: (?P<what>\S+) .* Passed +[\d.]+ sec$",
+    ],
+}
+# Steps whose command ends with a summary of its own, which the progress line leaves
+# as the last word.
+SUMMARISED = {"test"}
+
+CLEAR = "\r\033[K"
+COLOUR = re.compile(r"\x1b\[[0-9;]*m")  # cmake colours its lines when make's output is a terminal
+
+
+class ProgressLine:
+    """The one line that shows how far the step has come; other output goes above it."""
+
+    def __init__(self, label, out, summarised):
+        self.label, self.out, self.summarised = label, out, summarised
+        self.tty = out.isatty()
+        self.open = False  # the progress line is on screen, not yet ended
+        self.percent, self.text = None, ""
+        self.quarters = 0  # the quarters already printed in a log
+
+    def step(self, percent, text):
+        if percent is not None:
+            self.percent = max(self.percent or 0, percent)
+        self.text = text
+        if self.tty:
+            self._draw()
+        elif self.percent is not None and self.percent >= 25 * (self.quarters + 1):
+            self._open()
+            while self.percent >= 25 * (self.quarters + 1):
+                self.quarters += 1
+                self.out.write(" %d%%" % (25 * self.quarters))
+            self.out.flush()
+
+    def passthrough(self, raw):
+        self._close("")
+        self.out.flush()
+        sys.stdout.buffer.write(raw)
+        sys.stdout.buffer.flush()
+        if self.tty and self.percent is not None:
+            self._draw()
+
+    def end(self, ok):
+        self._close("" if self.summarised else "done" if ok else "failed")
+
+    def _draw(self):
+        width = shutil.get_terminal_size().columns - 1
+        count = "" if self.percent is None else "%3d%%  " % self.percent
+        self.out.write(CLEAR + ("%s: %s%s" % (self.label, count, self.text))[:width])
+        self.out.flush()
+        self.open = True
+
+    def _open(self):
+        if not self.open:
+            self.out.write(self.label + ":")
+            self.open = True
+
+    def _close(self, word):
+        if not self.open:
+            if word:
+                self.out.write("%s: %s\n" % (self.label, word))
+            return
+        if self.tty:
+            self.out.write(CLEAR + ("%s: %s\n" % (self.label, word) if word else ""))
+        else:
+            self.out.write(" %s\n" % word if word else "\n")
+        self.open = False
+
+
+def chatter(kind, line):
+    """None for a line that is not chatter; else the percentage it reports (or None)
+    and the text to show of it."""
+    for pattern in CHATTER[kind]:
+        m = re.match(pattern, line)
+        if m:
+            groups = m.groupdict()
+            what = COLOUR.sub("", groups.get("what") or line).strip()
+            if groups.get("done") is None:
+                return None, what
+            return int(100 * float(groups["done"]) / float(groups.get("total") or 100)), what
+    return None
+
+
+def main(argv):
+    if len(argv) < 4 or argv[0] not in CHATTER or argv[2] != "--":
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    kind, label, command = argv[0], argv[1], argv[3:]
+    progress = ProgressLine(label, sys.stdout, kind in SUMMARISED)
+    try:
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    except OSError as e:
+        print("%s: %s: %s" % (label, command[0], e.strerror), file=sys.stderr)
+        return 127
+    # Ctrl-C reaches the command too; it ends, and its status is passed on.
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    for raw in child.stdout:
+        line = raw.decode("utf-8", "replace").rstrip("\r\n")
+        seen = chatter(kind, line)
+        if seen:
+            progress.step(*seen)
+        else:
+            progress.passthrough(raw)
+    status = child.wait()
+    progress.end(status == 0)
+    return status if status >= 0 else 128 - status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
