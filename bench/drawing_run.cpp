@@ -8,6 +8,7 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   }
   // The run measures the library, not a display connection.
   platform::SetEscapeKeySource([] { return false; });
+  platform::AllowHeapTuning(true);  // as the exchange program does
   TJGdata g;
   g.OpenTempFile(inName);
   if (g.EntN == 0) {

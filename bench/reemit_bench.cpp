@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "exchange/JwwGaibu.h"
+#include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
@@ -97,4 +98,11 @@ BENCHMARK(BM_EscapeQueryUncached);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  platform::AllowHeapTuning(true);  // as the exchange program does
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

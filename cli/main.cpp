@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/Common.h"
+#include "platform/LargeBlocks.h"
 
 namespace cli {
 
@@ -22,6 +23,9 @@ std::string MainHelp() {
 }  // namespace cli
 
 int main(int argc, char** argv) {
+  // The program owns its process: re-emitting a large drawing may size the heap
+  // for the lines to come at once.
+  platform::AllowHeapTuning(true);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << "exchange: a sub-command is needed\n" << cli::MainHelp();

@@ -1,6 +1,7 @@
 #include "exchange/LineGrammar.h"
 
 #include <array>
+#include <cstddef>
 
 #include "exchange/LineForms.h"
 
@@ -74,7 +75,7 @@ static_assert(kRows.size() < 256, "rows are named by one byte in the dispatch");
 
 // Token 0 against a row's key. Most rows a line is tried against fail here,
 // so this comes before the count.
-bool KeyHolds(const Row& r, std::u16string_view t0) {
+constexpr bool KeyHolds(const Row& r, std::u16string_view t0) {
   switch (r.test) {
     case Contains:
       return t0.find(r.key) != std::u16string_view::npos;
@@ -88,7 +89,7 @@ bool KeyHolds(const Row& r, std::u16string_view t0) {
   return false;
 }
 
-bool CountHolds(const Row& r, Integer n) {
+constexpr bool CountHolds(const Row& r, Integer n) {
   switch (r.count) {
     case Any:
       return true;
@@ -100,46 +101,49 @@ bool CountHolds(const Row& r, Integer n) {
   return false;
 }
 
-// A row whose key can hold whatever token 0 begins with.
-bool AnyFirst(const Row& r) { return r.test == Contains || r.test == Anything; }
-
-// For each first character of token 0 (ASCII, or 128 for any other or none), the
-// rows that can hold, in their order; so a line is tried against a handful of rows.
-struct Dispatch {
-  std::array<std::vector<std::uint8_t>, 129> rows;
-  std::array<bool, 128> onlySegment{};
-
-  Dispatch() {
-    for (std::size_t c = 0; c < rows.size(); ++c)
-      for (std::size_t r = 0; r < kRows.size(); ++r)
-        if (AnyFirst(kRows[r]) || (c < 128 && !kRows[r].key.empty() && kRows[r].key[0] == c))
-          rows[c].push_back(static_cast<std::uint8_t>(r));
-    for (std::size_t c = 0; c < onlySegment.size(); ++c) onlySegment[c] = OnlySegment(c);
-  }
-
-  // No row but the segment row can take a line beginning with c that holds no
-  // quote and no "=": every keyed row's key begins otherwise, and every key
-  // found anywhere holds a quote or an "=".
-  bool OnlySegment(std::size_t c) const {
-    for (const std::uint8_t r : rows[c]) {
-      const Row& row = kRows[r];
-      if (&row == &kRows.back()) continue;
-      if (row.test == Contains && row.key.find_first_of(u"\"=") != std::u16string_view::npos)
-        continue;
-      return false;
-    }
-    return true;
-  }
-
-  const std::vector<std::uint8_t>& For(std::u16string_view t0) const {
-    return rows[(!t0.empty() && t0[0] < 128) ? t0[0] : 128];
-  }
+// The rows whose key can hold for a token 0 that begins with c (ASCII, or 128
+// for any other character or none), in their order: a line is tried against a
+// handful of rows only.
+struct FirstRows {
+  std::array<std::uint8_t, kRows.size()> rows{};
+  std::size_t n = 0;
+  constexpr const std::uint8_t* begin() const { return rows.data(); }
+  constexpr const std::uint8_t* end() const { return rows.data() + n; }
 };
 
-const Dispatch& ByFirst() {
-  static const Dispatch kByFirst;
-  return kByFirst;
+constexpr bool MayStartWith(const Row& r, std::size_t c) {
+  return r.test == Contains || r.test == Anything || (c < 128 && !r.key.empty() && r.key[0] == c);
 }
+
+constexpr std::array<FirstRows, 129> kByFirst = [] {
+  std::array<FirstRows, 129> by{};
+  for (std::size_t c = 0; c < by.size(); ++c)
+    for (std::size_t r = 0; r < kRows.size(); ++r)
+      if (MayStartWith(kRows[r], c)) by[c].rows[by[c].n++] = static_cast<std::uint8_t>(r);
+  return by;
+}();
+
+constexpr const FirstRows& RowsFor(std::u16string_view t0) {
+  return kByFirst[(!t0.empty() && t0[0] < 128) ? t0[0] : 128];
+}
+
+// No row but the segment row can take a line beginning with c that holds no
+// quote and no "=": every keyed row's key begins otherwise, and every key found
+// anywhere holds a quote or an "=".
+constexpr std::array<bool, 128> kOnlySegment = [] {
+  std::array<bool, 128> only{};
+  for (std::size_t c = 0; c < only.size(); ++c) {
+    only[c] = true;
+    for (const std::uint8_t r : kByFirst[c]) {
+      const Row& row = kRows[r];
+      const bool segment = r + 1 == kRows.size();
+      const bool needsQuoteOrEquals =
+          row.test == Contains && row.key.find_first_of(u"\"=") != std::u16string_view::npos;
+      if (!segment && !needsQuoteOrEquals) only[c] = false;
+    }
+  }
+  return only;
+}();
 
 }  // namespace
 
@@ -148,7 +152,7 @@ std::span<const Row> Rows() { return kRows; }
 const Row& SegmentRow() { return kRows.back(); }
 
 const Row* Match(std::u16string_view t0, Integer n) {
-  for (const std::uint8_t r : ByFirst().For(t0)) {
+  for (const std::uint8_t r : RowsFor(t0)) {
     const Row& row = kRows[r];
     if (KeyHolds(row, t0) && CountHolds(row, n)) return &row;
   }
@@ -157,7 +161,7 @@ const Row* Match(std::u16string_view t0, Integer n) {
 
 std::vector<const Row*> CountMisses(std::u16string_view t0, Integer n) {
   std::vector<const Row*> misses;
-  for (const std::uint8_t r : ByFirst().For(t0)) {
+  for (const std::uint8_t r : RowsFor(t0)) {
     const Row& row = kRows[r];
     if (!KeyHolds(row, t0)) continue;
     if (CountHolds(row, n)) break;
@@ -168,7 +172,7 @@ std::vector<const Row*> CountMisses(std::u16string_view t0, Integer n) {
 
 bool OnlySegmentStartsWith(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u < 128 && ByFirst().onlySegment[u];
+  return u < 128 && kOnlySegment[u];
 }
 
 }  // namespace linegrammar

@@ -1,8 +1,7 @@
-// Memory for the large arrays of a drawing (entity records, the drawing order,
-// the command buffer's slots). A drawing of a million entities touches some
-// hundred megabytes; in small pages every 4 KiB of it costs a page fault, so
-// blocks from a few megabytes up are taken in whole large pages where the
-// system offers them. Smaller blocks come from the ordinary heap.
+// Memory for large arrays of small records. An array of a million records
+// touches some hundred megabytes; in small pages every 4 KiB of it costs a page
+// fault, so blocks from a few megabytes up are taken in whole large pages where
+// the system offers them. Smaller blocks come from the ordinary heap.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +18,16 @@ inline constexpr std::size_t kLargeBlockFrom = std::size_t{2} << 20;
 void* AllocateLargeBlock(std::size_t bytes) noexcept;
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 // Tells the heap that about `bytes` of small blocks are about to be allocated
-// (a command buffer of a million lines, each its own string). Where the system
-// allows, the heap grows by that much at once and in large pages, instead of a
-// page fault per 4 KiB as the blocks come; only a hint.
+// (a million short strings, say). Once the program has allowed it, and where
+// the system can, the heap grows by that much at once and in large pages,
+// instead of a page fault per 4 KiB as the blocks come; only a hint, and
+// nothing at all until allowed.
 void ExpectSmallBlocks(std::size_t bytes) noexcept;
+// Allows ExpectSmallBlocks to retune the C library's heap. The tuning holds for
+// the whole process (the library then no longer adapts the size from which it
+// maps blocks on their own), so only a program that owns its process turns it
+// on; a library never does.
+void AllowHeapTuning(bool allow) noexcept;
 
 // The allocator of those arrays: a std::vector with it indexes, sizes and grows
 // like any other.

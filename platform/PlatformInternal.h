@@ -79,9 +79,9 @@ void AppendAnsi(std::string& bytes, std::u16string_view text);
 void AppendAnsiDecoded(std::u16string& text, std::string_view bytes);
 
 // A whole file's bytes in memory. A reader that has passed some of them may
-// give their memory back (Release), so that while a large drawing is read its
-// bytes shrink as its entities grow; where the system has no way to, Release
-// does nothing.
+// give their memory back (Release), so that while a large file is read its
+// bytes shrink as what is made of them grows; where the system has no way to,
+// Release does nothing.
 class FileBytes {
  public:
   virtual ~FileBytes() = default;
@@ -90,8 +90,8 @@ class FileBytes {
   virtual void Release(std::size_t offset) { (void)offset; }
   // A file read in parts through one buffer: View holds only the current part
   // while More is true. Next keeps the bytes from `keep` on, moved to the front,
-  // and reads further bytes behind them; Unread is how many the file still
-  // held when it was opened.
+  // and reads further bytes behind them; Unread is how many bytes of the file
+  // have not been read yet.
   bool More() const { return more_; }
   virtual void Next(std::size_t keep) { (void)keep; }
   virtual std::size_t Unread() const { return 0; }

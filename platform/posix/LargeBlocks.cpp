@@ -71,7 +71,17 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
   if (block) ::munmap(block, Rounded(bytes));
 }
 
+namespace {
+bool& HeapTuningAllowed() {
+  static bool allowed = false;
+  return allowed;
+}
+}  // namespace
+
+void AllowHeapTuning(bool allow) noexcept { HeapTuningAllowed() = allow; }
+
 void ExpectSmallBlocks(std::size_t bytes) noexcept {
+  if (!HeapTuningAllowed()) return;
 #if LARGE_BLOCKS_OWN_HEAP
   // The C library's heap grows at its top by the request plus M_TOP_PAD. With
   // the pad set to `bytes`, blocks below the size it maps on their own (128 KiB)

@@ -18,5 +18,6 @@ void FreeLargeBlock(void* block, std::size_t) noexcept {
 
 // The process heap grows as it likes; there is nothing to ask of it.
 void ExpectSmallBlocks(std::size_t) noexcept {}
+void AllowHeapTuning(bool) noexcept {}
 
 }  // namespace platform
