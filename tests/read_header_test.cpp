@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "LibrarySupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/Tokenizer.h"
@@ -16,10 +17,6 @@
 namespace {
 
 using P = TJGdataProbe;
-
-void Feed(TJGdata& g, const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) P::ReadTempLine(g, U16(l));
-}
 
 std::u16string Fixture(const char* name) { return U16(std::string(JWW_TEST_DATA "/") + name); }
 
