@@ -311,11 +311,10 @@ View Fit(const std::vector<Prim>& prims, const TJGdata& g) {
 class SvgWriter {
  public:
   explicit SvgWriter(const View& v) : px_(1 / v.scale) {
-    s_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-    Num(s_, std::round(v.w * v.scale));
-    s_ += "\" height=\"";
-    Num(s_, std::max(1.0, std::round(v.h * v.scale)));
-    s_ += "\" viewBox=\"";
+    s_ += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    Attr("width", std::round(v.w * v.scale));
+    Attr("height", std::max(1.0, std::round(v.h * v.scale)));
+    s_ += " viewBox=\"";
     Num(s_, v.x);
     s_ += ' ';
     Num(s_, v.y);
@@ -323,17 +322,11 @@ class SvgWriter {
     Num(s_, v.w);
     s_ += ' ';
     Num(s_, v.h);
-    s_ += "\">\n<rect x=\"";
-    Num(s_, v.x);
-    s_ += "\" y=\"";
-    Num(s_, v.y);
-    s_ += "\" width=\"";
-    Num(s_, v.w);
-    s_ += "\" height=\"";
-    Num(s_, v.h);
-    s_ += "\" fill=\"#ffffff\"/>\n<g stroke-width=\"";
-    Num(s_, kStrokePixels);
-    s_ += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+    s_ += "\">\n<rect";
+    Rect(v.x, v.y, v.w, v.h);
+    s_ += " fill=\"#ffffff\"/>\n<g";
+    Attr("stroke-width", kStrokePixels);
+    s_ += " stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
   }
 
   void Put(const Prim& p) {
@@ -394,13 +387,11 @@ class SvgWriter {
     s_ += ")\"";
   }
   void Dot(const Prim& p, const std::string& col) {
-    s_ += "<circle fill=\"" + col + "\" cx=\"";
-    Num(s_, p.pts[0].x);
-    s_ += "\" cy=\"";
-    Num(s_, -p.pts[0].y);
-    s_ += "\" r=\"";
-    Num(s_, kPointPixels * px_);
-    s_ += "\"/>\n";
+    s_ += "<circle fill=\"" + col + "\"";
+    Attr("cx", p.pts[0].x);
+    Attr("cy", -p.pts[0].y);
+    Attr("r", kPointPixels * px_);
+    s_ += "/>\n";
   }
   void Mark(const Prim& p, const std::string& col) {
     const double a = kMarkPixels * px_ * (p.size > 0 ? p.size : 1);
@@ -420,19 +411,26 @@ class SvgWriter {
     const double a = kBlockPixels * px_;
     s_ += "<g ";
     Place(p.pts[0], 0);
-    s_ += "><rect fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\" x=\"";
-    Num(s_, -a);
-    s_ += "\" y=\"";
-    Num(s_, -a);
-    s_ += "\" width=\"";
-    Num(s_, 2 * a);
-    s_ += "\" height=\"";
-    Num(s_, 2 * a);
-    s_ += "\"/><text fill=\"" + col + "\" font-size=\"";
-    Num(s_, kLabelPixels * px_);
-    s_ += "\" x=\"";
-    Num(s_, 2 * a);
-    s_ += "\" y=\"0\">" + XmlText(p.text) + "</text></g>\n";
+    s_ += "><rect fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\"";
+    Rect(-a, -a, 2 * a, 2 * a);
+    s_ += "/><text fill=\"" + col + "\"";
+    Attr("font-size", kLabelPixels * px_);
+    Attr("x", 2 * a);
+    s_ += " y=\"0\">" + XmlText(p.text) + "</text></g>\n";
+  }
+  // One attribute with a number, behind a blank.
+  void Attr(const char* name, double v) {
+    s_ += ' ';
+    s_ += name;
+    s_ += "=\"";
+    Num(s_, v);
+    s_ += '"';
+  }
+  void Rect(double x, double y, double w, double h) {
+    Attr("x", x);
+    Attr("y", y);
+    Attr("width", w);
+    Attr("height", h);
   }
 
   std::string s_;
