@@ -35,6 +35,8 @@ std::size_t Rounded(std::size_t bytes) {
   return (bytes + kLargePage - 1) / kLargePage * kLargePage;
 }
 
+#if LARGE_BLOCKS_OWN_HEAP
+// Large pages for the whole large pages between begin and end.
 void AdviseWholePages(std::uintptr_t begin, std::uintptr_t end) {
 #ifdef MADV_HUGEPAGE
   const std::uintptr_t first = (begin + kLargePage - 1) / kLargePage * kLargePage;
@@ -44,6 +46,7 @@ void AdviseWholePages(std::uintptr_t begin, std::uintptr_t end) {
   (void)begin, (void)end;
 #endif
 }
+#endif
 
 }  // namespace
 
