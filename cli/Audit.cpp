@@ -143,8 +143,8 @@ int AuditMain(const std::vector<std::string>& args) {
   if (other) kinds += (kinds.empty() ? "" : ", ") + std::string("other ") + std::to_string(other);
   std::cout << "summary: " << found.lines << " lines; " << g.EntN << " entities"
             << (kinds.empty() ? "" : " (" + kinds + ")") << "; " << ignored << " ignored; "
-            << fellThrough << " fell through to a line segment; encoding " << EncodingName(found.encoding)
-            << "\n";
+            << fellThrough << " fell through to a line segment; encoding "
+            << EncodingName(found.encoding) << "\n";
   return (ignored || fellThrough) ? 1 : 0;
 }
 

@@ -124,9 +124,7 @@ class Collector {
   void Entity(K, const T& e) {
     Entity(e);
   }
-  void Entity(const TJwwEntLine& e) {
-    Line(Colour(e.att.Col), e.x1, e.y1, e.x2, e.y2);
-  }
+  void Entity(const TJwwEntLine& e) { Line(Colour(e.att.Col), e.x1, e.y1, e.x2, e.y2); }
   void Entity(const TJwwEntCircle& e) {
     Prim p = Make(Shape::Polyline, Colour(e.att.Col), {});
     EllipsePoints(p.pts, {e.cx, e.cy}, e.cr, 1, 0, 0, 360);
@@ -137,12 +135,8 @@ class Collector {
     EllipsePoints(p.pts, {e.cx, e.cy}, e.cr, e.he, e.ka, e.sa, ArcSweep(e.sa, e.ea));
     Add(std::move(p));
   }
-  void Entity(const TJwwEntText& e) {
-    Text(e);
-  }
-  void Entity(const TJwwEntPnt& e) {
-    Add(Make(Shape::Dot, Colour(e.att.Col), {{e.px, e.py}}));
-  }
+  void Entity(const TJwwEntText& e) { Text(e); }
+  void Entity(const TJwwEntPnt& e) { Add(Make(Shape::Dot, Colour(e.att.Col), {{e.px, e.py}})); }
   void Entity(const TJwwEntMark& e) {
     Prim p = Make(Shape::Mark, Colour(e.att.Col), {{e.px, e.py}});
     p.angle = e.ang;
@@ -159,23 +153,19 @@ class Collector {
     Add(std::move(p));
   }
   void Entity(const TJwwEntSld2& e) {
-    Polygon(SolidColour(e.att, e.Color),
-            {{e.x1, e.y1}, {e.x2, e.y1}, {e.x2, e.y2}, {e.x1, e.y2}});
+    Polygon(SolidColour(e.att, e.Color), {{e.x1, e.y1}, {e.x2, e.y1}, {e.x2, e.y2}, {e.x1, e.y2}});
   }
   void Entity(const TJwwEntSld3& e) {
     Polygon(SolidColour(e.att, e.Color), {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
   }
   void Entity(const TJwwEntSld4& e) {
-    Polygon(SolidColour(e.att, e.Color),
-            {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
+    Polygon(SolidColour(e.att, e.Color), {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
   }
   template <class K>
   void Entity(K, const TJwwEntSldC& e) {  // kinds 12 and 13 share the record
     Sector(e, K::kKind == kSolidC);
   }
-  void Entity(const TJwwEntSldD& e) {
-    Ring(e);
-  }
+  void Entity(const TJwwEntSldD& e) { Ring(e); }
 
   // Kind 12 fills the sector to the centre, kind 13 the part cut off by the chord.
   void Sector(const TJwwEntSldC& e, bool toCentre) {

@@ -8,21 +8,21 @@
 #include "exchange/JwwGaibu.h"
 
 // kind, record, the store's field stem (Ent<stem>N, Ent<stem>), short name
-#define JWW_ENTITY_KINDS(X)                \
-  X(kLine, TJwwEntLine, Line, "line")      \
+#define JWW_ENTITY_KINDS(X)                 \
+  X(kLine, TJwwEntLine, Line, "line")       \
   X(kCircle, TJwwEntCircle, Circ, "circle") \
-  X(kArc, TJwwEntArc, Arc, "arc")          \
-  X(kText, TJwwEntText, Text, "text")      \
-  X(kPoint, TJwwEntPnt, Pnt, "point")      \
-  X(kMark, TJwwEntMark, Mark, "mark")      \
-  X(kDim, TJwwEntDim, Dim, "dimension")    \
-  X(kBlock, TJwwEntBlk, Blk, "block")      \
-  X(kSolid2, TJwwEntSld2, Sld2, "solid2")  \
-  X(kSolid3, TJwwEntSld3, Sld3, "solid3")  \
-  X(kSolid4, TJwwEntSld4, Sld4, "solid4")  \
-  X(kSolidC, TJwwEntSldC, SldC, "solidC")  \
-  X(kSolidE, TJwwEntSldC, SldE, "solidE")  \
-  X(kSolidO, TJwwEntSldD, SldO, "solidO")  \
+  X(kArc, TJwwEntArc, Arc, "arc")           \
+  X(kText, TJwwEntText, Text, "text")       \
+  X(kPoint, TJwwEntPnt, Pnt, "point")       \
+  X(kMark, TJwwEntMark, Mark, "mark")       \
+  X(kDim, TJwwEntDim, Dim, "dimension")     \
+  X(kBlock, TJwwEntBlk, Blk, "block")       \
+  X(kSolid2, TJwwEntSld2, Sld2, "solid2")   \
+  X(kSolid3, TJwwEntSld3, Sld3, "solid3")   \
+  X(kSolid4, TJwwEntSld4, Sld4, "solid4")   \
+  X(kSolidC, TJwwEntSldC, SldC, "solidC")   \
+  X(kSolidE, TJwwEntSldC, SldE, "solidE")   \
+  X(kSolidO, TJwwEntSldD, SldO, "solidO")   \
   X(kSolidG, TJwwEntSldD, SldG, "solidG")
 
 namespace entitykinds {
@@ -47,7 +47,8 @@ struct Kind {
 // Calls f(kind) for every kind, in the order of the kind numbers.
 template <class F>
 void ForEach(F&& f) {
-#define JWW_ENTITY_KIND_CALL(kind, record, stem, name) f(JWW_ENTITY_KIND_OF(kind, record, stem, name));
+#define JWW_ENTITY_KIND_CALL(kind, record, stem, name) \
+  f(JWW_ENTITY_KIND_OF(kind, record, stem, name));
   JWW_ENTITY_KINDS(JWW_ENTITY_KIND_CALL)
 #undef JWW_ENTITY_KIND_CALL
 }

@@ -154,8 +154,7 @@ void TJGdata::Reading::MakeRoom(TJGdata& g, const platform::LineBytes& file) {
   }
 }
 
-bool TJGdataProbe::OpenTempFileSeen(TJGdata& g, const string& fn,
-                                    linegrammar::LineObserver& seen) {
+bool TJGdataProbe::OpenTempFileSeen(TJGdata& g, const string& fn, linegrammar::LineObserver& seen) {
   return TJGdata::Reading::Load(g, fn, &seen);
 }
 
@@ -187,7 +186,9 @@ void TJGdata::Reading::Carry(const linegrammar::Row& row, TJGdata& g, const Toke
 
 // ---- Header keys: only the fields they name change.
 
-void TJGdata::Reading::File(TJGdata& g, const Tokens& t) { g.ZumenFile = string(Rest(t, lineforms::kFileKey.size())); }
+void TJGdata::Reading::File(TJGdata& g, const Tokens& t) {
+  g.ZumenFile = string(Rest(t, lineforms::kFileKey.size()));
+}
 
 void TJGdata::Reading::Jikukaku(TJGdata& g, const Tokens& t) { g.Jikukaku = R(t, 1); }
 

@@ -4,8 +4,8 @@
 // attribute lines down to where consecutive entities differ.
 #include <algorithm>
 #include <array>
-#include <type_traits>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -197,9 +197,15 @@ struct TJGdata::Emitting {
   using Reemitter = void (*)(TJGdata&, Integer, const Overrides&);
   static constexpr std::array<Reemitter, 16> kReemitters = {{
       nullptr,
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntLine(i, o.a1, o.a2, o.a3, o.a4, o.a5); },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntCirc(i, o.a1, o.a2, o.a3, o.a4, o.a5); },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntArc(i, o.a1, o.a2, o.a3, o.a4, o.a5); },
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntLine(i, o.a1, o.a2, o.a3, o.a4, o.a5);
+      },
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntCirc(i, o.a1, o.a2, o.a3, o.a4, o.a5);
+      },
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntArc(i, o.a1, o.a2, o.a3, o.a4, o.a5);
+      },
       [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntText(i, o.a1, o.a2, o.a6, o.a7); },
       [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntPnt(i, o.a1, o.a2, o.a3, o.a5); },
       [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntMark(i, o.a1, o.a2, o.a3, o.a5); },
@@ -207,11 +213,15 @@ struct TJGdata::Emitting {
         g.S_EntDim(i, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
       },
       nullptr,
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSld2(i, o.a1, o.a2, o.a3, o.a5, o.a8); },
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntSld2(i, o.a1, o.a2, o.a3, o.a5, o.a8);
+      },
       [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSld3(i, o.a1, o.a2, o.a3, o.a8); },
       [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSld4(i, o.a1, o.a2, o.a3, o.a8); },
       [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldC(i, o.a1, o.a2, o.a3, o.a8); },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldE(i, o.a1, o.a2, o.a3, o.a5, o.a8); },
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntSldE(i, o.a1, o.a2, o.a3, o.a5, o.a8);
+      },
       [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldO(i, o.a1, o.a2, o.a3, o.a8); },
       [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldG(i, o.a1, o.a2, o.a3, o.a8); },
   }};
@@ -242,7 +252,6 @@ struct TJGdata::Emitting {
     g.S_LGrp(g.CurLGrp);
     g.S_Lay(g.CurLay);
   }
-
 };
 
 // ---- One re-emitter per kind, each with the overrides its kind uses -----------

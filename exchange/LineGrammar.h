@@ -17,13 +17,14 @@ namespace linegrammar {
 
 // What a row does with the line that it takes; the reader holds one operation
 // per effect, in this order.
-#define JWW_ROW_EFFECTS(X)                                                                         \
-  X(File) X(Jikukaku) X(LGrpScale) X(SheetSize) X(MojiWidth) X(MojiHeight) X(MojiDepth)          \
-      X(MojiColour) X(Zusun) X(Area) X(RgbTable) X(LGrpName) X(LayName) X(LGrp) X(Lay) X(Colour) \
-          X(LineType) X(Width) X(Font) X(TextType) X(MbsCode) X(AttrFlag) X(PointColour)         \
-              X(PolylineOpen) X(DimensionOpen) X(Close) X(IndPoint) X(IndPointTag) X(Circle)     \
-                  X(Arc) X(Text) X(Point) X(Mark) X(Block) X(Solid2Line) X(Solid3Line)           \
-                      X(Solid4Line) X(SolidC) X(SolidE) X(SolidO) X(SolidG) X(Segment)
+#define JWW_ROW_EFFECTS(X)                                                                      \
+  X(File)                                                                                       \
+  X(Jikukaku) X(LGrpScale) X(SheetSize) X(MojiWidth) X(MojiHeight) X(MojiDepth) X(MojiColour)   \
+      X(Zusun) X(Area) X(RgbTable) X(LGrpName) X(LayName) X(LGrp) X(Lay) X(Colour) X(LineType)  \
+          X(Width) X(Font) X(TextType) X(MbsCode) X(AttrFlag) X(PointColour) X(PolylineOpen)    \
+              X(DimensionOpen) X(Close) X(IndPoint) X(IndPointTag) X(Circle) X(Arc) X(Text)     \
+                  X(Point) X(Mark) X(Block) X(Solid2Line) X(Solid3Line) X(Solid4Line) X(SolidC) \
+                      X(SolidE) X(SolidO) X(SolidG) X(Segment)
 
 enum class Effect : std::uint8_t {
 #define JWW_EFFECT_ENUM(name) name,
@@ -79,7 +80,7 @@ bool OnlySegmentStartsWith(char c);
 // count, token 0 and the row that took it. A line read from its bytes (four
 // plain numbers, which only the segment row takes) is told without token 0.
 struct LineSeen {
-  bool blank = false;    // an empty or all-blank line, tried against no row
+  bool blank = false;  // an empty or all-blank line, tried against no row
   bool fromBytes = false;
   Integer tokens = 0;
   std::u16string_view token0;

@@ -161,7 +161,9 @@ bool TextFileReader::Open(const std::u16string& path) {
   return Take(std::move(file));
 }
 
-bool TextFileReader::OpenBytes(std::string bytes) { return Take(internal::HeldBytes(std::move(bytes))); }
+bool TextFileReader::OpenBytes(std::string bytes) {
+  return Take(internal::HeldBytes(std::move(bytes)));
+}
 
 bool TextFileReader::Take(std::unique_ptr<internal::FileBytes> file) {
   const std::string_view b = file ? file->View() : std::string_view();

@@ -44,7 +44,8 @@ struct PlainDigits {
 
 // The digits and the one full stop from p on, a byte at a time.
 inline void DigitsBytewise(const char*& p, const char* end, PlainDigits& d) {
-  for (; p < end && IsDigitByte(*p); ++p, ++d.digits) d.m = d.m * 10 + static_cast<unsigned>(*p - '0');
+  for (; p < end && IsDigitByte(*p); ++p, ++d.digits)
+    d.m = d.m * 10 + static_cast<unsigned>(*p - '0');
   if (p < end && *p == '.') {
     for (++p; p < end && IsDigitByte(*p); ++p, ++d.digits, ++d.fraction)
       d.m = d.m * 10 + static_cast<unsigned>(*p - '0');

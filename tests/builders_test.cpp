@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "LibrarySupport.h"
+#include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/LineForms.h"
@@ -420,11 +420,11 @@ TEST(Builders, ColourTable) {
     Integer code, rgb;
   };
   const std::vector<Entry> table = {
-      {1, 0xC0C000}, {2, 0x000000}, {3, 0x00C000}, {4, 0x00C0C0}, {5, 0xC000C0}, {6, 0xFF0000},
-      {7, 0x808000}, {8, 0x8000FF}, {9, 0xFF80FF}, {101, 0x000000}, {102, 0x0000FF},
-      {103, 0x00FF00}, {104, 0xFF0000}, {105, 0x00FFFF}, {106, 0xFF00FF}, {107, 0xFFFF00},
-      {108, 0x000000}, {109, 0x8000C0}, {110, 0x4080C0}, {111, 0x0080FF}, {112, 0x80C080},
-      {113, 0xFF8000}, {114, 0xFF4080}, {115, 0xC0C0C0}, {116, 0x808080},
+      {1, 0xC0C000},   {2, 0x000000},   {3, 0x00C000},   {4, 0x00C0C0},   {5, 0xC000C0},
+      {6, 0xFF0000},   {7, 0x808000},   {8, 0x8000FF},   {9, 0xFF80FF},   {101, 0x000000},
+      {102, 0x0000FF}, {103, 0x00FF00}, {104, 0xFF0000}, {105, 0x00FFFF}, {106, 0xFF00FF},
+      {107, 0xFFFF00}, {108, 0x000000}, {109, 0x8000C0}, {110, 0x4080C0}, {111, 0x0080FF},
+      {112, 0x80C080}, {113, 0xFF8000}, {114, 0xFF4080}, {115, 0xC0C0C0}, {116, 0x808080},
   };
   TJGdata g;
   for (const Entry& e : table) EXPECT_EQ(P::ColRGB(g, e.code), e.rgb) << "code " << e.code;

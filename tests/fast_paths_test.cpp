@@ -188,7 +188,8 @@ TEST(ReadPlainReal, WordAtATimeAgreesWithByteAtATimeAndWithStrToRealZ) {
     EXPECT_EQ(myfunc_internal::ReadPlainReal(c.bytes, word), c.span) << c.bytes;
     EXPECT_EQ(myfunc_internal::ReadPlainRealBytewise(c.bytes, plain), c.span) << c.bytes;
     if (c.span > 0) {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(word), std::bit_cast<std::uint64_t>(c.value)) << c.bytes;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(word), std::bit_cast<std::uint64_t>(c.value))
+          << c.bytes;
       EXPECT_EQ(std::bit_cast<std::uint64_t>(plain), std::bit_cast<std::uint64_t>(c.value))
           << c.bytes;
     }

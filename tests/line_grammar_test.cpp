@@ -65,9 +65,11 @@ TEST(LineGrammar, CountMissesAreTheKeyedRowsPassedBeforeTheTakingRow) {
 }
 
 TEST(LineGrammar, OnlyTheSegmentRowTakesLinesBeginningWithANumber) {
-  for (const char c : std::string("0123456789+-.")) EXPECT_TRUE(linegrammar::OnlySegmentStartsWith(c)) << c;
+  for (const char c : std::string("0123456789+-."))
+    EXPECT_TRUE(linegrammar::OnlySegmentStartsWith(c)) << c;
   // Every character a key begins with, and none outside ASCII.
-  for (const char c : std::string("hblcpmz#sB")) EXPECT_FALSE(linegrammar::OnlySegmentStartsWith(c)) << c;
+  for (const char c : std::string("hblcpmz#sB"))
+    EXPECT_FALSE(linegrammar::OnlySegmentStartsWith(c)) << c;
   EXPECT_FALSE(linegrammar::OnlySegmentStartsWith('\x83'));
 }
 

@@ -28,9 +28,9 @@ TEST(QuickLine, TakesExactlyTheLinesOfFourPlainTokens) {
       {"1 2 3 4", true, 7, {1, 2, 3, 4}},
       {"1 2 3 4\r", true, 8, {1, 2, 3, 4}},
       {"x 1.2.3 -- 4\n", false, 13, {0, 0, 0, 4}},  // no key begins with x
-      {"1 2 3 4", false, 0, {}},    // the line may go on
-      {"1 2 3 4\r", false, 0, {}},  // an LF may follow
-      {"1 2 3 4 \n", false, 0, {}},  // a fifth, empty token
+      {"1 2 3 4", false, 0, {}},                    // the line may go on
+      {"1 2 3 4\r", false, 0, {}},                  // an LF may follow
+      {"1 2 3 4 \n", false, 0, {}},                 // a fifth, empty token
       {"1 2 3\n", false, 0, {}},
       {"1 2 3 4 5\n", false, 0, {}},
       {"hs 1 2 3\n", false, 0, {}},  // a key: the general reading explains it

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "LibrarySupport.h"
+#include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/Tokenizer.h"
@@ -103,8 +103,8 @@ TEST(ReadTokens, CutsAtBlanksAndTabsUntilAQuoteOrEquals) {
       {u"ch 1 \"x\ty\"  z",
        {u"ch", u"1",
         u"x"
-        u"y\"  z"}},                                       // quoted: tab dropped, rest kept
-      {u"cn\"$A B", {u"cn$A B"}},                          // the quote itself is not kept
+        u"y\"  z"}},                                               // quoted: tab dropped, rest kept
+      {u"cn\"$A B", {u"cn$A B"}},                                  // the quote itself is not kept
       {u"file=C:\\a b\\c.drawing", {u"file=C:\\a b\\c.drawing"}},  // "=" kept, splitting ends
       {u"x=1 2", {u"x=1 2"}},
       {u"a\x01"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "LibrarySupport.h"
+#include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/LineForms.h"
@@ -121,8 +121,8 @@ TEST_F(Reemit, TextTypeMbsCodeAndFontComeFromTheTextOrTheOverride) {
              "cn\"$Arial Narrow", "z4", "cr 1 2 3 0 \"AB  C"});
     g.S_Init();
     EntAll(g, c.o);
-    EXPECT_EQ(Entries(g), L({"lg0", "ly0", c.type, c.mbs, "cn\"$Arial Narrow", "z4", "cr 1 2 3 0 \"",
-                            "AB  C"}));
+    EXPECT_EQ(Entries(g), L({"lg0", "ly0", c.type, c.mbs, "cn\"$Arial Narrow", "z4",
+                             "cr 1 2 3 0 \"", "AB  C"}));
   }
 }
 
@@ -162,9 +162,10 @@ TEST_F(Reemit, OnlySolidsOfKindsNineAndThirteenCarryAWidth) {
            "lw8", "sg 0 0 5 1 0 0 360 2"});
   g.S_Init();
   EntAll(g, {});
-  EXPECT_EQ(Entries(g), L({"lg0", "ly0", "lc3", "lw2", "sl 0 0 1 0", "sl 0 0 1 0 1 1",
-                          "sl 0 0 1 0 1 1 0 1", "sc 0 0 5 1 0 0 360 0", "lw6",
-                          "se 0 0 5 1 0 0 360 0", "so 0 0 5 1 0 0 360 2", "sg 0 0 5 1 0 0 360 2"}));
+  EXPECT_EQ(Entries(g),
+            L({"lg0", "ly0", "lc3", "lw2", "sl 0 0 1 0", "sl 0 0 1 0 1 1", "sl 0 0 1 0 1 1 0 1",
+               "sc 0 0 5 1 0 0 360 0", "lw6", "se 0 0 5 1 0 0 360 0", "so 0 0 5 1 0 0 360 2",
+               "sg 0 0 5 1 0 0 360 2"}));
 }
 
 TEST_F(Reemit, NoWidthLineWhileTheFileHadNone) {
@@ -185,14 +186,14 @@ TEST_F(Reemit, DimensionTakesLayerFlagsPenAndTextFromTheirOwnParts) {
   EntAll(g, {});
   const std::string font = "cn\"$" + U8(lineforms::kDefaultFont);
   EXPECT_EQ(Entries(g), L({"lg1", "ly2", "lc3", "lt2", "lw1", "cn1", "cc0", font.c_str(), "z2",
-                          "msg", "0 0 3 4", "cs 1 1 10 0 \"", "5"}));
+                           "msg", "0 0 3 4", "cs 1 1 10 0 \"", "5"}));
 
   TJGdata h;
   Feed(h, {"lc3", "msg", "0 0 3 4", "cs 1 1 10 0 \"5"});
   h.S_Init();
   EntAll(h, {-1, -1, 8, -1, -1, 4, 3});
   EXPECT_EQ(Entries(h), L({"lg0", "ly0", "lc8", "lt1", "cn0 3 3 0 4", "cc3", font.c_str(), "msg",
-                          "0 0 3 4", "cs 1 1 10 0 \"", "5"}));
+                           "0 0 3 4", "cs 1 1 10 0 \"", "5"}));
 }
 
 TEST_F(Reemit, PointsMarksBlocksAndRefusedGeometry) {
@@ -270,7 +271,7 @@ TEST_F(Reemit, CurveNumbersWithoutLinesMakeNoBlock) {
   g.S_Init();
   EntAllp(g, {});
   EXPECT_EQ(Entries(g), L({"lg0", "ly0", "lc1", "lt1", "9 9 10 10", "pl", "0 0 1 0", "#", "pl",
-                          "5 5 6 6", "7 7 8 8", "#"}));
+                           "5 5 6 6", "7 7 8 8", "#"}));
   EXPECT_EQ(escape_.queries, 4);  // position 0, then curve numbers 1, 2 and 3
 }
 
@@ -282,7 +283,7 @@ TEST_F(Reemit, AttributeChangesInsideACurveStayInsideTheBlock) {
   g.S_Init();
   EntAllp(g, {});
   EXPECT_EQ(Entries(g), L({"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "lc4", "1 0 2 0", "lc1",
-                          "z1", "2 0 3 0", "#"}));
+                           "z1", "2 0 3 0", "#"}));
 }
 
 // ---- Escape ------------------------------------------------------------------------------
