@@ -11,8 +11,11 @@ DEMO ?=
 # count (scripts/progress.py), with warnings, errors and the test summary in full.
 MAKEFLAGS += --no-print-directory
 STEP := ./scripts/progress.py
+# Our own builds treat every compiler warning as an error; a tool author's
+# build of the library does not.
+WERROR := -DJWW_WERROR=ON
 
-.PHONY: all deps configure build test run clean test-sanitize fuzz windows
+.PHONY: all deps configure build test run clean test-sanitize fuzz windows package
 
 all: build
 
@@ -20,7 +23,7 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	@$(STEP) configure "Configuring $(BUILD)/" -- cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@$(STEP) configure "Configuring $(BUILD)/" -- cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_FLAGS)
 
 build: configure
 	@$(STEP) build "Building $(BUILD)/" -- cmake --build $(BUILD) -j $(JOBS)
@@ -30,6 +33,10 @@ test: build
 
 run: build
 	@DEMO=$(DEMO) ./scripts/run-host.sh $(BUILD)
+
+# The Debian package of the SDK and the programs, in $(BUILD)/.
+package: build
+	@$(STEP) package "Packaging $(BUILD)/" -- cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
@@ -49,7 +56,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_aft
 	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
+	@cmake -S . -B $(SANITIZE_BUILD) $(WERROR) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_CXXFLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
@@ -59,7 +66,7 @@ test-sanitize: deps
 # FUZZ_SECONDS each on copies of their seed corpora (fuzz/corpus/<target>/).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := fuzz_open_temp_file fuzz_read_line fuzz_numbers fuzz_write_read
+FUZZ_TARGETS := fuzz_open_temp_file fuzz_read_line fuzz_numbers fuzz_write_read fuzz_call
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DJWW_WERROR=OFF >/dev/null

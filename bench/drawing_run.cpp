@@ -8,7 +8,6 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
-#include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
 
 int main(int argc, char** argv) {

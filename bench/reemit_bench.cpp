@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "exchange/JwwGaibu.h"
-#include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 

@@ -8,9 +8,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "cli/Args.h"
+#include "cli/CodePage.h"
 #include "cli/Common.h"
 #include "cli/Dump.h"
 #include "cli/Json.h"
+#include "cli/Suggest.h"
+#include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -47,16 +51,21 @@ decltype(auto) ValueOf(const ArgValue& a) {
 
 // One table entry from a member function: its argument kinds come from its
 // parameter types, and the call is generated, so no operation has a parser of
-// its own. The result of the two Boolean operations is not read by any caller.
+// its own. An operation with a Boolean result succeeds when it gives true.
 template <auto Fn, class R, class... A, std::size_t... I>
-void InvokeImpl(TJGdata& g, const std::vector<ArgValue>& args, std::index_sequence<I...>) {
-  (g.*Fn)(ValueOf<A>(args[I])...);
+bool InvokeImpl(TJGdata& g, const std::vector<ArgValue>& args, std::index_sequence<I...>) {
+  if constexpr (std::is_same_v<R, Boolean>) {
+    return (g.*Fn)(ValueOf<A>(args[I])...);
+  } else {
+    (g.*Fn)(ValueOf<A>(args[I])...);
+    return true;
+  }
 }
 
 template <auto Fn, class R, class... A>
 Operation MakeOp(std::string_view name, R (TJGdata::*)(A...)) {
   return Operation{name, {KindOf<A>()...}, [](TJGdata& g, const std::vector<ArgValue>& args) {
-                     InvokeImpl<Fn, R, A...>(g, args, std::index_sequence_for<A...>{});
+                     return InvokeImpl<Fn, R, A...>(g, args, std::index_sequence_for<A...>{});
                    }};
 }
 
@@ -118,13 +127,16 @@ bool SplitLine(std::string_view line, std::vector<Piece>& pieces, std::string& w
   }
 }
 
-// An optional "-" and decimal digits within the 32-bit range.
-bool ParseInteger(const std::string& s, Integer& v) {
+// An optional "-" and decimal digits within the 32-bit range; outOfRange tells
+// digits beyond it from a word that is no integer at all.
+bool ParseInteger(const std::string& s, Integer& v, bool& outOfRange) {
+  outOfRange = false;
   std::size_t k = (!s.empty() && s[0] == '-') ? 1 : 0;
   if (k == s.size()) return false;
   for (std::size_t j = k; j < s.size(); ++j)
     if (s[j] < '0' || s[j] > '9') return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  outOfRange = r.ec == std::errc::result_out_of_range;
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
@@ -176,7 +188,7 @@ bool ReadArgs(const Operation& op, const std::vector<Piece>& pieces, std::vector
     bool ok = false, outOfRange = false;
     switch (a.kind) {
       case ArgKind::Integer:
-        ok = !p.quoted && ParseInteger(p.raw, a.i);
+        ok = !p.quoted && ParseInteger(p.raw, a.i, outOfRange);
         break;
       case ArgKind::Real:
         ok = !p.quoted && ParseReal(p.raw, a.d, outOfRange);
@@ -191,7 +203,8 @@ bool ReadArgs(const Operation& op, const std::vector<Piece>& pieces, std::vector
         break;
     }
     if (outOfRange) {
-      why = "argument " + std::to_string(k + 1) + " is beyond the range of a double: " + p.raw;
+      why = "argument " + std::to_string(k + 1) + " is out of range for " +
+            (a.kind == ArgKind::Integer ? "a 32-bit integer" : "a double") + ": " + p.raw;
       return false;
     }
     if (!ok) {
@@ -302,9 +315,74 @@ std::string DescribeOperation(const Operation& op) {
   return s;
 }
 
+namespace {
+
+constexpr std::string_view kDumpLine = "dump";
+
+// The names a script line may start with, for "did you mean".
+std::vector<std::string_view> ScriptNames() {
+  std::vector<std::string_view> names{kDumpLine};
+  for (const Operation& op : Operations()) names.push_back(op.name);
+  return names;
+}
+
+// A file name of a script as it is shown: as a JSON literal, so that no
+// character of it can act on the terminal.
+std::string Quoted(const string& name) {
+  std::string s;
+  AppendJsonString(s, name);
+  return s;
+}
+
+// What a failed operation says; the two that can fail are the file operations.
+std::string FailureText(const Operation& op, const std::vector<ArgValue>& args) {
+  std::string s = std::string(op.name) + " failed";
+  if (args.empty() || args[0].kind != ArgKind::String) return s;
+  const string& file = args[0].s;
+  std::string why;
+  if (op.name == "OpenTempFile") {
+    why = MissingFileReason(file);
+    if (why.empty()) why = "cannot be read or decoded";
+  } else {
+    why = IsDirectory(file) ? "is a directory" : "cannot be written";
+  }
+  return s + ": " + Quoted(file) + ": " + why;
+}
+
+// The operation forms of a name, or an empty list.
+std::vector<const Operation*> FormsOf(std::string_view name) {
+  std::vector<const Operation*> forms;
+  for (const Operation& op : Operations())
+    if (op.name == name) forms.push_back(&op);
+  return forms;
+}
+
+// The form whose argument kinds the pieces read as; null with the message.
+const Operation* ChooseForm(const std::vector<const Operation*>& forms,
+                            const std::vector<Piece>& pieces, std::vector<ArgValue>& args,
+                            std::string& why) {
+  for (const Operation* op : forms)
+    if (ReadArgs(*op, pieces, args, why)) return op;
+  const std::string name(forms[0]->name);
+  if (forms.size() == 1) {
+    why = name + " " + why + " (expected: " + KindList(*forms[0]) + ")";
+  } else {
+    std::string expected;
+    for (const Operation* op : forms) {
+      if (!expected.empty()) expected += " | ";
+      expected += KindList(*op);
+    }
+    why = name + " expects one of: " + expected;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream& err) {
   std::string line;
   long lineNo = 0;
+  bool failed = false;
   while (std::getline(in, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -314,77 +392,56 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
 
     std::size_t end = start;
     while (end < line.size() && !IsBlank(line[end])) ++end;
-    std::string name = line.substr(start, end - start);
-    auto fail = [&](const std::string& what) {
+    const std::string name = line.substr(start, end - start);
+    auto tell = [&](const std::string& what) {
       err << "exchange call: line " << lineNo << ": " << what << "\n";
+    };
+    auto stop = [&](const std::string& what) {
+      tell(what);
       return 2;
     };
 
     std::vector<Piece> pieces;
     std::string why;
-    if (!SplitLine(std::string_view(line).substr(end), pieces, why)) return fail(name + ": " + why);
+    if (!SplitLine(std::string_view(line).substr(end), pieces, why)) return stop(name + ": " + why);
 
-    if (name == "dump") {
+    if (name == kDumpLine) {
       if (!pieces.empty())
-        return fail("dump expects no arguments, got " + std::to_string(pieces.size()));
+        return stop("dump expects no arguments, got " + std::to_string(pieces.size()));
       out << DumpState(g) << "\n";
       out.flush();
       continue;
     }
 
-    std::vector<const Operation*> forms;
-    for (const Operation& op : Operations())
-      if (op.name == name) forms.push_back(&op);
-    if (forms.empty()) return fail("unknown operation " + name);
-
+    const std::vector<const Operation*> forms = FormsOf(name);
+    if (forms.empty()) return stop("unknown operation " + name + DidYouMean(name, ScriptNames()));
     std::vector<ArgValue> args;
-    const Operation* chosen = nullptr;
-    for (const Operation* op : forms) {
-      if (ReadArgs(*op, pieces, args, why)) {
-        chosen = op;
-        break;
-      }
+    const Operation* chosen = ChooseForm(forms, pieces, args, why);
+    if (!chosen) return stop(why);
+    if (!chosen->invoke(g, args)) {
+      tell(FailureText(*chosen, args));
+      failed = true;
+    } else if (chosen->name == "SaveTempFile") {
+      const CodePageLoss loss = SaveLosses(g);
+      if (loss.characters) tell("SaveTempFile " + Quoted(args[0].s) + ": " + DescribeLoss(loss));
     }
-    if (!chosen) {
-      if (forms.size() == 1)
-        return fail(name + " " + why + " (expected: " + KindList(*forms[0]) + ")");
-      std::string expected;
-      for (const Operation* op : forms) {
-        if (!expected.empty()) expected += " | ";
-        expected += KindList(*op);
-      }
-      return fail(name + " expects one of: " + expected);
-    }
-    chosen->invoke(g, args);
   }
-  return 0;
+  return failed ? 1 : 0;
 }
 
 int CallMain(const std::vector<std::string>& args) {
-  std::string file;
-  bool haveFile = false;
-  long escapeAt = 0;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& a = args[k];
-    if (a == "--help" || a == "-h") {
-      std::cout << CallHelp();
-      return 0;
-    }
-    if (a == "--escape-at") {
-      Integer n = 0;
-      if (k + 1 >= args.size() || !ParseInteger(args[k + 1], n) || n < 1)
-        return UsageError("call", "--escape-at needs a whole number of 1 or more");
-      escapeAt = n;
-      ++k;
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return UsageError("call", "unknown option " + a);
-    } else if (!haveFile) {
-      file = a;
-      haveFile = true;
-    } else {
-      return UsageError("call", "only one FILE may be given");
-    }
+  ParsedArgs a;
+  int status = 0;
+  if (!ParseArgs("call", args, {{"--escape-at", "a whole number"}}, 1, CallHelp, a, status))
+    return status;
+  Integer escapeAt = 0;
+  if (a.HasValue("--escape-at")) {
+    bool outOfRange = false;
+    if (!ParseInteger(a.values.at("--escape-at"), escapeAt, outOfRange) || escapeAt < 1)
+      return UsageError("call", "--escape-at needs a whole number from 1 to 2147483647");
   }
+  if (!a.files.empty() && IsStandardInput(a.files[0]))
+    return UsageError("call", "the operations come from standard input: FILE cannot be -");
 
   // Escape is never the live key here: a script decides when it goes down.
   long queries = 0;
@@ -394,7 +451,7 @@ int CallMain(const std::vector<std::string>& args) {
   });
 
   TJGdata g;
-  if (haveFile && !LoadDrawing(g, file, "call")) return 1;
+  if (!a.files.empty() && !LoadDrawing(g, a.files[0], "call")) return 1;
   return RunOperations(g, std::cin, std::cout, std::cerr);
 }
 
@@ -404,7 +461,7 @@ namespace cli {
 
 std::string CallHelp() {
   std::string s =
-      "Usage: exchange call [FILE] [--escape-at N]\n"
+      "Usage: exchange call [--escape-at N] [FILE]\n"
       "Creates one drawing object, reads FILE into it when given (as dump does), then\n"
       "carries out the operations read from standard input, one per line: the name and\n"
       "its arguments in declared order, separated by blanks. Empty lines and lines\n"
@@ -416,9 +473,13 @@ std::string CallHelp() {
       "  dump            prints the state as `exchange dump` does, on one line\n"
       "  --escape-at N   the Escape key reads as down from its N-th query on;\n"
       "                  without it, never (the live key is not read)\n"
-      "An unknown name or an argument of the wrong form or number stops the run with\n"
-      "a message naming the line, exit status 2; the lines before it have been carried\n"
-      "out. A missing or unreadable FILE: exit status 1.\n"
+      "OpenTempFile and SaveTempFile report a file they cannot read or write on\n"
+      "standard error with the script line, and the script goes on. A file written in\n"
+      "CP932 that lost characters the code page cannot hold (written as \"?\") is told\n"
+      "there too, with how many and in which written lines.\n"
+      "Exit status: 0; 1 when an operation failed or FILE is missing or unreadable;\n"
+      "2 for bad usage and at the first line that cannot be carried out (an unknown\n"
+      "name, an argument of the wrong form or number), the lines before it done.\n"
       "Operations:\n";
   for (const Operation& op : Operations()) s += "  " + DescribeOperation(op) + "\n";
   return s;

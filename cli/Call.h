@@ -24,7 +24,8 @@ struct ArgValue {
 struct Operation {
   std::string_view name;
   std::vector<ArgKind> kinds;
-  void (*invoke)(TJGdata& g, const std::vector<ArgValue>& args);
+  // Carries the operation out; false when its result says that it failed.
+  bool (*invoke)(TJGdata& g, const std::vector<ArgValue>& args);
 };
 
 // Every operation `call` knows, in the order of the library's declarations; an
@@ -35,7 +36,10 @@ const std::vector<Operation>& Operations();
 std::string DescribeOperation(const Operation& op);
 
 // Carries out the operation lines of `in` on g; "dump" lines print the state to
-// `out`. Returns 0, or 2 after the first bad line, with its message on `err`.
+// `out`. An operation that fails, and a file written in the code page that lost
+// characters, are told on `err` with the script line, and the script goes on.
+// Returns 0; 1 when an operation failed; 2 at the first line that cannot be
+// carried out (unknown operation, wrong arguments), with its message on `err`.
 int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream& err);
 
 int CallMain(const std::vector<std::string>& args);

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "cli/SystemCalls.h"
+#include "exchange/JwwProbe.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -14,21 +16,56 @@ int UsageError(const std::string& sub, const std::string& message) {
 
 bool PathToText(const std::string& path, string& text) { return platform::Utf8Decode(path, text); }
 
-bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub) {
-  string name;
+bool IsStandardInput(const std::string& path) { return path == "-"; }
+
+std::string MissingFileReason(const string& name) {
+  if (platform::FileExists(name)) return "";
+  return IsDirectory(name) ? "is a directory" : "no such file";
+}
+
+namespace {
+
+void Complain(const std::string& sub, const std::string& path, const std::string& what) {
+  std::cerr << "exchange " << sub << ": " << (IsStandardInput(path) ? "standard input" : path)
+            << ": " << what << "\n";
+}
+
+// The file's name as the library's text, once it is known to be a file.
+bool ReadableName(const std::string& path, const std::string& sub, string& name) {
   if (!PathToText(path, name)) {
-    std::cerr << "exchange " << sub << ": " << path << ": the file name is not UTF-8\n";
+    Complain(sub, path, "the file name is not UTF-8");
     return false;
   }
-  if (!platform::FileExists(name)) {
-    std::cerr << "exchange " << sub << ": " << path << ": no such file\n";
-    return false;
-  }
-  if (!g.OpenTempFile(name)) {
-    std::cerr << "exchange " << sub << ": " << path << ": cannot be read or decoded\n";
+  const std::string missing = MissingFileReason(name);
+  if (!missing.empty()) {
+    Complain(sub, path, missing);
     return false;
   }
   return true;
+}
+
+bool StandardInputBytes(const std::string& sub, std::string& bytes) {
+  if (ReadStandardInput(bytes)) return true;
+  Complain(sub, "-", "cannot be read");
+  return false;
+}
+
+}  // namespace
+
+bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
+                 linegrammar::LineObserver* seen) {
+  bool read = false;
+  if (IsStandardInput(path)) {
+    std::string bytes;
+    if (!StandardInputBytes(sub, bytes)) return false;
+    read = TJGdataProbe::LoadTempBytes(g, std::move(bytes), seen);
+  } else {
+    string name;
+    if (!ReadableName(path, sub, name)) return false;
+    read = seen ? TJGdataProbe::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
+  }
+  if (!read) Complain(sub, path, "cannot be read or decoded");
+  return read;
 }
 
 const char* EncodingName(platform::TextEncoding e) {

@@ -1,11 +1,13 @@
-// What the sub-commands of `exchange` share: usage errors, loading a drawing,
-// paths between the command line's bytes and the library's UTF-16 texts.
+// What the sub-commands of `exchange` share: usage errors, loading a drawing from
+// a file or standard input, paths between the command line's bytes and the
+// library's UTF-16 texts.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/LineGrammar.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -16,9 +18,19 @@ int UsageError(const std::string& sub, const std::string& message);
 // A command-line path as the library's text; false when it is not UTF-8.
 bool PathToText(const std::string& path, string& text);
 
-// Reads FILE into g with OpenTempFile. The library stays silent about a missing
-// or unreadable file, so that is checked here first: message, false.
-bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub);
+// FILE given as "-": the drawing comes from standard input.
+bool IsStandardInput(const std::string& path);
+
+// Reads FILE (or standard input for "-") into g as OpenTempFile reads, telling
+// `seen` (when given) how each line was taken. The library stays silent about a
+// missing or unreadable file, so that is checked here first: message on
+// standard error, false.
+bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
+                 linegrammar::LineObserver* seen = nullptr);
+
+// Why a file of that name cannot be read: "is a directory", "no such file", or
+// empty when it is a file.
+std::string MissingFileReason(const string& name);
 
 // A text of the library for the terminal (UTF-8; a lone surrogate shows as U+FFFD).
 std::string TextToUtf8(const string& s);
@@ -26,6 +38,7 @@ std::string TextToUtf8(const string& s);
 // The encoding of an exchange file, in the words the sub-commands print.
 const char* EncodingName(platform::TextEncoding e);
 
+// Sub-commands: their help texts and their mains.
 std::string MainHelp();
 std::string DumpHelp();
 std::string CallHelp();

@@ -1,31 +1,33 @@
 #include <iostream>
 
+#include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/Dump.h"
+#include "cli/Json.h"
 
 namespace cli {
 
 std::string DumpHelp() {
-  return "Usage: exchange dump FILE\n"
-         "Reads FILE as an exchange file into a new drawing object and prints its whole\n"
-         "state as one line of JSON: every field under its own name (the attribute\n"
-         "state w_... included), fixed tables in full, entity arrays and buffers up to\n"
-         "their counts. Doubles are written in their shortest exact form; texts in\n"
-         "UTF-8, a lone surrogate as a \\u escape; an infinity or NaN as the string\n"
-         "\"Infinity\", \"-Infinity\" or \"NaN\".\n"
+  return "Usage: exchange dump [--pretty] FILE\n"
+         "Reads FILE (- for standard input) as an exchange file into a new drawing\n"
+         "object and prints its whole state as one line of JSON: every field under its\n"
+         "own name (the attribute state w_... included), fixed tables in full, entity\n"
+         "arrays and buffers up to their counts. Doubles are written in their shortest\n"
+         "exact form; texts in UTF-8, a lone surrogate as a \\u escape; an infinity or\n"
+         "NaN as the string \"Infinity\", \"-Infinity\" or \"NaN\".\n"
+         "  --pretty   the same JSON indented, one member or element per line\n"
          "Exit status: 0, 1 when FILE is missing or unreadable, 2 for bad usage.\n";
 }
 
 int DumpMain(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << DumpHelp();
-    return 0;
-  }
-  if (args.size() != 1) return UsageError("dump", "expects exactly one FILE");
-  if (!args[0].empty() && args[0][0] == '-') return UsageError("dump", "unknown option " + args[0]);
+  ParsedArgs a;
+  int status = 0;
+  if (!ParseArgs("dump", args, {{"--pretty", ""}}, 1, DumpHelp, a, status)) return status;
+  if (a.files.empty()) return UsageError("dump", "expects a FILE");
   TJGdata g;
-  if (!LoadDrawing(g, args[0], "dump")) return 1;
-  std::cout << DumpState(g) << "\n";
+  if (!LoadDrawing(g, a.files[0], "dump")) return 1;
+  const std::string json = DumpState(g);
+  std::cout << (a.Has("--pretty") ? Indented(json) : json) << "\n";
   return 0;
 }
 

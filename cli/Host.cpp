@@ -1,10 +1,6 @@
 // `exchange host`: the host's side of a tool run. It writes the exchange file
 // beside the tool, starts the tool without arguments, waits for it, and shows
 // what the tool wrote back, with previews of the drawing before and after.
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,11 +8,12 @@
 #include <iterator>
 #include <optional>
 
+#include "cli/Args.h"
+#include "cli/CodePage.h"
 #include "cli/Common.h"
 #include "cli/Render.h"
+#include "cli/SystemCalls.h"
 #include "platform/Platform.h"
-
-extern char** environ;
 
 namespace cli {
 
@@ -86,17 +83,38 @@ bool HaveDisplay() {
   return qpa && *qpa;
 }
 
-// Starts the tool with no arguments and waits; false when it could not be started.
-bool RunTool(const std::string& tool, int& status) {
-  std::string arg0 = tool;
-  char* argv[] = {arg0.data(), nullptr};
-  pid_t pid;
-  if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+// The sample drawing's bytes as the host writes them, in the code page; a
+// character it cannot hold is told, as the host would lose it too.
+std::string SampleBytes() {
+  const CodePageLoss loss = LinesLosses(kSampleDrawing);
+  if (loss.characters) std::cerr << "exchange host: sample drawing: " << DescribeLoss(loss) << "\n";
+  std::string bytes;
+  for (const string& line : kSampleDrawing) bytes += platform::AnsiEncode(line) + "\r\n";
+  return bytes;
+}
+
+// FILE's bytes (standard input's for "-") as the host hands them over; a message
+// and false when there are none to be had.
+bool FileBytes(const std::string& file, std::string& bytes) {
+  if (IsStandardInput(file)) {
+    if (ReadStandardInput(bytes)) return true;
+    std::cerr << "exchange host: standard input: cannot be read\n";
+    return false;
   }
+  string name;
+  const std::string missing = PathToText(file, name) ? MissingFileReason(name) : "";
+  auto read = missing.empty() ? ReadBytes(file) : std::nullopt;
+  if (!read) {
+    std::cerr << "exchange host: " << file << ": " << (missing.empty() ? "cannot be read" : missing)
+              << "\n";
+    return false;
+  }
+  bytes = std::move(*read);
   return true;
 }
+
+// The exit status of a tool ended by a signal, as a shell gives it.
+constexpr int kSignalStatusBase = 128;
 
 bool WritePreview(const fs::path& p, TJGdata& g) {
   if (WriteBytes(p, RenderSvg(g))) return true;
@@ -108,43 +126,32 @@ bool WritePreview(const fs::path& p, TJGdata& g) {
 
 std::string HostHelp() {
   return "Usage: exchange host [--tool PATH] [--previews DIR] [FILE]\n"
-         "Plays the host's part of a tool run: writes FILE (or a sample drawing built\n"
-         "in, CP932) as JWC_TEMP.TXT into the tool's directory, starts the tool without\n"
+         "Plays the host's part of a tool run: writes FILE (- for standard input; else\n"
+         "a sample drawing built in, CP932) as JWC_TEMP.TXT into the tool's directory, starts the "
+         "tool without\n"
          "arguments, waits for it, then prints the lines the tool wrote back, or says\n"
-         "that it left the file untouched (Cancel) or removed it.\n"
+         "that it left the file untouched (Cancel, when it ended with status 0) or\n"
+         "removed it.\n"
          "  --tool PATH     the tool to run; default: the rectangle tool beside this\n"
          "                  program\n"
          "  --previews DIR  where before.svg (the drawing handed over) and after.svg\n"
          "                  (the drawing once the host has carried out the lines written\n"
          "                  back) go; default: the tool's directory\n"
          "The rectangle tool needs a display (DISPLAY, e.g. under Xvfb).\n"
-         "Exit status: 0 when the tool ran, 1 when it could not be run or the files\n"
-         "could not be written, 2 for bad usage.\n";
+         "Exit status: the tool's own when it is not 0 (128 + N when signal N ended\n"
+         "it); else 0 when the tool ran, 1 when it could not be run or the files could\n"
+         "not be written, 2 for bad usage.\n";
 }
 
 int HostMain(const std::vector<std::string>& args) {
-  std::string tool, file, previews;
-  bool haveTool = false, haveFile = false, havePreviews = false;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& a = args[k];
-    if (a == "--help" || a == "-h") {
-      std::cout << HostHelp();
-      return 0;
-    }
-    if (a == "--tool" || a == "--previews") {
-      if (k + 1 >= args.size()) return UsageError("host", a + " needs a path");
-      (a == "--tool" ? tool : previews) = args[++k];
-      (a == "--tool" ? haveTool : havePreviews) = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError("host", "unknown option " + a);
-    } else if (!haveFile) {
-      file = a;
-      haveFile = true;
-    } else {
-      return UsageError("host", "only one FILE may be given");
-    }
-  }
-  if (!haveTool) tool = DefaultTool();
+  ParsedArgs a;
+  int status = 0;
+  if (!ParseArgs("host", args, {{"--tool", "a path"}, {"--previews", "a path"}}, 1, HostHelp, a,
+                 status))
+    return status;
+  const bool haveTool = a.HasValue("--tool"), haveFile = !a.files.empty();
+  const std::string tool = haveTool ? a.values.at("--tool") : DefaultTool();
+  const std::string file = haveFile ? a.files[0] : "";
 
   std::error_code ec;
   fs::path toolPath = fs::canonical(tool, ec);  // the tool reads beside its real file
@@ -161,14 +168,9 @@ int HostMain(const std::vector<std::string>& args) {
   // What the host hands over: FILE's bytes unchanged, or the sample drawing.
   std::string handed;
   if (haveFile) {
-    auto bytes = ReadBytes(file);
-    if (!bytes || fs::is_directory(file)) {
-      std::cerr << "exchange host: " << file << ": cannot be read\n";
-      return 1;
-    }
-    handed = *bytes;
+    if (!FileBytes(file, handed)) return 1;
   } else {
-    for (const string& line : kSampleDrawing) handed += platform::AnsiEncode(line) + "\r\n";
+    handed = SampleBytes();
   }
   const fs::path exchangeFile = toolPath.parent_path() / "JWC_TEMP.TXT";
   if (!WriteBytes(exchangeFile, handed)) {
@@ -186,17 +188,18 @@ int HostMain(const std::vector<std::string>& args) {
             << toolPath.string() << "\n";
   std::cout.flush();
 
-  int status = 0;
-  if (!RunTool(toolPath.string(), status)) {
+  ProgramEnd end;
+  if (!RunAndWait(toolPath.string(), end)) {
     std::cerr << "exchange host: " << toolPath.string() << ": cannot be started\n";
     return 1;
   }
   int result = 0;
-  if (WIFSIGNALED(status)) {
-    std::cout << "exchange host: the tool was ended by signal " << WTERMSIG(status) << "\n";
-    result = 1;
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    std::cout << "exchange host: the tool ended with exit status " << WEXITSTATUS(status) << "\n";
+  if (end.signalled) {
+    std::cout << "exchange host: the tool was ended by signal " << end.code << "\n";
+    result = kSignalStatusBase + end.code;
+  } else if (end.code != 0) {
+    std::cout << "exchange host: the tool ended with exit status " << end.code << "\n";
+    result = end.code;
   }
 
   // The host now reads the file back and carries out its lines on its drawing.
@@ -204,8 +207,9 @@ int HostMain(const std::vector<std::string>& args) {
   if (!back) {
     std::cout << "exchange host: the tool removed JWC_TEMP.TXT: nothing to carry out\n";
   } else if (*back == handed) {
-    std::cout << "exchange host: the tool left JWC_TEMP.TXT untouched (Cancel): nothing to "
-                 "carry out\n";
+    // A tool that failed left the file alone, but nobody pressed Cancel.
+    std::cout << "exchange host: the tool left JWC_TEMP.TXT untouched"
+              << (result == 0 ? " (Cancel)" : "") << ": nothing to carry out\n";
   } else {
     std::vector<string> lines;
     platform::TextEncoding enc = platform::TextEncoding::Ansi;
@@ -219,9 +223,11 @@ int HostMain(const std::vector<std::string>& args) {
     }
   }
 
-  const fs::path dir = havePreviews ? fs::path(previews) : toolPath.parent_path();
+  const fs::path dir =
+      a.HasValue("--previews") ? fs::path(a.values.at("--previews")) : toolPath.parent_path();
   const fs::path beforeSvg = dir / "before.svg", afterSvg = dir / "after.svg";
-  if (!WritePreview(beforeSvg, before) || !WritePreview(afterSvg, after)) return 1;
+  if (!WritePreview(beforeSvg, before) || !WritePreview(afterSvg, after))
+    return result ? result : 1;
   std::cout << "exchange host: previews " << beforeSvg.string() << " and " << afterSvg.string()
             << "\n";
   return result;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/Platform.h"
+
 namespace cli {
 
 namespace {
@@ -226,6 +228,59 @@ bool ParseJsonString(std::string_view text, std::size_t& pos, std::u16string& va
   return true;
 }
 
+std::string Indented(std::string_view json) {
+  std::string out;
+  std::size_t depth = 0;
+  bool inString = false;
+  auto breakLine = [&] {
+    out += '\n';
+    out.append(2 * depth, ' ');
+  };
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    out += c;
+    if (inString) {
+      if (c == '\\' && i + 1 < json.size()) {
+        out += json[++i];
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inString = true;
+        break;
+      case '{':
+      case '[':
+        if (i + 1 < json.size() && (json[i + 1] == '}' || json[i + 1] == ']')) {
+          out += json[++i];
+        } else {
+          ++depth;
+          breakLine();
+        }
+        break;
+      case '}':
+      case ']':
+        // The closer goes on a line of its own, one level out.
+        out.pop_back();
+        if (depth > 0) --depth;
+        breakLine();
+        out += c;
+        break;
+      case ',':
+        breakLine();
+        break;
+      case ':':
+        out += ' ';
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
 void JsonWriter::BeforeValue() {
   if (afterKey_) {
     afterKey_ = false;
@@ -277,6 +332,11 @@ void JsonWriter::Bool(bool v) {
 void JsonWriter::Str(std::u16string_view s) {
   BeforeValue();
   AppendJsonString(out_, s);
+}
+void JsonWriter::Str(std::string_view utf8) {
+  std::u16string s;
+  platform::Utf8Decode(utf8, s);
+  Str(s);
 }
 
 }  // namespace cli

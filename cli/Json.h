@@ -22,6 +22,7 @@ class JsonWriter {
   void Real(double v);
   void Bool(bool v);
   void Str(std::u16string_view s);
+  void Str(std::string_view utf8);  // a text of the program's own, in UTF-8
 
   const std::string& Text() const { return out_; }
 
@@ -31,6 +32,11 @@ class JsonWriter {
   std::vector<bool> first_;  // per open container: no element written yet
   bool afterKey_ = false;
 };
+
+// A compact JSON text laid out for reading: each member and element on a line
+// of its own, indented by two blanks per level, a blank after each colon; empty
+// objects and arrays stay "{}" and "[]". The text itself is not checked.
+std::string Indented(std::string_view json);
 
 // The shortest text that reads back to the same double. JSON has no form for
 // infinities and NaN; they are written as the strings "Infinity", "-Infinity"

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "cli/Args.h"
 #include "cli/Common.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/JwwProbe.h"
@@ -438,9 +439,10 @@ std::string RenderSvg(TJGdata& g) {
 }
 
 std::string RenderHelp() {
-  return "Usage: exchange render FILE [-o OUT.svg]\n"
-         "Draws the entities of FILE as an SVG picture on standard output, or into\n"
-         "OUT.svg. The y axis points up; the picture is fitted to the drawing with a\n"
+  return "Usage: exchange render [-o OUT.svg] FILE\n"
+         "Draws the entities of FILE (- for standard input) as an SVG picture on\n"
+         "standard output, or into OUT.svg. The y axis points up; the picture is fitted to the "
+         "drawing with a\n"
          "margin of 5% of its larger side, 1000 pixels along that side.\n"
          "Colours: the host's colour codes through the builders' colour table (codes\n"
          "outside it are black); a solid of colour code 10 in its own RGB value.\n"
@@ -468,35 +470,18 @@ std::string RenderHelp() {
 }
 
 int RenderMain(const std::vector<std::string>& args) {
-  std::string file, out;
-  bool haveFile = false, haveOut = false;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& a = args[k];
-    if (a == "--help" || a == "-h") {
-      std::cout << RenderHelp();
-      return 0;
-    }
-    if (a == "-o") {
-      if (k + 1 >= args.size()) return UsageError("render", "-o needs a file name");
-      out = args[++k];
-      haveOut = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError("render", "unknown option " + a);
-    } else if (!haveFile) {
-      file = a;
-      haveFile = true;
-    } else {
-      return UsageError("render", "only one FILE may be given");
-    }
-  }
-  if (!haveFile) return UsageError("render", "expects a FILE");
+  ParsedArgs a;
+  int status = 0;
+  if (!ParseArgs("render", args, {{"-o", "a file name"}}, 1, RenderHelp, a, status)) return status;
+  if (a.files.empty()) return UsageError("render", "expects a FILE");
   TJGdata g;
-  if (!LoadDrawing(g, file, "render")) return 1;
+  if (!LoadDrawing(g, a.files[0], "render")) return 1;
   std::string svg = RenderSvg(g);
-  if (!haveOut) {
+  if (!a.HasValue("-o")) {
     std::cout << svg;
     return 0;
   }
+  const std::string& out = a.values.at("-o");
   std::ofstream f(out, std::ios::binary | std::ios::trunc);
   f << svg;
   f.close();

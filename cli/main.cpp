@@ -1,23 +1,82 @@
 // The inspection and host program of the exchange library: dump, call, audit,
 // render and host, each a sub-command with its own help.
+#include <array>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/Common.h"
-#include "platform/LargeBlocks.h"
+#include "cli/Suggest.h"
+#include "exchange/JwwVersion.h"
+#include "platform/Platform.h"
 
 namespace cli {
 
+namespace {
+
+struct SubCommand {
+  std::string_view name;
+  int (*main)(const std::vector<std::string>& args);
+  std::string (*help)();
+};
+
+const std::array<SubCommand, 5> kSubCommands = {{
+    {"dump", DumpMain, DumpHelp},
+    {"call", CallMain, CallHelp},
+    {"audit", AuditMain, AuditHelp},
+    {"render", RenderMain, RenderHelp},
+    {"host", HostMain, HostHelp},
+}};
+
+const SubCommand* FindSubCommand(std::string_view name) {
+  for (const SubCommand& s : kSubCommands)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+int UnknownSubCommand(const std::string& name) {
+  std::vector<std::string_view> names{"help"};
+  for (const SubCommand& s : kSubCommands) names.push_back(s.name);
+  std::cerr << "exchange: unknown sub-command " << name << DidYouMean(name, names) << "\n"
+            << "Try 'exchange --help'.\n";
+  return 2;
+}
+
+// `exchange help [SUB]`: the same texts as --help.
+int HelpMain(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::cout << MainHelp();
+    return 0;
+  }
+  if (args.size() > 1) {
+    std::cerr << "exchange help: expects one SUB-COMMAND\nTry 'exchange --help'.\n";
+    return 2;
+  }
+  const SubCommand* s = FindSubCommand(args[0]);
+  if (!s) return UnknownSubCommand(args[0]);
+  std::cout << s->help();
+  return 0;
+}
+
+}  // namespace
+
 std::string MainHelp() {
-  return "Usage: exchange SUB-COMMAND ...\n"
-         "  dump FILE                     the whole state after reading FILE, as JSON\n"
-         "  call [FILE] [--escape-at N]   library operations from standard input\n"
-         "  audit FILE                    lines of FILE that no key takes, or that fall\n"
-         "                                through to a line segment\n"
-         "  render FILE [-o OUT.svg]      the drawing of FILE as an SVG picture\n"
-         "  host [--tool PATH] [FILE]     the host's part of a tool run\n"
-         "'exchange SUB-COMMAND --help' describes each one.\n";
+  return "Usage: exchange SUB-COMMAND [OPTION...] [FILE]\n"
+         "       exchange help [SUB-COMMAND] | --help | --version\n"
+         "Inspects and scripts exchange files (JWC_TEMP.TXT) and plays the host's part\n"
+         "of a tool run.\n"
+         "  dump [--pretty] FILE          the whole state after reading FILE, as JSON\n"
+         "                                (--pretty: indented)\n"
+         "  call [--escape-at N] [FILE]   library operations from standard input\n"
+         "  audit [--json] FILE           lines of FILE that no key takes, or that are\n"
+         "                                read as a line segment without being four\n"
+         "                                numbers (--json: as JSON)\n"
+         "  render [-o OUT.svg] FILE      the drawing of FILE as an SVG picture\n"
+         "  host [--tool PATH] [--previews DIR] [FILE]\n"
+         "                                the host's part of a tool run\n"
+         "FILE - is standard input for dump, audit, render and host.\n"
+         "'exchange help SUB-COMMAND' or 'exchange SUB-COMMAND --help' describes each.\n";
 }
 
 }  // namespace cli
@@ -31,18 +90,21 @@ int main(int argc, char** argv) {
     std::cerr << "exchange: a sub-command is needed\n" << cli::MainHelp();
     return 2;
   }
-  std::string sub = args[0];
+  const std::string sub = args[0];
   args.erase(args.begin());
-  if (sub == "--help" || sub == "-h" || sub == "help") {
+  if (sub == "--help" || sub == "-h") {
     std::cout << cli::MainHelp();
     return 0;
   }
-  if (sub == "dump") return cli::DumpMain(args);
-  if (sub == "call") return cli::CallMain(args);
-  if (sub == "audit") return cli::AuditMain(args);
-  if (sub == "render") return cli::RenderMain(args);
-  if (sub == "host") return cli::HostMain(args);
-  std::cerr << "exchange: unknown sub-command " << sub << "\n"
-            << "Try 'exchange --help'.\n";
-  return 2;
+  if (sub == "--version") {
+    std::cout << "exchange " << JWW_VERSION_STRING << "\n";
+    return 0;
+  }
+  if (sub == "help") return cli::HelpMain(args);
+  if (const cli::SubCommand* s = cli::FindSubCommand(sub)) return s->main(args);
+  if (!sub.empty() && sub[0] == '-') {
+    std::cerr << "exchange: unknown option " << sub << "\nTry 'exchange --help'.\n";
+    return 2;
+  }
+  return cli::UnknownSubCommand(sub);
 }

@@ -7,7 +7,6 @@
 #include "exchange/CommandLine.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
-#include "exchange/Slots.h"
 #include "platform/Platform.h"
 #include "support/MyFunc.h"
 
@@ -178,15 +177,12 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
       file.Append(lineforms::kEmptyFile);
       file.EndLine();
     } else {
-      const std::size_t n = slots::InUse(t_Mem, t_MemN);
-      for (std::size_t i = 0; i < n; ++i) {
-        const string& e = t_Mem[i];
-        file.Append(e);
-        // A head ends in the quote: its text, the next entry, goes on the same line
-        // and is not looked at itself.
-        if (!e.empty() && e.back() == lineforms::kTextQuote && i + 1 < n) file.Append(t_Mem[++i]);
-        file.EndLine();
-      }
+      lineforms::ForEachWrittenLine(t_Mem, static_cast<std::size_t>(t_MemN),
+                                    [&file](std::u16string_view entry, std::u16string_view text) {
+                                      file.Append(entry);
+                                      file.Append(text);
+                                      file.EndLine();
+                                    });
     }
     written = file.Commit();
   } catch (...) {

@@ -4,9 +4,12 @@
 // and writes the exchange file back. Nothing here throws or reports errors.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
+#include "exchange/JwwExport.h"
 #include "exchange/JwwRecords.h"
 #include "platform/LargeBlocks.h"
 #include "support/MyFunc.h"
@@ -29,7 +32,7 @@ inline void GrowForCount(std::vector<T, Alloc>& a, Integer count) {
     a.resize((static_cast<std::size_t>(count) + 999) / 1000 * 1000);
 }
 
-class TJGdata {
+class JWW_API TJGdata {
  public:
   TJGdata();           // Create
   virtual ~TJGdata();  // Destroy
@@ -130,6 +133,46 @@ class TJGdata {
 
   // RGB values of the builders' current colour and solid colour.
   Integer aCol, aSCol;
+
+  // The records in use, for a range-for and std algorithms: the first EntN
+  // entries of EntNo, the first EntLineN records of EntLine, and so on; the
+  // first t_MemN lines of the command buffer. A count outside 0 and the
+  // array's size is taken as the nearest of the two. Valid until the array
+  // next grows.
+  std::span<TJwwEntNo> Order() { return Counted(EntNo, EntN); }
+  std::span<const TJwwEntNo> Order() const { return Counted(EntNo, EntN); }
+  std::span<TJwwEntLine> Lines() { return Counted(EntLine, EntLineN); }
+  std::span<const TJwwEntLine> Lines() const { return Counted(EntLine, EntLineN); }
+  std::span<TJwwEntCircle> Circles() { return Counted(EntCirc, EntCircN); }
+  std::span<const TJwwEntCircle> Circles() const { return Counted(EntCirc, EntCircN); }
+  std::span<TJwwEntArc> Arcs() { return Counted(EntArc, EntArcN); }
+  std::span<const TJwwEntArc> Arcs() const { return Counted(EntArc, EntArcN); }
+  std::span<TJwwEntText> Texts() { return Counted(EntText, EntTextN); }
+  std::span<const TJwwEntText> Texts() const { return Counted(EntText, EntTextN); }
+  std::span<TJwwEntPnt> Points() { return Counted(EntPnt, EntPntN); }
+  std::span<const TJwwEntPnt> Points() const { return Counted(EntPnt, EntPntN); }
+  std::span<TJwwEntMark> Marks() { return Counted(EntMark, EntMarkN); }
+  std::span<const TJwwEntMark> Marks() const { return Counted(EntMark, EntMarkN); }
+  std::span<TJwwEntDim> Dims() { return Counted(EntDim, EntDimN); }
+  std::span<const TJwwEntDim> Dims() const { return Counted(EntDim, EntDimN); }
+  std::span<TJwwEntBlk> Blocks() { return Counted(EntBlk, EntBlkN); }
+  std::span<const TJwwEntBlk> Blocks() const { return Counted(EntBlk, EntBlkN); }
+  std::span<TJwwEntSld2> Solids2() { return Counted(EntSld2, EntSld2N); }
+  std::span<const TJwwEntSld2> Solids2() const { return Counted(EntSld2, EntSld2N); }
+  std::span<TJwwEntSld3> Solids3() { return Counted(EntSld3, EntSld3N); }
+  std::span<const TJwwEntSld3> Solids3() const { return Counted(EntSld3, EntSld3N); }
+  std::span<TJwwEntSld4> Solids4() { return Counted(EntSld4, EntSld4N); }
+  std::span<const TJwwEntSld4> Solids4() const { return Counted(EntSld4, EntSld4N); }
+  std::span<TJwwEntSldC> SolidsC() { return Counted(EntSldC, EntSldCN); }
+  std::span<const TJwwEntSldC> SolidsC() const { return Counted(EntSldC, EntSldCN); }
+  std::span<TJwwEntSldC> SolidsE() { return Counted(EntSldE, EntSldEN); }
+  std::span<const TJwwEntSldC> SolidsE() const { return Counted(EntSldE, EntSldEN); }
+  std::span<TJwwEntSldD> SolidsO() { return Counted(EntSldO, EntSldON); }
+  std::span<const TJwwEntSldD> SolidsO() const { return Counted(EntSldO, EntSldON); }
+  std::span<TJwwEntSldD> SolidsG() { return Counted(EntSldG, EntSldGN); }
+  std::span<const TJwwEntSldD> SolidsG() const { return Counted(EntSldG, EntSldGN); }
+  std::span<string> Commands() { return Counted(t_Mem, t_MemN); }
+  std::span<const string> Commands() const { return Counted(t_Mem, t_MemN); }
 
   // Life cycle and reading.
   void DataInit();
@@ -284,6 +327,15 @@ class TJGdata {
   // reach the private state without widening the public interface.
   struct Reading;
   struct Emitting;
+
+  template <class T, class Alloc>
+  static std::span<T> Counted(std::vector<T, Alloc>& a, Integer n) {
+    return {a.data(), n < 0 ? 0 : std::min(static_cast<std::size_t>(n), a.size())};
+  }
+  template <class T, class Alloc>
+  static std::span<const T> Counted(const std::vector<T, Alloc>& a, Integer n) {
+    return {a.data(), n < 0 ? 0 : std::min(static_cast<std::size_t>(n), a.size())};
+  }
 
   // Read-only and test access to the private state (dump, tests, fuzzing).
   friend struct TJGdataProbe;

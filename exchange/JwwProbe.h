@@ -3,18 +3,21 @@
 // interface only.
 #pragma once
 
+#include <string>
+
 #include "exchange/JwwGaibu.h"
 
 namespace linegrammar {
 class LineObserver;
 }
 
-#define JWW_ATTRIBUTE_FIELDS(X)                                                                  \
-  X(w_FlgLGrp)                                                                                   \
-  X(w_FlgLay) X(w_FlgCol) X(w_FlgLtp) X(w_FlgWid) X(w_FlgMjs) X(w_FlgMbs) X(w_FlgFont)           \
-      X(w_FlgPCol) X(w_FlgSCol) X(w_IPNo) X(w_LGrp) X(w_Lay) X(w_Col) X(w_Ltp) X(w_Wid) X(w_Mjs) \
-          X(w_MjsW) X(w_MjsH) X(w_MjsD) X(w_MjsC) X(w_Mbs) X(w_Font) X(w_Attr) X(w_CrvNo)        \
-              X(w_CrvFl) X(w_DimFl) X(w_PtCol) X(w_SlCol)
+#define JWW_ATTRIBUTE_FIELDS(X)                                                               \
+  X(w_FlgLGrp)                                                                                \
+  X(w_FlgLay)                                                                                 \
+  X(w_FlgCol) X(w_FlgLtp) X(w_FlgWid) X(w_FlgMjs) X(w_FlgMbs) X(w_FlgFont) X(w_FlgPCol)       \
+      X(w_FlgSCol) X(w_IPNo) X(w_LGrp) X(w_Lay) X(w_Col) X(w_Ltp) X(w_Wid) X(w_Mjs) X(w_MjsW) \
+          X(w_MjsH) X(w_MjsD) X(w_MjsC) X(w_Mbs) X(w_Font) X(w_Attr) X(w_CrvNo) X(w_CrvFl)    \
+              X(w_DimFl) X(w_PtCol) X(w_SlCol)
 
 struct TJGdataProbe {
 #define JWW_PROBE_ACCESSOR(name)                   \
@@ -34,6 +37,10 @@ struct TJGdataProbe {
   static void ReadTempLine(TJGdata& g, const string& line) { g.ReadTempLine(line); }
   // OpenTempFile, telling `seen` how each line was taken.
   static bool OpenTempFileSeen(TJGdata& g, const string& fn, linegrammar::LineObserver& seen);
+  // Reads a file's bytes already in memory (standard input) as OpenTempFile
+  // reads a file, with its result, telling `seen` (when given) of every line.
+  static bool LoadTempBytes(TJGdata& g, std::string bytes,
+                            linegrammar::LineObserver* seen = nullptr);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }
   static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "exchange/EntityKinds.h"
 #include "exchange/JwwProbe.h"
@@ -79,10 +81,10 @@ string LayerNameOf(const Tokens& t) {
 }
 
 linegrammar::LineSeen SegmentFromBytes() {
-  return {false, true, 4, {}, &linegrammar::SegmentRow()};
+  return {false, true, 4, {}, &linegrammar::SegmentRow(), {}};
 }
 
-linegrammar::LineSeen BlankLine() { return {true, false, 1, {}, nullptr}; }
+linegrammar::LineSeen BlankLine() { return {true, false, 1, {}, nullptr, {}}; }
 
 }  // namespace
 
@@ -95,7 +97,25 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn, linegrammar::LineObser
     // The file's bytes are held once and each line is decoded into one reused
     // text, so a large drawing costs its bytes and its entities, not a list of lines.
     platform::TextFileReader file;
-    if (!file.Open(fn)) return false;
+    return file.Open(fn) && ReadLines(g, file, seen);
+  } catch (...) {
+    return false;  // no memory to hold the file's bytes
+  }
+}
+
+bool TJGdata::Reading::LoadBytes(TJGdata& g, std::string bytes, linegrammar::LineObserver* seen) {
+  g.MojiCode = false;
+  try {
+    platform::TextFileReader file;
+    return file.OpenBytes(std::move(bytes)) && ReadLines(g, file, seen);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
+                                 linegrammar::LineObserver* seen) {
+  try {
     if (file.Encoding() == platform::TextEncoding::Utf8) g.MojiCode = true;
     if (seen) seen->Opened(file.Encoding());
     platform::LineBytes* const bytes = file.Bytes();
@@ -158,6 +178,10 @@ bool TJGdataProbe::OpenTempFileSeen(TJGdata& g, const string& fn, linegrammar::L
   return TJGdata::Reading::Load(g, fn, &seen);
 }
 
+bool TJGdataProbe::LoadTempBytes(TJGdata& g, std::string bytes, linegrammar::LineObserver* seen) {
+  return TJGdata::Reading::LoadBytes(g, std::move(bytes), seen);
+}
+
 void TJGdata::ReadTempLine(std::u16string_view line) { Reading::Line(*this, line, nullptr); }
 
 void TJGdata::Reading::Line(TJGdata& g, std::u16string_view line, linegrammar::LineObserver* seen) {
@@ -171,7 +195,7 @@ void TJGdata::Reading::Line(TJGdata& g, std::u16string_view line, linegrammar::L
   }
   const linegrammar::Row* row = linegrammar::Match(tokens[0], tokens.n());
   if (row) Carry(*row, g, tokens);
-  if (seen) seen->Seen({false, false, tokens.n(), tokens[0], row});
+  if (seen) seen->Seen({false, false, tokens.n(), tokens[0], row, line});
 }
 
 void TJGdata::Reading::Carry(const linegrammar::Row& row, TJGdata& g, const Tokens& t) {

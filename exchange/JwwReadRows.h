@@ -3,10 +3,12 @@
 // Each effect is named as in JWW_ROW_EFFECTS (LineGrammar.h).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/Tokenizer.h"
+#include "platform/Platform.h"
 
 namespace linegrammar {
 struct Row;
@@ -21,6 +23,11 @@ struct TJGdata::Reading {
 
   // OpenTempFile's work and its result, telling `seen` (when given) of every line.
   static bool Load(TJGdata& g, const string& fn, linegrammar::LineObserver* seen);
+  // The same for a file's bytes already in memory.
+  static bool LoadBytes(TJGdata& g, std::string bytes, linegrammar::LineObserver* seen);
+  // Every line of an opened file into g; false when memory ran out on the way.
+  static bool ReadLines(TJGdata& g, platform::TextFileReader& file,
+                        linegrammar::LineObserver* seen);
   // Room in the store for the entities of the lines still to come.
   static void MakeRoom(TJGdata& g, const platform::LineBytes& file);
   // One decoded line: cut, matched and carried out.

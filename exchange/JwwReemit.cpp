@@ -12,7 +12,7 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 #include "exchange/Slots.h"
-#include "platform/LargeBlocks.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // that what one writes the other takes back.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -38,6 +39,24 @@ inline constexpr std::array<Integer, 5> kFlagBits = {1, 2, 4, 8, 16};
 
 // An entry ending in a double quote is a text head: the next entry is its text.
 inline constexpr char16_t kTextQuote = u'"';
+
+// The lines that writing the first n entries of a command buffer gives, first
+// to last: line(entry, text), where text is the entry after a head (one ending
+// in the quote), which goes onto the head's line unlooked at, else empty. An
+// empty buffer gives no line here; its file holds kEmptyFile.
+template <class Entries, class F>
+void ForEachWrittenLine(const Entries& mem, std::size_t n, F&& line) {
+  n = std::min(n, mem.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& e = mem[i];
+    if (!e.empty() && e.back() == kTextQuote && i + 1 < n) {
+      line(e, mem[i + 1]);
+      ++i;
+    } else {
+      line(e, std::u16string_view());
+    }
+  }
+}
 
 // The host's default font, full-width M and S, a blank and four katakana.
 inline constexpr std::u16string_view kDefaultFont = u"<ＭＳ ゴシック>";

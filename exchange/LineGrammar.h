@@ -17,14 +17,15 @@ namespace linegrammar {
 
 // What a row does with the line that it takes; the reader holds one operation
 // per effect, in this order.
-#define JWW_ROW_EFFECTS(X)                                                                      \
-  X(File)                                                                                       \
-  X(Jikukaku) X(LGrpScale) X(SheetSize) X(MojiWidth) X(MojiHeight) X(MojiDepth) X(MojiColour)   \
-      X(Zusun) X(Area) X(RgbTable) X(LGrpName) X(LayName) X(LGrp) X(Lay) X(Colour) X(LineType)  \
-          X(Width) X(Font) X(TextType) X(MbsCode) X(AttrFlag) X(PointColour) X(PolylineOpen)    \
-              X(DimensionOpen) X(Close) X(IndPoint) X(IndPointTag) X(Circle) X(Arc) X(Text)     \
-                  X(Point) X(Mark) X(Block) X(Solid2Line) X(Solid3Line) X(Solid4Line) X(SolidC) \
-                      X(SolidE) X(SolidO) X(SolidG) X(Segment)
+#define JWW_ROW_EFFECTS(X)                                                                         \
+  X(File)                                                                                          \
+  X(Jikukaku)                                                                                      \
+  X(LGrpScale) X(SheetSize) X(MojiWidth) X(MojiHeight) X(MojiDepth) X(MojiColour) X(Zusun) X(Area) \
+      X(RgbTable) X(LGrpName) X(LayName) X(LGrp) X(Lay) X(Colour) X(LineType) X(Width) X(Font)     \
+          X(TextType) X(MbsCode) X(AttrFlag) X(PointColour) X(PolylineOpen) X(DimensionOpen)       \
+              X(Close) X(IndPoint) X(IndPointTag) X(Circle) X(Arc) X(Text) X(Point) X(Mark)        \
+                  X(Block) X(Solid2Line) X(Solid3Line) X(Solid4Line) X(SolidC) X(SolidE) X(SolidO) \
+                      X(SolidG) X(Segment)
 
 enum class Effect : std::uint8_t {
 #define JWW_EFFECT_ENUM(name) name,
@@ -85,6 +86,7 @@ struct LineSeen {
   Integer tokens = 0;
   std::u16string_view token0;
   const Row* row = nullptr;  // null: no row took the line
+  std::u16string_view text;  // the line as decoded; empty for a line read from its bytes
 };
 
 class LineObserver {

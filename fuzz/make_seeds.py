@@ -153,7 +153,39 @@ def write_read():
         write("fuzz_write_read", name, data)
 
 
+# fuzz_call: a head byte (drawing lines in the low five bits, 0x20 for a UTF-8
+# mark, the Escape query in the top two), a pool index per drawing line, then
+# ten-byte records: operation, form (0 for a good line), eight argument bytes.
+OPERATIONS = 68  # entries of call's table; a selector is taken modulo it
+OPEN, SAVE, SEND, ENT_ALL = 0, 1, 3, 66
+DUMP, MISSPELT, EXTRA, OUT_OF_RANGE = 0xE8, 0xF8, 0xD8, 0xFC
+
+
+def record(op, form=0, args=(1, 2, 3, 4, 5, 6, 7, 8)):
+    return bytes([op, form]) + bytes(args)
+
+
+def call():
+    every_kind = bytes([31]) + bytes(range(31))
+    write("fuzz_call", "operations_first", every_kind
+          + b"".join(record(op, args=(op, 70, 80, 64, 0x90, 0x85, 0xF1, 0xC5)) for op in range(64)))
+    write("fuzz_call", "operations_rest", bytes([0x20 | 17]) + bytes(range(31, 48))
+          + b"".join(record(op) for op in range(64, OPERATIONS)) + record(0, DUMP))
+    # Texts CP932 cannot hold, written and read back through the scratch files,
+    # and the file operations' failures (the directory, a missing one).
+    write("fuzz_call", "file_round_trip", bytes([5]) + bytes([33, 35, 36, 26, 40])
+          + record(SEND, args=(4,) * 8) + record(SEND, args=(0xC6,) * 8) + record(SAVE, args=(3,) * 8)
+          + record(OPEN, args=(3,) * 8) + record(SAVE, args=(0,) * 8) + record(OPEN, args=(1,) * 8)
+          + record(SAVE, args=(1,) * 8) + record(0, DUMP))
+    write("fuzz_call", "escape_during_reemission", bytes([0x80 | 8]) + bytes([26, 31, 32, 33, 36, 39, 43, 44])
+          + record(2) + record(ENT_ALL) + record(0, DUMP) + record(ENT_ALL + 1) + record(0, DUMP))
+    write("fuzz_call", "lines_gone_wrong", bytes([2, 26, 26]) + record(11, EXTRA)
+          + record(6, OUT_OF_RANGE) + record(0, DUMP))
+    write("fuzz_call", "misspelt", bytes([0]) + record(29, MISSPELT))
+
+
 open_temp_file()
 read_line()
 numbers()
 write_read()
+call()

@@ -8,6 +8,8 @@
 #include <limits>
 #include <new>
 
+#include "exchange/JwwExport.h"
+
 namespace platform {
 
 // Blocks of at least this many bytes are large blocks.
@@ -15,19 +17,8 @@ inline constexpr std::size_t kLargeBlockFrom = std::size_t{2} << 20;
 
 // A zeroed block of `bytes` (at least kLargeBlockFrom), or null when the system
 // has no memory for it. It is given back with FreeLargeBlock and the same size.
-void* AllocateLargeBlock(std::size_t bytes) noexcept;
-void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
-// Tells the heap that about `bytes` of small blocks are about to be allocated
-// (a million short strings, say). Once the program has allowed it, and where
-// the system can, the heap grows by that much at once and in large pages,
-// instead of a page fault per 4 KiB as the blocks come; only a hint, and
-// nothing at all until allowed.
-void ExpectSmallBlocks(std::size_t bytes) noexcept;
-// Allows ExpectSmallBlocks to retune the C library's heap. The tuning holds for
-// the whole process (the library then no longer adapts the size from which it
-// maps blocks on their own), so only a program that owns its process turns it
-// on; a library never does.
-void AllowHeapTuning(bool allow) noexcept;
+JWW_API void* AllocateLargeBlock(std::size_t bytes) noexcept;
+JWW_API void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 
 // The allocator of those arrays: a std::vector with it indexes, sizes and grows
 // like any other.

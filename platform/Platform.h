@@ -158,6 +158,9 @@ std::u16string ProgramFilePath();
 // ProgramFilePath().
 void SetProgramFilePathForTesting(std::u16string path);
 std::u16string EffectiveProgramFilePath();
+// The position just past the last path separator of `path` ("/"; on Windows
+// also "\\" and ":"): where its file name begins, 0 when it has no directory.
+std::size_t FileNameStart(std::u16string_view path);
 
 bool FileExists(const std::u16string& name);  // a file, not a directory
 bool FileDelete(const std::u16string& name);
@@ -165,6 +168,18 @@ bool FileDelete(const std::u16string& name);
 // The live state of the Escape key. Tests replace the source with a script.
 bool EscapeKeyDown();
 void SetEscapeKeySource(std::function<bool()> source);  // empty: the live keyboard again
+
+// Tells the heap that about `bytes` of small blocks are about to be allocated
+// (a million short strings, say). Once the program has allowed it, and where
+// the system can, the heap grows by that much at once and in large pages,
+// instead of a page fault per 4 KiB as the blocks come; only a hint, and
+// nothing at all until allowed.
+void ExpectSmallBlocks(std::size_t bytes) noexcept;
+// Allows ExpectSmallBlocks to retune the C library's heap. The tuning holds for
+// the whole process (the library then no longer adapts the size from which it
+// maps blocks on their own), so only a program that owns its process turns it
+// on; a library never does.
+void AllowHeapTuning(bool allow) noexcept;
 
 // The system's message beep (sound type 0xFFFF).
 void MessageBeep();

@@ -1,5 +1,6 @@
-// The test override of the program's path. Kept apart from the system-specific
-// ProgramFilePath() so that both the POSIX and the Win32 layers share it.
+// The test override of the program's path, and where a path's file name
+// begins. Kept apart from the system-specific ProgramFilePath() so that both
+// the POSIX and the Win32 layers share them.
 #include <utility>
 
 #include "platform/Platform.h"
@@ -17,6 +18,23 @@ void SetProgramFilePathForTesting(std::u16string path) { Override() = std::move(
 std::u16string EffectiveProgramFilePath() {
   const std::u16string& path = Override();
   return path.empty() ? ProgramFilePath() : path;
+}
+
+namespace {
+bool IsPathSeparator(char16_t c) {
+#ifdef _WIN32
+  return c == u'\\' || c == u'/' || c == u':';
+#else
+  return c == u'/';
+#endif
+}
+}  // namespace
+
+std::size_t FileNameStart(std::u16string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsPathSeparator(path[i - 1])) return i;
+  }
+  return 0;
 }
 
 }  // namespace platform

@@ -475,6 +475,11 @@ Boolean FileErase(const string& name) { return !name.empty() && platform::FileDe
 
 Boolean EscapeDown() { return platform::EscapeKeyDown(); }
 
+string ProgramDir() {
+  const string program = platform::EffectiveProgramFilePath();
+  return program.substr(0, platform::FileNameStart(program));
+}
+
 Integer MakeRGB(Integer r, Integer g, Integer b) {
   // Wrapping arithmetic: no range checks, and no undefined overflow either.
   const std::uint32_t v = static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(g) * 256u +

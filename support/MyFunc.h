@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/JwwExport.h"
+
 using Integer = std::int32_t;
 using Double = double;
 using Boolean = bool;
@@ -25,24 +27,25 @@ inline bool PointsCoincide(Double xa, Double ya, Double xb, Double yb) {
          BelowTolerance(static_cast<long double>(ya) - yb);
 }
 
-Integer StrToIntZ(std::u16string_view s);
-string IntToText(Integer n);
-Double StrToRealZ(std::u16string_view s);
-string RealToText(Double x);
+JWW_API Integer StrToIntZ(std::u16string_view s);
+JWW_API string IntToText(Integer n);
+JWW_API Double StrToRealZ(std::u16string_view s);
+JWW_API string RealToText(Double x);
 // RealToText(x) written at out, which has room for kRealTextRoom code units;
 // gives the number written. For lines that collect their fields in one buffer.
 inline constexpr std::size_t kRealTextRoom = 32;
-std::size_t RealToChars(Double x, char16_t* out);
-Double PointDistance(Double x1, Double y1, Double x2, Double y2);
-Integer TextLength(const string& s);
-string TextCharAt(const string& s, Integer i);
-Integer TextPos(const string& sub, const string& s);
-string TextFrom(const string& s, Integer i);
-string TextMid(const string& s, Integer i, Integer n);
-string StripBlanks(const string& s);
-Boolean IsHalfWidth(const string& c);
-Integer SurrogateKind(char16_t c);
-Boolean FileThere(const string& name);
-Boolean FileErase(const string& name);
-Boolean EscapeDown();
-Integer MakeRGB(Integer r, Integer g, Integer b);
+JWW_API std::size_t RealToChars(Double x, char16_t* out);
+JWW_API Double PointDistance(Double x1, Double y1, Double x2, Double y2);
+JWW_API Integer TextLength(const string& s);
+JWW_API string TextCharAt(const string& s, Integer i);
+JWW_API Integer TextPos(const string& sub, const string& s);
+JWW_API string TextFrom(const string& s, Integer i);
+JWW_API string TextMid(const string& s, Integer i, Integer n);
+JWW_API string StripBlanks(const string& s);
+JWW_API Boolean IsHalfWidth(const string& c);
+JWW_API Integer SurrogateKind(char16_t c);
+JWW_API Boolean FileThere(const string& name);
+JWW_API Boolean FileErase(const string& name);
+JWW_API Boolean EscapeDown();
+JWW_API string ProgramDir();
+JWW_API Integer MakeRGB(Integer r, Integer g, Integer b);

@@ -49,7 +49,8 @@ TEST(RealToText, QuickWayGivesThePlainRoundingEverywhere) {
       for (int k = 0; k < 40; ++k) {
         std::string t = std::to_string(1 + r() % 9);
         for (int d = 1; d < digits; ++d) t += static_cast<char>('0' + r() % 10);
-        t += "e" + std::to_string(exp - digits + 1);
+        t += 'e';
+        t += std::to_string(exp - digits + 1);
         values.push_back(Parsed(t));
         values.push_back(-Parsed(t));
       }
@@ -139,9 +140,16 @@ TEST(StrToRealZ, QuickWayGivesTheNearestDoubleAsTheGeneralParser) {
     for (int d = 0; d < len; ++d) digits += static_cast<char>('0' + r() % 10);
     if (r() % 4 == 0) digits = std::string(r() % 6, '0') + digits;  // leading zeros
     const std::size_t point = r() % (digits.size() + 1);
-    std::string t = (r() % 3 == 0 ? "-" : "") + digits.substr(0, point);
-    if (r() % 2 == 0) t += "." + digits.substr(point);
-    if (r() % 3 == 0) t += (r() % 2 ? "e" : "E") + std::to_string(static_cast<int>(r() % 61) - 30);
+    std::string t = r() % 3 == 0 ? "-" : "";
+    t += digits.substr(0, point);
+    if (r() % 2 == 0) {
+      t += '.';
+      t += digits.substr(point);
+    }
+    if (r() % 3 == 0) {
+      t += r() % 2 ? 'e' : 'E';
+      t += std::to_string(static_cast<int>(r() % 61) - 30);
+    }
     texts.push_back(t);
   }
   int shown = 0;

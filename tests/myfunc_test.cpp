@@ -216,7 +216,7 @@ TEST(StrToRealZ, AgreesWithPythonOnGeneratedTexts) {
         s += 'x';
         break;
       case 2:
-        s.insert(s.size() / 2, ".");
+        s.insert(s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2), '.');
         break;
       default:
         break;

@@ -136,7 +136,10 @@ TEST(ReadTokens, CutsAtBlanksAndTabsUntilAQuoteOrEquals) {
 
 TEST(ReadTokens, KeepsTheFirst400TokensOfALongerLine) {
   std::u16string line;
-  for (int k = 0; k < 450; ++k) line += (k ? u" " : u"") + U16(std::to_string(k));
+  for (int k = 0; k < 450; ++k) {
+    if (k) line += u' ';
+    line += U16(std::to_string(k));
+  }
   line += u" \"tail text";
   jwwread::Tokens t;
   t.Cut(line);
@@ -148,7 +151,10 @@ TEST(ReadTokens, KeepsTheFirst400TokensOfALongerLine) {
   // An "hrgb" line of that length stores its first 356 values only.
   TJGdata g;
   std::string hrgb = "hrgb";
-  for (int k = 1; k <= 420; ++k) hrgb += " " + std::to_string(k * 10);
+  for (int k = 1; k <= 420; ++k) {
+    hrgb += ' ';
+    hrgb += std::to_string(k * 10);
+  }
   Feed(g, {hrgb});
   EXPECT_EQ(g.RGB[1], 10);
   EXPECT_EQ(g.RGB[356], 3560);

@@ -13,26 +13,10 @@ namespace {
 
 const string kTempFileName = u"JWC_TEMP.TXT";
 
-bool IsPathSeparator(char16_t c) {
-#ifdef _WIN32
-  return c == u'\\' || c == u'/' || c == u':';
-#else
-  return c == u'/';
-#endif
-}
-
-// The position just past the last path separator: where the file name begins.
-std::size_t FileNameStart(const string& path) {
-  for (std::size_t i = path.size(); i > 0; --i) {
-    if (IsPathSeparator(path[i - 1])) return i;
-  }
-  return 0;
-}
-
 // The program's path with its extension replaced by ".dat" (appended when the
 // file name has none).
 string MemoryFileName(const string& programPath) {
-  const std::size_t nameStart = FileNameStart(programPath);
+  const std::size_t nameStart = platform::FileNameStart(programPath);
   const std::size_t dot = programPath.rfind(u'.');
   if (dot != string::npos && dot >= nameStart) return programPath.substr(0, dot) + u".dat";
   return programPath + u".dat";
@@ -53,9 +37,8 @@ TForm1::TForm1(TFormView& view) : view_(view) {}
 TForm1::~TForm1() = default;
 
 void TForm1::FormShow() {
-  const string program = platform::EffectiveProgramFilePath();
-  AppPath = program.substr(0, FileNameStart(program));
-  DatFile = MemoryFileName(program);
+  AppPath = ProgramDir();
+  DatFile = MemoryFileName(platform::EffectiveProgramFilePath());
   OpenDatFile();
   OKflag = false;
   Shown = true;

@@ -2,6 +2,7 @@
 // size and marked for large pages, so that the system backs them with 2 MiB
 // pages even where it does so only on request.
 #include "platform/LargeBlocks.h"
+#include "platform/Platform.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -2,6 +2,7 @@
 // hands out zeroed. Large pages there need a privilege a tool does not hold,
 // so the pages stay ordinary.
 #include "platform/LargeBlocks.h"
+#include "platform/Platform.h"
 
 #include <windows.h>
 

@@ -1,8 +1,10 @@
 """exchange audit: ignored lines and lines that fall through to a segment, with
 their line numbers and reasons, the summary and the exit status."""
+import json
+import subprocess
 import unittest
 
-from cli_support import data, run
+from cli_support import DATA, EXCHANGE, data, run
 
 
 class Audit(unittest.TestCase):
@@ -40,8 +42,30 @@ class Audit(unittest.TestCase):
         self.assertEqual(code, 0, out)
         self.assertIn("UTF-8 with mark", out)
 
+    def test_json_holds_the_same_findings(self):
+        code, out, err = run("audit", "--json", data("audit_mixed.txt"))
+        self.assertEqual(code, 1, err)
+        d = json.loads(out)
+        text = run("audit", data("audit_mixed.txt"))[1].splitlines()
+        self.assertEqual(["%d: %s: %s" % (f["line"], f["kind"], f["reason"])
+                          for f in d["findings"]], text[:-1])
+        self.assertEqual(d["findings"][0]["text"], "hk")
+        summary = d["summary"]
+        self.assertEqual((summary["lines"], summary["entities"], summary["ignored"],
+                          summary["fellThrough"], summary["encoding"]), (10, 4, 4, 2, "CP932"))
+        self.assertEqual((summary["byKind"]["line"], summary["byKind"]["circle"],
+                          summary["byKind"]["solidG"]), (3, 1, 0))
+
+    def test_standard_input(self):
+        with open(data("audit_mixed.txt"), "rb") as f:
+            r = subprocess.run([EXCHANGE, "audit", "-"], stdin=f, capture_output=True)
+        self.assertEqual((r.returncode, r.stdout.decode()),
+                         run("audit", data("audit_mixed.txt"))[:2])
+
     def test_bad_usage(self):
-        for args, want in [(("audit",), 2), (("audit", "/nonexistent/x"), 1)]:
+        for args, want in [(("audit",), 2), (("audit", "/nonexistent/x"), 1),
+                           (("audit", "--frob", "x"), 2), (("audit", "a", "b"), 2),
+                           (("audit", DATA), 1)]:
             with self.subTest(args=args):
                 self.assertEqual(run(*args)[0], want)
 

@@ -83,11 +83,16 @@ class CallErrors(TempDirCase):
             ("S_Init\nFoo 1\n", 2, "unknown operation Foo"),
             ("# comment\n\nS_Line 1 2 3\n", 3, "expects 4 arguments, got 3"),
             ("S_LGrp 1.5\n", 1, "argument 1 must be an integer, got 1.5"),
-            ("S_LGrp 2147483648\n", 1, "must be an integer"),
-            ("S_LGrp -2147483649\n", 1, "must be an integer"),
+            ("S_LGrp 2147483648\n", 1, "argument 1 is out of range for a 32-bit integer"),
+            ("S_LGrp -2147483649\n", 1, "argument 1 is out of range for a 32-bit integer"),
+            ("S_LGrp 99999999999999999999999\n", 1, "out of range"),
             ("S_Line 0 0 1 x\n", 1, "argument 4 must be a real, got x"),
             ("S_Line 0 0 1 .\n", 1, "argument 4 must be a real"),
-            ("S_Line 0 0 1 1e400\n", 1, "argument 4 is beyond the range of a double"),
+            ("S_Line 0 0 1 1e400\n", 1, "argument 4 is out of range for a double"),
+            ("S_Lnie 0 0 1 1\n", 1, "unknown operation S_Lnie (did you mean S_Line?)"),
+            ("s_init\n", 1, "(did you mean S_Init?)"),
+            ("S_Sold2 0 0 1 1\n", 1, "(did you mean S_Solid2?)"),
+            ("Dump\n", 1, "(did you mean dump?)"),
             ("S_Comment abc\n", 1, "must be a string"),
             ('S_Comment "a\\q"\n', 1, "unknown escape"),
             ('S_Comment "abc\n', 1, "no closing double quote"),
@@ -104,6 +109,58 @@ class CallErrors(TempDirCase):
                 self.assertIn("line %d:" % line, err)
                 self.assertIn(words, err)
 
+    def test_unknown_name_far_from_every_operation_names_none(self):
+        code, out, err = run("call", stdin="Frobnicate 1\n")
+        self.assertEqual(code, 2)
+        self.assertNotIn("did you mean", err)
+
+    def test_failed_file_operations_are_told_and_the_script_goes_on(self):
+        out = self.path("out.txt")
+        script = "\n".join([
+            'SaveTempFile "/nonexistent/x.txt"',
+            "SaveTempFile " + json.dumps(self.dir),
+            'OpenTempFile "/nonexistent"',
+            "OpenTempFile " + json.dumps(self.dir),
+            'SendMem "after"',
+            "SaveTempFile " + json.dumps(out),
+        ]) + "\n"
+        code, stdout, err = run("call", stdin=script)
+        self.assertEqual(code, 1)
+        lines = err.splitlines()
+        self.assertEqual(lines, [
+            'exchange call: line 1: SaveTempFile failed: "/nonexistent/x.txt": cannot be '
+            'written',
+            "exchange call: line 2: SaveTempFile failed: %s: is a directory" % json.dumps(
+                self.dir),
+            'exchange call: line 3: OpenTempFile failed: "/nonexistent": no such file',
+            "exchange call: line 4: OpenTempFile failed: %s: is a directory" % json.dumps(
+                self.dir),
+        ])
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), b"after\r\n")
+
+    def test_characters_lost_in_the_code_page_are_counted_by_line(self):
+        out = self.path("out.txt")
+        # U+00E9, U+2603 and the pair for U+1F600 have no CP932 form; the kana has.
+        script = "\n".join([
+            'SendMem "\\u3042 plain"',
+            'SendMem "caf\\u00e9 \\u2603"',
+            'S_Text 1 0 0 10 0 "\\ud83d\\ude00"',
+            "SaveTempFile " + json.dumps(out),
+        ]) + "\n"
+        code, stdout, err = run("call", stdin=script)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(err, 'exchange call: line 4: SaveTempFile %s: 3 characters that CP932 '
+                              'cannot hold were written as "?" in lines 2 and 3\n' % json.dumps(out))
+        with open(out, "rb") as f:
+            self.assertEqual(f.read().split(b"\r\n")[1:3], [b"caf? ?", b'cv 0 0 10 0 "?'])
+
+    def test_utf8_file_loses_nothing(self):
+        out = self.path("out.txt")
+        script = 'SendMem "\\u2603"\nSaveTempFile %s\n' % json.dumps(out)
+        code, stdout, err = run("call", data("every_kind.txt"), stdin="S_Init\n" + script)
+        self.assertEqual((code, err), (0, ""))
+
     def test_lines_before_the_error_are_carried_out_none_after(self):
         first, second = self.path("first.txt"), self.path("second.txt")
         script = 'SendMem "a"\nSaveTempFile %s\nS_Line 1\nSaveTempFile %s\n' % (
@@ -118,7 +175,9 @@ class CallErrors(TempDirCase):
     def test_bad_usage_and_missing_file(self):
         cases = [(("call", "--escape-at"), 2), (("call", "--escape-at", "0"), 2),
                  (("call", "--escape-at", "x"), 2), (("call", "--frob"), 2),
-                 (("call", "a", "b"), 2), (("call", self.path("none.txt")), 1)]
+                 (("call", "a", "b"), 2), (("call", "-"), 2),
+                 (("call", "--escape-at", "2147483648"), 2),
+                 (("call", self.path("none.txt")), 1), (("call", self.dir), 1)]
         for args, want in cases:
             with self.subTest(args=args):
                 code, out, err = run(*args, stdin="S_Init\n")

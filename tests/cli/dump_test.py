@@ -1,9 +1,11 @@
 """exchange dump: the whole state after reading, checked field by field against
 what the reader must make of a fixture with every entity kind."""
 import json
+import os
+import subprocess
 import unittest
 
-from cli_support import TempDirCase, data, run
+from cli_support import DATA, EXCHANGE, TempDirCase, data, run
 
 
 def att(ipno, lgrp, lay, col, ltp, wid, attr):
@@ -99,6 +101,48 @@ class DumpEveryKind(unittest.TestCase):
         self.assertFalse("0.1000" in self.raw)
 
 
+class DumpForms(unittest.TestCase):
+    def test_pretty_is_the_same_document_indented(self):
+        compact = run("dump", data("every_kind.txt"))[1]
+        code, pretty, err = run("dump", "--pretty", data("every_kind.txt"))
+        self.assertEqual(code, 0, err)
+        self.assertEqual(json.loads(pretty), json.loads(compact))
+        lines = pretty.splitlines()
+        self.assertEqual((lines[0], lines[1]), ("{", '  "w_FlgLGrp": false,'))
+        self.assertIn('  "Mojisyu": [\n    {\n      "MjsW": 1,', pretty)
+        self.assertIn('  "t_Mem": [],', pretty)  # empty arrays stay on their line
+        self.assertEqual(lines[-1], "}")
+
+    def test_pretty_leaves_strings_alone(self):
+        # Brackets, commas, colons and escaped quotes inside a text are no layout.
+        text = 'ch 0 0 1 0 "{"a": [1, 2]} \\"x\\" \\\r\n'
+        r = subprocess.run([EXCHANGE, "dump", "--pretty", "-"], input=text.encode(),
+                           capture_output=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = r.stdout.decode("utf-8")
+        self.assertEqual(json.loads(out)["EntText"][0]["st"], '{"a": [1, 2]} \\"x\\" \\')
+        self.assertIn('"st": "{\\"a\\": [1, 2]} \\\\\\"x\\\\\\" \\\\"\n', out)
+
+    def test_standard_input(self):
+        with open(data("every_kind.txt"), "rb") as f:
+            blob = f.read()
+        r = subprocess.run([EXCHANGE, "dump", "-"], input=blob, capture_output=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout.decode("utf-8"), run("dump", data("every_kind.txt"))[1])
+
+    def test_every_fixture_gives_json(self):
+        fixtures = []
+        for folder in [DATA, os.path.join(DATA, "..", "..", "data"),
+                       os.path.join(DATA, "..", "..", "tool", "data")]:
+            fixtures += [os.path.join(folder, n) for n in sorted(os.listdir(folder))]
+        self.assertGreater(len(fixtures), 10)
+        for path in fixtures:
+            with self.subTest(fixture=os.path.basename(path)):
+                code, out, err = run("dump", path)
+                self.assertEqual(code, 0, err)
+                json.loads(out)
+
+
 class DumpTexts(TempDirCase):
     def test_lone_surrogate_kept_as_escape(self):
         # UTF-16 can carry a lone surrogate, which has no UTF-8 form.
@@ -112,9 +156,10 @@ class DumpTexts(TempDirCase):
 
     def test_missing_file_and_bad_usage(self):
         cases = [(("dump", self.path("none.txt")), 1, "no such file"),
-                 (("dump", self.dir), 1, "no such file"),
-                 (("dump",), 2, "exactly one FILE"),
-                 (("dump", "a", "b"), 2, "exactly one FILE")]
+                 (("dump", self.dir), 1, self.dir + ": is a directory"),
+                 (("dump", "--pretty"), 2, "expects a FILE"),
+                 (("dump",), 2, "expects a FILE"),
+                 (("dump", "a", "b"), 2, "only one FILE")]
         for args, want, words in cases:
             with self.subTest(args=args):
                 code, out, err = run(*args)

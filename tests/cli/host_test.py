@@ -78,6 +78,24 @@ class HostWithStandIns(TempDirCase):
                                                                  "rb") as g:
             self.assertEqual(f.read(), g.read())
 
+    def test_tool_status_is_the_exit_status(self):
+        cases = [("exit 3\n", 3, "ended with exit status 3", "untouched: nothing"),
+                 ("kill -TERM $$\n", 128 + 15, "ended by signal 15", "untouched: nothing"),
+                 ("echo 0 0 1 1 > \"$here/JWC_TEMP.TXT\"; exit 4\n", 4, "exit status 4",
+                  "wrote back 1 line")]
+        for body, want, words, outcome in cases:
+            with self.subTest(body=body):
+                code, out, err = self.host(self.tool(body))
+                self.assertEqual(code, want, err)
+                self.assertIn(words, out)
+                self.assertIn(outcome, out)
+                self.assertNotIn("Cancel", out)
+
+    def test_directory_as_file(self):
+        code, out, err = self.host(self.tool("exit 0\n"), self.dir)
+        self.assertEqual(code, 1)
+        self.assertIn(self.dir + ": is a directory", err)
+
     def test_failures(self):
         cases = [(("host", "--tool", self.path("none")), 1, "no such tool"),
                  (("host", "--tool"), 2, "needs a path"),

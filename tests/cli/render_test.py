@@ -8,7 +8,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-from cli_support import TempDirCase, data, read_png, run
+from cli_support import EXCHANGE, TempDirCase, data, read_png, run
 
 
 def is_red(p):
@@ -87,8 +87,15 @@ class RenderText(TempDirCase):
         self.assertEqual(count, {"polyline": 6, "polygon": 7, "text": 3, "circle": 1,
                                  "path": 1, "rect": 2})
 
+    def test_standard_input(self):
+        with open(data("every_kind.txt"), "rb") as f:
+            r = subprocess.run([EXCHANGE, "render", "-"], stdin=f, capture_output=True)
+        self.assertEqual((r.returncode, r.stdout.decode("utf-8")),
+                         run("render", data("every_kind.txt"))[:2])
+
     def test_bad_usage(self):
         for args, want in [(("render",), 2), (("render", "x", "-o"), 2),
+                           (("render", self.dir), 1),
                            (("render", self.path("none.txt")), 1),
                            (("render", data("two_lines.txt"), "-o", self.dir), 1)]:
             with self.subTest(args=args):

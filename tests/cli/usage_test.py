@@ -1,4 +1,5 @@
 """exchange --help, SUB --help and bad usage."""
+import re
 import unittest
 
 from cli_support import run
@@ -7,9 +8,9 @@ from cli_support import run
 class Usage(unittest.TestCase):
     def test_help(self):
         cases = [(("--help",), "Usage: exchange SUB-COMMAND"),
-                 (("dump", "--help"), "Usage: exchange dump FILE"),
+                 (("dump", "--help"), "Usage: exchange dump [--pretty] FILE"),
                  (("call", "--help"), "S_Attr integer integer integer integer integer"),
-                 (("audit", "--help"), "Usage: exchange audit FILE"),
+                 (("audit", "--help"), "Usage: exchange audit [--json] FILE"),
                  (("render", "--help"), "he the"),
                  (("host", "--help"), "--tool PATH")]
         for args, words in cases:
@@ -17,6 +18,27 @@ class Usage(unittest.TestCase):
                 code, out, err = run(*args)
                 self.assertEqual((code, err), (0, ""))
                 self.assertIn(words, out)
+
+    def test_help_sub_gives_the_same_text_as_sub_help(self):
+        for sub in ["dump", "call", "audit", "render", "host"]:
+            with self.subTest(sub=sub):
+                self.assertEqual(run("help", sub), run(sub, "--help"))
+        self.assertEqual(run("help"), run("--help"))
+
+    def test_main_usage_lists_every_option_of_every_sub_command(self):
+        main = run("--help")[1]
+        for sub in ["dump", "call", "audit", "render", "host"]:
+            usage = run(sub, "--help")[1].splitlines()[0]
+            options = re.findall(r"\[(-[^\]]*)\]", usage)
+            self.assertTrue(options, usage)
+            for option in options:
+                with self.subTest(sub=sub, option=option):
+                    self.assertIn("[%s]" % option, main)
+
+    def test_version(self):
+        code, out, err = run("--version")
+        self.assertEqual((code, err), (0, ""))
+        self.assertRegex(out, r"^exchange \d+\.\d+\.\d+\n$")
 
     def test_call_help_lists_every_operation_form(self):
         out = run("call", "--help")[1]
@@ -27,11 +49,26 @@ class Usage(unittest.TestCase):
             self.assertIn("  " + line + "\n", out)
 
     def test_bad_usage(self):
-        for args in [(), ("frob",), ("dump", "--frob", "x")]:
+        for args in [(), ("frob",), ("--frob",), ("dump", "--frob", "x"), ("help", "frob"),
+                     ("help", "dump", "call")]:
             with self.subTest(args=args):
                 code, out, err = run(*args)
                 self.assertEqual(code, 2)
                 self.assertNotEqual(err, "")
+
+    def test_unknown_sub_command_names_the_nearest(self):
+        cases = [("aduit", "(did you mean audit?)"), ("rendr", "(did you mean render?)"),
+                 ("Dump", "(did you mean dump?)"), ("hepl", "(did you mean help?)"),
+                 ("frobnicate", None)]
+        for sub, words in cases:
+            with self.subTest(sub=sub):
+                code, out, err = run(sub)
+                self.assertEqual(code, 2)
+                self.assertIn("unknown sub-command " + sub, err)
+                if words:
+                    self.assertIn(words, err)
+                else:
+                    self.assertNotIn("did you mean", err)
 
 
 if __name__ == "__main__":

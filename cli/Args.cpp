@@ -1,0 +1,43 @@
+#include "cli/Args.h"
+
+#include <iostream>
+
+#include "cli/Common.h"
+
+namespace cli {
+
+bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
+               const std::vector<OptionSpec>& specs, std::size_t maxFiles, std::string (*help)(),
+               ParsedArgs& parsed, int& status) {
+  auto refuse = [&](const std::string& message) {
+    status = UsageError(sub, message);
+    return false;
+  };
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (a == "--help" || a == "-h") {
+      std::cout << help();
+      status = 0;
+      return false;
+    }
+    if (a.empty() || a[0] != '-' || IsStandardInput(a)) {
+      if (parsed.files.size() == maxFiles)
+        return refuse(maxFiles == 1 ? "only one FILE may be given" : "no FILE is taken");
+      parsed.files.push_back(a);
+      continue;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : specs)
+      if (s.name == a) spec = &s;
+    if (!spec) return refuse("unknown option " + a);
+    if (spec->value.empty()) {
+      parsed.flags.insert(a);
+    } else {
+      if (k + 1 >= args.size()) return refuse(a + " needs " + std::string(spec->value));
+      parsed.values[a] = args[++k];
+    }
+  }
+  return true;
+}
+
+}  // namespace cli

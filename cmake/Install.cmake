@@ -1,0 +1,48 @@
+# Installing the SDK: the library with its public headers under
+# include/jwwexchange/ (so that a tool writes #include "exchange/JwwGaibu.h"),
+# the CMake package JwwExchange and the pkg-config file jwwgaibu.pc. The
+# programs add their own install rules beside their targets. Every path comes
+# from GNUInstallDirs, so a packager may move any of them.
+include(CMakePackageConfigHelpers)
+
+set(JWW_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/jwwexchange)
+set(JWW_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/JwwExchange)
+
+install(TARGETS jwwgaibu EXPORT JwwExchangeTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  FILE_SET HEADERS DESTINATION ${JWW_INSTALL_INCLUDEDIR}
+  FILE_SET generated_headers DESTINATION ${JWW_INSTALL_INCLUDEDIR})
+install(EXPORT JwwExchangeTargets
+  NAMESPACE JwwExchange::
+  FILE JwwExchangeTargets.cmake
+  DESTINATION ${JWW_INSTALL_CMAKEDIR})
+
+configure_package_config_file(cmake/JwwExchangeConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/JwwExchangeConfig.cmake
+  INSTALL_DESTINATION ${JWW_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/JwwExchangeConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/JwwExchangeConfig.cmake
+  ${PROJECT_BINARY_DIR}/JwwExchangeConfigVersion.cmake
+  DESTINATION ${JWW_INSTALL_CMAKEDIR})
+
+# pkg-config finds the prefix from the file's own place, so the installed tree
+# may be moved (cmake --install --prefix, a package's root).
+file(RELATIVE_PATH JWW_PC_PREFIX_FROM_PCDIR
+  ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+file(RELATIVE_PATH JWW_PC_LIBDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_LIBDIR})
+file(RELATIVE_PATH JWW_PC_INCLUDEDIR ${CMAKE_INSTALL_PREFIX}
+  ${CMAKE_INSTALL_FULL_INCLUDEDIR}/jwwexchange)
+string(REGEX REPLACE "/$" "" JWW_PC_PREFIX_FROM_PCDIR "${JWW_PC_PREFIX_FROM_PCDIR}")
+set(JWW_PC_LIBS "-ljwwgaibu")
+if(NOT BUILD_SHARED_LIBS)
+  # A static library brings its own needs to every link.
+  foreach(lib ${JWW_SYSTEM_LIBRARIES})
+    string(APPEND JWW_PC_LIBS " -l${lib}")
+  endforeach()
+endif()
+configure_file(cmake/jwwgaibu.pc.in ${PROJECT_BINARY_DIR}/jwwgaibu.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/jwwgaibu.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

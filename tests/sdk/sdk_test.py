@@ -1,0 +1,213 @@
+"""The library as a tool author gets it: the example tools run under
+`exchange host`, built in the tree and once more as an outside project against
+the installed SDK (CMake package and pkg-config), the installed file list, and
+the Debian package's contents, installation and removal."""
+import glob
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+EXCHANGE = os.environ["EXCHANGE"]
+BUILD = os.environ["JWW_BUILD"]
+SOURCE = os.environ["JWW_SOURCE"]
+CMAKE = os.environ["CMAKE"]
+CPACK = os.environ["CPACK"]
+CXX = os.environ["CXX"]
+IN_TREE_TOOLS = {"circle_tool": os.environ["CIRCLE_TOOL"],
+                 "midpoint_labels": os.environ["MIDPOINT_LABELS"]}
+PROGRAMS = os.environ["PROGRAMS"].split(",")  # the programs the build installs
+
+# What each example writes back for the host's built-in sample drawing (layer
+# group 0, layer 1, colour 2; three segments of a polyline, 160, 100 and 160 long).
+EXPECTED = {
+    "circle_tool": ["lg0", "ly1", "ci 0 0 25", 'ch 0 30 1 0 "半径 25'],
+    "midpoint_labels": ["lg0", "ly1", "lc2",
+                        "ci 100 20 2", 'ch 103 23 1 0 "160',
+                        "ci 180 70 2", 'ch 183 73 1 0 "100',
+                        "ci 100 120 2", 'ch 103 123 1 0 "160'],
+}
+
+PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/JwwRecords.h", "exchange/JwwVersion.h",
+                  "exchange/JwwExport.h", "support/MyFunc.h", "platform/LargeBlocks.h"}
+
+
+def check(cmd, **kw):
+    r = subprocess.run(cmd, capture_output=True, text=True, **kw)
+    if r.returncode != 0:
+        raise AssertionError(f"{' '.join(cmd)} failed ({r.returncode}):\n{r.stdout}\n{r.stderr}")
+    return r.stdout
+
+
+def installed_files(root):
+    files = set()
+    for dirpath, _, names in os.walk(root):
+        for n in names:
+            files.add(os.path.relpath(os.path.join(dirpath, n), root))
+    return files
+
+
+def expected_files(libdir, lib_files):
+    cmake = f"{libdir}/cmake/JwwExchange"
+    return ({f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
+            | {f"bin/{p}" for p in PROGRAMS}
+            | {"share/man/man1/exchange.1", "share/bash-completion/completions/exchange"}
+            | {f"{libdir}/{f}" for f in lib_files}
+            | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
+               f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"})
+
+
+def without_config_targets(files):
+    """The file list without the per-build-type targets file, which is checked apart."""
+    return {f for f in files if "JwwExchangeTargets-" not in f}
+
+
+class TempDir(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="jww-sdk-test-")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def path(self, *parts):
+        return os.path.join(self.dir, *parts)
+
+    def run_under_host(self, tool, name):
+        """Runs the tool alone in a directory under `exchange host`; gives its lines."""
+        where = self.path("run-" + name)
+        os.makedirs(where)
+        copy = os.path.join(where, os.path.basename(tool))
+        shutil.copy2(tool, copy)
+        check([EXCHANGE, "host", "--tool", copy, "--previews", where])
+        with open(os.path.join(where, "JWC_TEMP.TXT"), "rb") as f:
+            data = f.read()
+        self.assertTrue(data.endswith(b"\r\n"), data)
+        return data.decode("cp932").split("\r\n")[:-1]
+
+    def assert_examples_work(self, tools, how):
+        for name, tool in tools.items():
+            with self.subTest(how=how, tool=name):
+                self.assertEqual(self.run_under_host(tool, f"{how}-{name}"), EXPECTED[name])
+
+
+class InTree(TempDir):
+    def test_examples_under_the_host(self):
+        self.assert_examples_work(IN_TREE_TOOLS, "in-tree")
+
+    def test_readme_shows_the_circle_tool_as_it_compiles(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        with open(os.path.join(SOURCE, "examples", "circle_tool.cpp"), encoding="utf-8") as f:
+            source = f.read()
+        self.assertIn("```cpp\n" + source + "```\n", readme)
+
+
+class Subproject(TempDir):
+    def test_library_alone_inside_another_project(self):
+        build = self.path("build")
+        check([CMAKE, "-S", os.path.join(SOURCE, "tests", "sdk", "subproject"), "-B", build,
+               f"-DJWW_SOURCE={SOURCE}", f"-DCMAKE_CXX_COMPILER={CXX}"])
+        targets = check([CMAKE, "--build", build, "--target", "help"])
+        self.assertIn(" jwwgaibu\n", targets)
+        for program in ("exchange", "rectangle", "myfunc_test", "midpoint_labels"):
+            self.assertNotIn(f" {program}\n", targets)
+        check([CMAKE, "--build", build, "--parallel", "4"])
+        tool = os.path.join(build, "circle_tool")
+        self.assertEqual(self.run_under_host(tool, "subproject"), EXPECTED["circle_tool"])
+
+
+class Installed(TempDir):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = tempfile.mkdtemp(prefix="jww-sdk-prefix-")
+        check([CMAKE, "--install", BUILD, "--prefix", cls.prefix])
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.prefix, ignore_errors=True)
+
+    def lib_files(self):
+        return {os.path.basename(p) for p in glob.glob(os.path.join(self.prefix, "lib", "libjwwgaibu*"))}
+
+    def test_file_list(self):
+        files = installed_files(self.prefix)
+        self.assertEqual(without_config_targets(files), expected_files("lib", self.lib_files()))
+        self.assertTrue(self.lib_files() & {"libjwwgaibu.a", "libjwwgaibu.so"}, files)
+        self.assertEqual(len([f for f in files if "JwwExchangeTargets-" in f]), 1, files)
+
+    def test_examples_built_with_find_package(self):
+        build = self.path("build")
+        check([CMAKE, "-S", os.path.join(SOURCE, "examples"), "-B", build,
+               f"-DCMAKE_PREFIX_PATH={self.prefix}", f"-DCMAKE_CXX_COMPILER={CXX}"])
+        check([CMAKE, "--build", build])
+        self.assert_examples_work({n: os.path.join(build, n) for n in EXPECTED}, "find_package")
+
+    def test_examples_built_with_pkg_config(self):
+        if shutil.which("pkg-config") is None:
+            self.skipTest("no pkg-config")
+        env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(self.prefix, "lib", "pkgconfig"))
+        flags = check(["pkg-config", "--cflags", "--libs", "jwwgaibu"], env=env).split()
+        tools = {}
+        for name in EXPECTED:
+            tools[name] = self.path(name)
+            check([CXX, "-std=c++20", os.path.join(SOURCE, "examples", name + ".cpp"),
+                   "-o", tools[name], *flags])
+        self.assert_examples_work(tools, "pkg-config")
+
+    def test_version_file_takes_the_same_major_version_only(self):
+        """Asked as find_package asks it: a wanted version in, compatible or not out."""
+        version_file = os.path.join(self.prefix, "lib", "cmake", "JwwExchange",
+                                    "JwwExchangeConfigVersion.cmake")
+        for wanted, compatible in [("1.0.0", True), ("1.0", True), ("1", True),
+                                   ("2.0.0", False), ("0.9", False), ("1.1", False)]:
+            with self.subTest(wanted=wanted):
+                parts = (wanted.split(".") + ["0", "0"])[:3]
+                script = self.path(f"ask-{wanted}.cmake")
+                with open(script, "w") as f:
+                    f.write(f"set(PACKAGE_FIND_VERSION {wanted})\n"
+                            f"set(PACKAGE_FIND_VERSION_MAJOR {parts[0]})\n"
+                            f"set(PACKAGE_FIND_VERSION_MINOR {parts[1]})\n"
+                            f"set(PACKAGE_FIND_VERSION_PATCH {parts[2]})\n"
+                            f"set(PACKAGE_FIND_VERSION_COUNT {len(wanted.split('.'))})\n"
+                            f"include({version_file})\n"
+                            f"message(\"compatible=${{PACKAGE_VERSION_COMPATIBLE}}\")\n")
+                r = subprocess.run([CMAKE, "-P", script], capture_output=True, text=True)
+                self.assertIn(f"compatible={'TRUE' if compatible else 'FALSE'}", r.stderr)
+
+
+class DebianPackage(TempDir):
+    def setUp(self):
+        super().setUp()
+        if shutil.which("dpkg-deb") is None:
+            self.skipTest("no dpkg-deb")
+        check([CPACK, "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+               "-B", self.path("out")])
+        (self.deb,) = glob.glob(self.path("out", "*.deb"))
+
+    def test_contents_install_and_removal(self):
+        listing = check(["dpkg-deb", "--contents", self.deb])
+        files = {line.split()[-1].removeprefix("./usr/") for line in listing.splitlines()
+                 if not line.startswith("d")}
+        libs = {os.path.basename(f) for f in files if os.path.basename(f).startswith("libjwwgaibu")}
+        self.assertEqual(without_config_targets(files), expected_files("lib", libs))
+        self.assertEqual(check(["dpkg-deb", "--field", self.deb, "Package"]).strip(), "jwwexchange")
+
+        # Installed into a throwaway root of its own, never into this machine's.
+        if shutil.which("dpkg") is None:
+            return
+        root = self.path("root")
+        for d in ("var/lib/dpkg/info", "var/lib/dpkg/updates"):
+            os.makedirs(os.path.join(root, d))
+        open(os.path.join(root, "var/lib/dpkg/status"), "w").close()
+        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--force-not-root",
+                "--force-script-chrootless"]
+        check([*dpkg, "--force-depends", "--install", self.deb])
+        self.assertEqual(without_config_targets(installed_files(os.path.join(root, "usr"))),
+                         expected_files("lib", libs))
+        check([*dpkg, "--remove", "jwwexchange"])
+        self.assertEqual(installed_files(os.path.join(root, "usr")), set())
+
+
+if __name__ == "__main__":
+    unittest.main()
