@@ -34,7 +34,6 @@ int main(int argc, char** argv) {
   }
   // The run measures the library, not a display connection.
   platform::SetEscapeKeySource([] { return false; });
-  platform::AllowHeapTuning(true);  // as the exchange program does
   TJGdata g;
   g.OpenTempFile(inName);
   if (g.EntN == 0) {

@@ -97,11 +97,4 @@ BENCHMARK(BM_EscapeQueryUncached);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  platform::AllowHeapTuning(true);  // as the exchange program does
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

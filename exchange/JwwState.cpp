@@ -82,6 +82,6 @@ void TJGdata::DataFree() {
   Release(IPoints);
   Release(EntNo);
   entitykinds::ForEach([this](auto k) { Release(k.Array(*this)); });
-  Release(t_Mem);
+  t_Mem.Release();
   Release(t_PLine);
 }

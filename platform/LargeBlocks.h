@@ -1,7 +1,9 @@
-// Memory for large arrays of small records. An array of a million records
-// touches some hundred megabytes; in small pages every 4 KiB of it costs a page
-// fault, so blocks from a few megabytes up are taken in whole large pages where
-// the system offers them. Smaller blocks come from the ordinary heap.
+// Memory for the large arrays of a drawing (entity records, the drawing order,
+// the command buffer). Blocks from a few megabytes up are blocks of their own,
+// zeroed by the system, that touch no memory before they are written and go
+// back to the system whole when freed, so that an array that grows by moving
+// holds its old block no longer than the move. Smaller blocks come from the
+// ordinary heap.
 #pragma once
 
 #include <cstddef>

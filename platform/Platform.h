@@ -126,6 +126,9 @@ class TextFileWriter {
   TextFileWriter& operator=(const TextFileWriter&) = delete;
   // Appends part of the current line; EndLine closes it with CR LF.
   void Append(std::u16string_view part);
+  // The same for a part known to hold only ASCII characters, one byte each: the
+  // same bytes in every encoding the file can have.
+  void AppendAscii(std::string_view part) { bytes_ += part; }
   void EndLine();
   // Writes the rest and puts the file in place. False when any part of the
   // writing failed (or the file could not be made at all).
@@ -168,18 +171,6 @@ bool FileDelete(const std::u16string& name);
 // The live state of the Escape key. Tests replace the source with a script.
 bool EscapeKeyDown();
 void SetEscapeKeySource(std::function<bool()> source);  // empty: the live keyboard again
-
-// Tells the heap that about `bytes` of small blocks are about to be allocated
-// (a million short strings, say). Once the program has allowed it, and where
-// the system can, the heap grows by that much at once and in large pages,
-// instead of a page fault per 4 KiB as the blocks come; only a hint, and
-// nothing at all until allowed.
-void ExpectSmallBlocks(std::size_t bytes) noexcept;
-// Allows ExpectSmallBlocks to retune the C library's heap. The tuning holds for
-// the whole process (the library then no longer adapts the size from which it
-// maps blocks on their own), so only a program that owns its process turns it
-// on; a library never does.
-void AllowHeapTuning(bool allow) noexcept;
 
 // The system's message beep (sound type 0xFFFF).
 void MessageBeep();

@@ -2,7 +2,6 @@
 // hands out zeroed. Large pages there need a privilege a tool does not hold,
 // so the pages stay ordinary.
 #include "platform/LargeBlocks.h"
-#include "platform/Platform.h"
 
 #include <windows.h>
 
@@ -16,9 +15,5 @@ void* AllocateLargeBlock(std::size_t bytes) noexcept {
 void FreeLargeBlock(void* block, std::size_t) noexcept {
   if (block) ::VirtualFree(block, 0, MEM_RELEASE);
 }
-
-// The process heap grows as it likes; there is nothing to ask of it.
-void ExpectSmallBlocks(std::size_t) noexcept {}
-void AllowHeapTuning(bool) noexcept {}
 
 }  // namespace platform
