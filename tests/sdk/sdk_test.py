@@ -206,6 +206,16 @@ class Installed(TempDir):
         check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
                "-I", os.path.join(self.prefix, "include", "jwwexchange"), source])
 
+    def test_each_public_header_compiles_alone(self):
+        include = os.path.join(self.prefix, "include", "jwwexchange")
+        for header in sorted(PUBLIC_HEADERS):
+            with self.subTest(header=header):
+                source = self.path(header.replace("/", "_") + ".cpp")
+                with open(source, "w") as f:
+                    f.write(f'#include "{header}"\n')
+                check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic",
+                       "-Werror", "-I", include, source])
+
     def test_version_file_takes_the_same_major_version_only(self):
         """Asked as find_package asks it: a wanted version in, compatible or not out."""
         version_file = os.path.join(self.prefix, "lib", "cmake", "JwwExchange",
