@@ -90,4 +90,4 @@ windows: deps
 .PHONY: bench
 BENCH_BUILD ?= build-bench
 bench: deps
-	@JOBS=$(JOBS) ./bench/run.sh $(BENCH_BUILD)
+	@JOBS=$(JOBS) PYTHON=$(PYTHON) ./bench/run.sh $(BENCH_BUILD)
