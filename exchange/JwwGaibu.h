@@ -422,7 +422,8 @@ class JWW_API TJGdata {
   void A_SColRGB(Integer r, Integer g, Integer b);
   // The flag bits 1, 2, 4, 8, 16 of the next entities; bit 16 excludes bit 8.
   void A_Attr(Integer att);
-  // Each adder below refuses degenerate input as its S_ command does, silently.
+  // Each adder below drops degenerate input silently, by the rules of its S_
+  // command unless its comment says otherwise.
   // A line; refused when its ends coincide.
   void A_Line(Double ax1, Double ay1, Double ax2, Double ay2);
   // A circle; refused for ar <= 1e-10.
