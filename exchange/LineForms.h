@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "exchange/CommandBuffer.h"
 #include "support/MyFunc.h"
 
 namespace lineforms {
@@ -41,19 +42,20 @@ inline constexpr std::array<Integer, 5> kFlagBits = {1, 2, 4, 8, 16};
 inline constexpr char16_t kTextQuote = u'"';
 
 // The lines that writing the first n entries of a command buffer gives, first
-// to last: line(entry, text), where text is the entry after a head (one ending
-// in the quote), which goes onto the head's line unlooked at, else empty. An
-// empty buffer gives no line here; its file holds kEmptyFile.
-template <class Entries, class F>
-void ForEachWrittenLine(const Entries& mem, std::size_t n, F&& line) {
+// to last: line(entry, text), both as stored, where text is the entry after a
+// head (one ending in the quote), which goes onto the head's line unlooked at,
+// else the empty entry. An empty buffer gives no line here; its file holds
+// kEmptyFile.
+template <class F>
+void ForEachWrittenLine(const CommandBuffer& mem, std::size_t n, F&& line) {
   n = std::min(n, mem.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto& e = mem[i];
-    if (!e.empty() && e.back() == kTextQuote && i + 1 < n) {
-      line(e, mem[i + 1]);
+    const CommandBuffer::Stored e = mem.At(i);
+    if (e.units > 0 && e.Last() == kTextQuote && i + 1 < n) {
+      line(e, mem.At(i + 1));
       ++i;
     } else {
-      line(e, std::u16string_view());
+      line(e, CommandBuffer::Stored{});
     }
   }
 }
@@ -83,6 +85,25 @@ inline constexpr std::u16string_view kSolidOKey = u"so";
 inline constexpr std::u16string_view kSolidGKey = u"sg";
 inline constexpr std::u16string_view kAreaKey = u"hn";
 inline constexpr std::u16string_view kCommentKey = u"h#";
+inline constexpr std::u16string_view kBlockKey = u"BL";  // read, never written
+
+// Header keys that only the reader takes.
+inline constexpr std::u16string_view kFileKey = u"file=";  // found anywhere in token 0
+inline constexpr std::u16string_view kJikukakuKey = u"hk";
+inline constexpr std::u16string_view kLGrpScaleKey = u"hs";
+inline constexpr std::u16string_view kSheetSizeKey = u"hzs";
+inline constexpr std::u16string_view kMojiWidthKey = u"hcw";
+inline constexpr std::u16string_view kMojiHeightKey = u"hch";
+inline constexpr std::u16string_view kMojiDepthKey = u"hcd";
+inline constexpr std::u16string_view kMojiColourKey = u"hcc";
+inline constexpr std::u16string_view kRgbTableKey = u"hrgb";
+inline constexpr std::u16string_view kLGrpNameKey = u"lgn";
+inline constexpr std::u16string_view kLayNameKey = u"lyn";
+inline constexpr std::u16string_view kIndPointKey = u"hp";
+inline constexpr std::u16string_view kIndPointTagKey = u"hhp";
+// The marks of an indicated point, 1 to 4, behind its number ("hp5ln"); the
+// number of "hhp" ends before the last three.
+inline constexpr std::array<std::u16string_view, 4> kIndPointMarks = {u"-", u"ln", u"ci", u"ch"};
 
 // The colour code that comes with an RGB value ("lc10 " and the value).
 inline constexpr Integer kRgbColourCode = 10;

@@ -2,8 +2,9 @@
 // way it stands in for: numbers read without the general parser against
 // std::from_chars, numbers written from shortest digits against the plain
 // 15-digit rounding, file lines decoded one at a time against the whole text
-// decoded at once, the written file built in one buffer against a list of
-// lines, and the reused Escape answer against the clock.
+// decoded at once, the written file built in one buffer from the command
+// buffer (lines of ASCII as their bytes) against a list of lines encoded one by
+// one, and the reused Escape answer against the clock.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -162,6 +163,66 @@ TEST(StrToRealZ, QuickWayGivesTheNearestDoubleAsTheGeneralParser) {
   EXPECT_EQ(shown, 0);
 }
 
+// ---- Plain numbers read from bytes, eight at a time and one at a time.
+
+TEST(ReadPlainReal, WordAtATimeAgreesWithByteAtATimeAndWithStrToRealZ) {
+  // Spans and values of plain numbers, by the rule of the plain number.
+  struct Case {
+    std::string bytes;
+    std::size_t span;
+    double value;
+  };
+  const std::vector<Case> cases = {
+      {"12345678", 8, 12345678},  // a whole word of digits
+      {"12345678 ", 8, 12345678},
+      {"1234567. ", 8, 1234567},
+      {".1234567 ", 8, 0.1234567},
+      {"-1169.268 0", 9, -1169.268},
+      {"123456789 0", 9, 123456789},  // longer than a word
+      {"123456789012345 ", 15, 123456789012345},
+      {"1234567890123456 ", 0, 0},  // sixteen digits: no plain number
+      {"1.2.3 4 5 6", 3, 1.2},
+      {"12.34.5 6 7", 5, 12.34},
+      {"5.", 2, 5},
+      {"+.5", 3, 0.5},
+      {"-0", 2, -0.0},
+      {"1e3 4 5 6 7", 1, 1},  // the exponent is not judged here
+      {"", 0, 0},
+      {"-", 0, 0},
+      {". 2 3 4 5 6", 0, 0},
+      {"x1234567 9", 0, 0},
+  };
+  for (const Case& c : cases) {
+    double word = 99, plain = 99;
+    EXPECT_EQ(myfunc_internal::ReadPlainReal(c.bytes, word), c.span) << c.bytes;
+    EXPECT_EQ(myfunc_internal::ReadPlainRealBytewise(c.bytes, plain), c.span) << c.bytes;
+    if (c.span > 0) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(word), std::bit_cast<std::uint64_t>(c.value))
+          << c.bytes;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(plain), std::bit_cast<std::uint64_t>(c.value))
+          << c.bytes;
+    }
+  }
+  // Random runs of the bytes a number is made of, and of those that end one.
+  std::mt19937_64 r(2024);
+  int shown = 0;
+  for (int i = 0; i < 200000 && shown < 10; ++i) {
+    static constexpr std::string_view kBytes = "0123456789012345678901234567890123456789..+- ex";
+    std::string s;
+    for (std::size_t n = r() % 20; n > 0; --n) s += kBytes[r() % kBytes.size()];
+    double word = 0, plain = 0;
+    const std::size_t a = myfunc_internal::ReadPlainReal(s, word);
+    const std::size_t b = myfunc_internal::ReadPlainRealBytewise(s, plain);
+    const bool same = a == b && (a == 0 || std::bit_cast<std::uint64_t>(word) ==
+                                               std::bit_cast<std::uint64_t>(plain));
+    // A number that spans the whole text reads as StrToRealZ reads it.
+    const bool general =
+        a == 0 || a < s.size() ||
+        std::bit_cast<std::uint64_t>(word) == std::bit_cast<std::uint64_t>(StrToRealZ(U16(s)));
+    if ((!same || !general) && shown++ < 10) ADD_FAILURE() << "\"" << s << "\"";
+  }
+}
+
 // ---- Lines of a file, one at a time.
 
 // The lines of a decoded text, cut at CR LF, lone CR and lone LF.
@@ -315,6 +376,11 @@ TEST(SaveTempFile, BytesAreThoseOfTheJoinedLinesWrittenAsAList) {
                                        U16("日本語 テキスト"),
                                        U16("1 2 3 4"),
                                        string(u"h#\xD83D\xDE00 \xD800 end"),
+                                       u"\x7F~\\ ASCII to the end",
+                                       u"h#\x80 caf\xE9",
+                                       u"",
+                                       U16("h#日本語 \""),  // not ASCII, ends in the quote
+                                       u"9 8 7 6",
                                        U16("cs 1 1 1 0 \""),
                                        U16("ｶﾀｶﾅ"),
                                        U16("last \"")};  // a head with no text after it stays alone
@@ -328,7 +394,8 @@ TEST(SaveTempFile, BytesAreThoseOfTheJoinedLinesWrittenAsAList) {
     std::vector<string> joined;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       joined.push_back(entries[i]);
-      if (entries[i].back() == u'"' && i + 1 < entries.size()) joined.back() += entries[++i];
+      if (!entries[i].empty() && entries[i].back() == u'"' && i + 1 < entries.size())
+        joined.back() += entries[++i];
     }
     const std::u16string listed = dir.U16File("listed.txt");
     ASSERT_TRUE(platform::WriteTextLines(listed, joined, utf8));

@@ -1,6 +1,6 @@
 // The reader's quick way for lines of plain numbers, against the plain way it
 // stands in for: every line decoded, cut into tokens and matched. And the
-// large-page arrays of the entity store, which must index, grow and keep their
+// large-block arrays of the entity store, which must index, grow and keep their
 // records like ordinary ones.
 #include <gtest/gtest.h>
 
@@ -111,6 +111,10 @@ const std::vector<std::string> kEdgeLines = {
     "cs 0 0 1 0 \"dim",
     "hhp7",
     "-5 -6 -7 -8",
+    "x 1 2 3",  // no key begins with x
+    "a b c d",
+    "xfile= 1 2 3",
+    "hs 1 2 3",  // a key short of its count
 };
 
 TEST(QuickLines, EdgeLinesReadAsThePlainWayReadsThem) {

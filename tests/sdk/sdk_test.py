@@ -25,7 +25,8 @@ PYTHON_FILES = set(filter(None, os.environ.get("PYTHON_FILES", "").split(",")))
 PYTHON_DIR = os.environ.get("PYTHON_DIR", "")
 
 
-PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/JwwRecords.h", "exchange/JwwVersion.h",
+PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
+                  "exchange/JwwVersion.h",
                   "exchange/JwwExport.h", "support/MyFunc.h", "platform/LargeBlocks.h"}
 
 
@@ -70,13 +71,14 @@ class TempDir(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.dir, *parts)
 
-    def run_under_host(self, tool, name):
-        """Runs the tool alone in a directory under `exchange host`; gives its lines."""
+    def run_under_host(self, tool, name, drawing=None):
+        """Runs the tool alone in a directory under `exchange host`, on the given
+        drawing file or the host's sample; gives the lines it wrote back."""
         where = self.path("run-" + name)
         os.makedirs(where)
         copy = os.path.join(where, os.path.basename(tool))
         shutil.copy2(tool, copy)
-        check([EXCHANGE, "host", "--tool", copy, "--previews", where])
+        check([EXCHANGE, "host", "--tool", copy, "--previews", where, *([drawing] if drawing else [])])
         with open(os.path.join(where, "JWC_TEMP.TXT"), "rb") as f:
             data = f.read()
         self.assertTrue(data.endswith(b"\r\n"), data)
@@ -98,6 +100,17 @@ class InTree(TempDir):
         with open(os.path.join(SOURCE, "examples", "circle_tool.cpp"), encoding="utf-8") as f:
             source = f.read()
         self.assertIn("```cpp\n" + source + "```\n", readme)
+
+    def test_format_guide_worked_example(self):
+        with open(os.path.join(SOURCE, "docs", "format.md"), encoding="utf-8") as f:
+            guide = f.read()
+        example = guide[guide.index("## A worked example"):]
+        handed, written = [block.split("\n", 1)[1] for block in example.split("```")[1:4:2]]
+        drawing = self.path("handed.txt")
+        with open(drawing, "wb") as f:
+            f.write(handed.encode("cp932"))
+        lines = self.run_under_host(IN_TREE_TOOLS["midpoint_labels"], "guide", drawing)
+        self.assertEqual(lines, written.splitlines())
 
 
 class Subproject(TempDir):
@@ -148,7 +161,13 @@ class Installed(TempDir):
         check([CMAKE, "-S", os.path.join(SOURCE, "examples"), "-B", build,
                f"-DCMAKE_PREFIX_PATH={self.prefix}", f"-DCMAKE_CXX_COMPILER={CXX}"])
         check([CMAKE, "--build", build])
-        self.assert_examples_work({n: os.path.join(build, n) for n in EXPECTED}, "find_package")
+        tools = {n: os.path.join(build, n) for n in EXPECTED}
+        self.assert_examples_work(tools, "find_package")
+        # The desktop's X11 library is loaded at run time, if at all, never linked.
+        if shutil.which("readelf"):
+            needed = check(["readelf", "--dynamic", tools["circle_tool"]])
+            self.assertIn("(NEEDED)", needed)
+            self.assertNotIn("libX11", needed)
 
     def test_examples_built_with_pkg_config(self):
         if shutil.which("pkg-config") is None:
@@ -161,6 +180,34 @@ class Installed(TempDir):
             check([CXX, "-std=c++20", os.path.join(SOURCE, "examples", name + ".cpp"),
                    "-o", tools[name], *flags])
         self.assert_examples_work(tools, "pkg-config")
+
+    def test_a_tool_with_using_namespace_std_compiles(self):
+        source = self.path("std_tool.cpp")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write('#include "exchange/JwwGaibu.h"\n'
+                    '#include "exchange/JwwVersion.h"\n'
+                    "#include <string>\n#include <vector>\n"
+                    "using namespace std;\n"
+                    'string name = "circle";\n'
+                    "vector<jww::Integer> counts;\n"
+                    "int main() {\n"
+                    "  TJGdata jg;\n"
+                    '  jww::string text = RealToText(StrToRealZ(u"2.5")) + u"mm";\n'
+                    "  return static_cast<int>(name.size() + text.size() + jg.Lines().size()) +\n"
+                    "         JWW_VERSION_MAJOR * 0;\n"
+                    "}\n")
+        check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
+               "-I", os.path.join(self.prefix, "include", "jwwexchange"), source])
+
+    def test_each_public_header_compiles_alone(self):
+        include = os.path.join(self.prefix, "include", "jwwexchange")
+        for header in sorted(PUBLIC_HEADERS):
+            with self.subTest(header=header):
+                source = self.path(header.replace("/", "_") + ".cpp")
+                with open(source, "w") as f:
+                    f.write(f'#include "{header}"\n')
+                check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic",
+                       "-Werror", "-I", include, source])
 
     def test_version_file_takes_the_same_major_version_only(self):
         """Asked as find_package asks it: a wanted version in, compatible or not out."""
