@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from examples_expected import EXPECTED
+from sdk_expected import EXPECTED, PUBLIC_HEADERS
 
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
@@ -23,11 +23,6 @@ PROGRAMS = os.environ["PROGRAMS"].split(",")  # the programs the build installs
 # The Python package's files and directory, relative to the prefix, where it is built.
 PYTHON_FILES = set(filter(None, os.environ.get("PYTHON_FILES", "").split(",")))
 PYTHON_DIR = os.environ.get("PYTHON_DIR", "")
-
-
-PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
-                  "exchange/JwwVersion.h",
-                  "exchange/JwwExport.h", "support/MyFunc.h", "platform/LargeBlocks.h"}
 
 
 def check(cmd, **kw):

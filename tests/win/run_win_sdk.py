@@ -20,13 +20,11 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "sdk"))
-from examples_expected import EXPECTED as EXPECTED_LINES  # noqa: E402
+from sdk_expected import EXPECTED as EXPECTED_LINES, PUBLIC_HEADERS  # noqa: E402
 from wine import check_imports, on_desktop, preflight, run_case  # noqa: E402
 
 SDK_FOLDER = "SDK フォルダ"
 TOOLS_FOLDER = "道具 一式"
-PUBLIC_HEADERS = ["exchange/JwwGaibu.h", "exchange/JwwRecords.h", "exchange/JwwVersion.h",
-                  "exchange/JwwExport.h", "support/MyFunc.h", "platform/LargeBlocks.h"]
 PACKAGE_FILES = ["JwwExchangeConfig.cmake", "JwwExchangeConfigVersion.cmake",
                  "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake"]
 EXPECTED_FILES = ({"README.md", "docs/format.md", "bin/rectangle.exe", "bin/exchange.exe",
