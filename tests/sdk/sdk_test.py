@@ -169,6 +169,9 @@ class Installed(TempDir):
             self.skipTest("no pkg-config")
         env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(self.prefix, "lib", "pkgconfig"))
         flags = check(["pkg-config", "--cflags", "--libs", "jwwgaibu"], env=env).split()
+        # A shared library outside the loader's paths is found through the run path.
+        libdir = check(["pkg-config", "--variable=libdir", "jwwgaibu"], env=env).strip()
+        flags.append(f"-Wl,-rpath,{libdir}")
         tools = {}
         for name in EXPECTED:
             tools[name] = self.path(name)
@@ -236,7 +239,8 @@ class DebianPackage(TempDir):
 
     def test_contents_install_and_removal(self):
         listing = check(["dpkg-deb", "--contents", self.deb])
-        files = {line.split()[-1].removeprefix("./usr/") for line in listing.splitlines()
+        # Mode, owner, size, date, time, path (and for a link "->" and its target).
+        files = {line.split()[5].removeprefix("./usr/") for line in listing.splitlines()
                  if not line.startswith("d")}
         libs = {os.path.basename(f) for f in files if os.path.basename(f).startswith("libjwwgaibu")}
         self.assertEqual(without_config_targets(files), expected_files("lib", libs))
