@@ -1,5 +1,6 @@
 // `exchange audit`: the lines of an exchange file that the reader passes over, and
-// those that a key with the wrong token count lets fall through to a segment.
+// those it reads as a line segment without their being four numbers; the
+// library's own lines counted by kind.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,7 +8,10 @@
 #include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/Json.h"
+#include "exchange/LineForms.h"
 #include "exchange/LineMatch.h"
+#include "exchange/Tokenizer.h"
+#include "support/MyFuncInternal.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -113,11 +117,30 @@ struct Finding {
 struct Audit {
   std::vector<Finding> findings;
   std::size_t lines = 0;
+  // The lines that are no findings, by what they are: the library writes them.
+  long comments = 0, commentsAsSegments = 0, commands = 0, entityLines = 0, blank = 0;
   long ignored = 0, fellThrough = 0;
   Integer entities = 0;
   std::vector<long> byKind = std::vector<long>(16, 0);  // index: yn; 0 for any other
   platform::TextEncoding encoding = platform::TextEncoding::Ansi;
 };
+
+constexpr Integer kFirstEntityRow = 29;
+
+// Whether every token of the line has the form of a number.
+bool AllNumbers(const string& line) {
+  jwwread::Tokens t;
+  t.Cut(line);
+  for (Integer k = 0; k < t.n(); ++k)
+    if (!myfunc_internal::IsRealText(t[k])) return false;
+  return true;
+}
+
+std::string Quoted(const string& text) {
+  std::string s;
+  AppendJsonString(s, text);
+  return s;
+}
 
 Audit AuditLines(const std::vector<string>& lines) {
   Audit a;
@@ -127,7 +150,29 @@ Audit AuditLines(const std::vector<string>& lines) {
   TJGdata g;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     jwwread::LineMatch m = jwwread::ReadLineObserved(g, lines[i]);
-    if (m.blank) continue;
+    if (m.blank) {
+      ++a.blank;
+      continue;
+    }
+    // S_Comment's lines; one of four words is read as a line segment.
+    if (m.token0.starts_with(lineforms::kCommentKey)) {
+      ++a.comments;
+      if (m.row == kSegmentRow) ++a.commentsAsSegments;
+      continue;
+    }
+    if (m.row != 0 && m.row != kSegmentRow) {
+      ++(m.row >= kFirstEntityRow ? a.entityLines : a.commands);
+      continue;
+    }
+    if (m.row == kSegmentRow && AllNumbers(lines[i])) {
+      ++a.entityLines;
+      continue;
+    }
+    // The line written for an empty command buffer.
+    if (m.tokens == 1 && m.token0 == lineforms::kEmptyFile) {
+      ++a.commands;
+      continue;
+    }
     // The segment row takes any four tokens: it has no key of its own to miss.
     std::erase_if(m.countMisses, [](const auto& x) { return x.row == kSegmentRow; });
     if (m.row == 0) {
@@ -141,11 +186,14 @@ Audit AuditLines(const std::vector<string>& lines) {
         why += " with " + std::to_string(m.tokens) + " token" + (m.tokens == 1 ? "" : "s");
       }
       a.findings.push_back({i + 1, "ignored", why, lines[i]});
-    } else if (m.row == kSegmentRow && !m.countMisses.empty()) {
+    } else {
       ++a.fellThrough;
       a.findings.push_back(
           {i + 1, "line segment",
-           CountReason(m.token0, m) + ", so its four tokens are read as a line segment", lines[i]});
+           m.countMisses.empty()
+               ? "not four numbers: " + Quoted(lines[i])
+               : CountReason(m.token0, m) + ", so its four tokens are read as a line segment",
+           lines[i]});
     }
   }
   a.entities = g.EntN;
@@ -154,6 +202,11 @@ Audit AuditLines(const std::vector<string>& lines) {
     ++a.byKind[static_cast<std::size_t>(yn >= 1 && yn <= 15 ? yn : 0)];
   }
   return a;
+}
+
+// "1 comment", "2 comments"; "1 entity", "2 entities".
+std::string Counted(long n, const char* one, const char* many = nullptr) {
+  return std::to_string(n) + " " + (n == 1 ? one : many ? many : std::string(one) + "s");
 }
 
 void PrintText(const Audit& a) {
@@ -167,9 +220,16 @@ void PrintText(const Audit& a) {
     if (!kinds.empty()) kinds += ", ";
     kinds += std::string(KindName(yn)) + " " + std::to_string(n);
   }
-  std::cout << "summary: " << a.lines << " lines; " << a.entities << " entities"
-            << (kinds.empty() ? "" : " (" + kinds + ")") << "; " << a.ignored << " ignored; "
-            << a.fellThrough << " fell through to a line segment; encoding "
+  const std::string asSegments =
+      a.commentsAsSegments
+          ? " (" + std::to_string(a.commentsAsSegments) + " read as a line segment)"
+          : "";
+  std::cout << "summary: " << Counted(static_cast<long>(a.lines), "line") << ": "
+            << Counted(a.comments, "comment") << asSegments << ", " << Counted(a.commands, "command")
+            << ", " << Counted(a.entityLines, "entity line") << ", " << a.blank << " blank, "
+            << a.ignored << " ignored, " << a.fellThrough << " fell through to a line segment; "
+            << Counted(a.entities, "entity", "entities")
+            << (kinds.empty() ? "" : " (" + kinds + ")") << "; encoding "
             << EncodingName(a.encoding) << "\n";
 }
 
@@ -196,6 +256,14 @@ void PrintJson(const Audit& a) {
   w.BeginObject();
   w.Key("lines");
   w.Int(static_cast<std::int64_t>(a.lines));
+  for (const auto& [key, n] : {std::pair{"comments", a.comments},
+                               {"commentsReadAsSegments", a.commentsAsSegments},
+                               {"commands", a.commands},
+                               {"entityLines", a.entityLines},
+                               {"blank", a.blank}}) {
+    w.Key(key);
+    w.Int(n);
+  }
   w.Key("entities");
   w.Int(a.entities);
   w.Key("byKind");
@@ -220,11 +288,15 @@ void PrintJson(const Audit& a) {
 
 std::string AuditHelp() {
   return "Usage: exchange audit [--json] FILE\n"
-         "Lists, with its line number, every line of FILE (- for standard input) that\n"
-         "no key takes (ignored) and every line that a key with the wrong number of\n"
-         "tokens lets fall through to a line segment, each with its reason; empty and\n"
-         "all-blank lines are not listed. Ends with a summary: lines, entities by kind,\n"
-         "ignored lines, lines fallen through, and the encoding.\n"
+         "Lists, with its line number and the reason, every line of FILE (- for\n"
+         "standard input) that no key takes (ignored), and every line that is read as\n"
+         "a line segment without being four numbers: a key with the wrong number of\n"
+         "tokens that falls through to the segment, or four tokens that are not all\n"
+         "numbers (each such token reads as 0). The lines the library writes are no\n"
+         "findings: comments (h#...), commands (header, layer, attribute and state\n"
+         "lines, and hq) and entity lines are counted in the summary, with blank lines,\n"
+         "the findings, the entities by kind and the encoding. A comment of four words\n"
+         "is also read as a line segment; the summary says how many.\n"
          "  --json   the same as one JSON object: \"findings\" (each with \"line\",\n"
          "           \"kind\", \"reason\" and \"text\") and \"summary\"\n"
          "Exit status: 0 when nothing is listed, 1 when something is (and when FILE\n"
