@@ -3,6 +3,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The interpreter the Debian packages python3-pybind11 and python3-pytest serve:
+# the Python module is built for it and its tests run on it.
+PYTHON ?= $(firstword $(wildcard /usr/bin/python3) python3)
+PY_FLAGS := -DPython3_EXECUTABLE=$(PYTHON)
 # `make run DEMO=1`: the run shown on a private virtual display, as without one.
 DEMO ?=
 
@@ -23,7 +27,7 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	@$(STEP) configure "Configuring $(BUILD)/" -- cmake -S . -B $(BUILD) $(WERROR) $(CMAKE_FLAGS)
+	@$(STEP) configure "Configuring $(BUILD)/" -- cmake -S . -B $(BUILD) $(WERROR) $(PY_FLAGS) $(CMAKE_FLAGS)
 
 build: configure
 	@$(STEP) build "Building $(BUILD)/" -- cmake --build $(BUILD) -j $(JOBS)
@@ -56,7 +60,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_aft
 	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) $(WERROR) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
+	@cmake -S . -B $(SANITIZE_BUILD) $(WERROR) $(PY_FLAGS) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_CXXFLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)

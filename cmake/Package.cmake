@@ -1,5 +1,6 @@
 # `make package`: a Debian package of everything installed (the library, its
-# headers, the CMake and pkg-config files, exchange and rectangle).
+# headers, the CMake and pkg-config files, exchange and rectangle, and the Python
+# module where it is built).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME jwwexchange)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -18,6 +18,9 @@ CXX = os.environ["CXX"]
 IN_TREE_TOOLS = {"circle_tool": os.environ["CIRCLE_TOOL"],
                  "midpoint_labels": os.environ["MIDPOINT_LABELS"]}
 PROGRAMS = os.environ["PROGRAMS"].split(",")  # the programs the build installs
+# The Python package's files and directory, relative to the prefix, where it is built.
+PYTHON_FILES = set(filter(None, os.environ.get("PYTHON_FILES", "").split(",")))
+PYTHON_DIR = os.environ.get("PYTHON_DIR", "")
 
 # What each example writes back for the host's built-in sample drawing (layer
 # group 0, layer 1, colour 2; three segments of a polyline, 160, 100 and 160 long).
@@ -55,7 +58,8 @@ def expected_files(libdir, lib_files):
             | {"share/man/man1/exchange.1", "share/bash-completion/completions/exchange"}
             | {f"{libdir}/{f}" for f in lib_files}
             | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
-               f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"})
+               f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
+            | PYTHON_FILES)
 
 
 def without_config_targets(files):
@@ -135,6 +139,16 @@ class Installed(TempDir):
         self.assertEqual(without_config_targets(files), expected_files("lib", self.lib_files()))
         self.assertTrue(self.lib_files() & {"libjwwgaibu.a", "libjwwgaibu.so"}, files)
         self.assertEqual(len([f for f in files if "JwwExchangeTargets-" in f]), 1, files)
+
+    def test_python_module_from_the_prefix(self):
+        if not PYTHON_FILES:
+            self.skipTest("the Python module is not built")
+        site = os.path.join(self.prefix, PYTHON_DIR)
+        out = check([os.environ["PYTHON"], "-c",
+                     "import jwwgaibu; jg = jwwgaibu.TJGdata(); jg.A_Line(0, 0, 3, 4); "
+                     "print(jwwgaibu.__file__, jg.EntLine[0].x2, jwwgaibu.RealToText(0.5))"],
+                    env={**os.environ, "PYTHONPATH": site})
+        self.assertEqual(out.split(), [os.path.join(site, "jwwgaibu", "__init__.py"), "3.0", "0.5"])
 
     def test_examples_built_with_find_package(self):
         build = self.path("build")

@@ -1,0 +1,90 @@
+"""The drawing-exchange library in Python.
+
+A host CAD program writes its drawing header, current attributes and the
+selected entities into JWC_TEMP.TXT beside a tool, runs the tool, and then
+carries out the drawing commands the file holds. TJGdata reads that file, holds
+the drawing, sends commands and writes the file back::
+
+    import jwwgaibu
+
+    with jwwgaibu.exchange() as jg:          # JWC_TEMP.TXT beside this program
+        for kind, e in jg.entities():
+            if kind == jwwgaibu.EntKind.kLine:
+                jg.S_Circle((e.x1 + e.x2) / 2, (e.y1 + e.y2) / 2, 5)
+
+The names are those of the C++ library: TJGdata's fields and operations with
+their argument names, the records TJwwEntLine ... TJwwEntSldD, and each entity
+array as a sequence of its counted records (len(jg.EntLine) == jg.EntLineN).
+"""
+import contextlib
+import os
+import sys
+
+from ._jwwgaibu import (  # noqa: F401  (the module's public names)
+    ArrayView,
+    EntKind,
+    IntToText,
+    MakeRGB,
+    PointDistance,
+    RealToText,
+    StrToIntZ,
+    StrToRealZ,
+    TJGdata,
+    TJwwEntArc,
+    TJwwEntAttr,
+    TJwwEntBlk,
+    TJwwEntCircle,
+    TJwwEntDim,
+    TJwwEntLine,
+    TJwwEntMark,
+    TJwwEntNo,
+    TJwwEntPnt,
+    TJwwEntSld2,
+    TJwwEntSld3,
+    TJwwEntSld4,
+    TJwwEntSldC,
+    TJwwEntSldD,
+    TJwwEntText,
+    TJwwIndPoint,
+    TJwwMojisyu,
+    TJwwPLine,
+)
+
+EXCHANGE_FILE = "JWC_TEMP.TXT"
+
+__all__ = [
+    "ArrayView", "EntKind", "EXCHANGE_FILE", "IntToText", "MakeRGB", "PointDistance",
+    "RealToText", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
+    "TJwwEntBlk", "TJwwEntCircle", "TJwwEntDim", "TJwwEntLine", "TJwwEntMark", "TJwwEntNo",
+    "TJwwEntPnt", "TJwwEntSld2", "TJwwEntSld3", "TJwwEntSld4", "TJwwEntSldC", "TJwwEntSldD",
+    "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "exchange", "program_dir",
+]
+
+
+def program_dir():
+    """The directory of the running program: that of the script Python was started
+    with, links followed, where the host writes the exchange file."""
+    main = sys.modules.get("__main__")
+    script = getattr(main, "__file__", None) or (sys.argv[0] if sys.argv and sys.argv[0] else "")
+    return os.path.dirname(os.path.realpath(script)) if script else os.getcwd()
+
+
+@contextlib.contextmanager
+def exchange(path=None):
+    """A tool's run: reads the exchange file `path` (default: JWC_TEMP.TXT in
+    program_dir()) into a new TJGdata and calls S_Init; on leaving the block
+    normally writes the command buffer back to the same file. After an exception
+    the file stays as the host wrote it.
+
+    Raises FileNotFoundError when there is no such file, and OSError when the file
+    cannot be read or written."""
+    path = os.fspath(path) if path is not None else os.path.join(program_dir(), EXCHANGE_FILE)
+    if not os.path.isfile(path):
+        raise FileNotFoundError(2, "no exchange file", path)
+    jg = TJGdata()
+    if not jg.OpenTempFile(path):
+        raise OSError(f"{path}: the exchange file cannot be read")
+    jg.S_Init()
+    yield jg
+    if not jg.SaveTempFile(path):
+        raise OSError(f"{path}: the exchange file cannot be written")

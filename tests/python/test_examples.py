@@ -1,0 +1,39 @@
+"""The example tools in Python, started by `exchange host` through their
+launchers on the host's sample drawing, as the host starts any tool."""
+import os
+import shutil
+import subprocess
+
+from conftest import EXCHANGE, SOURCE
+
+EXAMPLES = os.environ["JWW_PYTHON_EXAMPLES"]
+
+# The sample drawing: layer group 0, layer 1, colour 2, and a polyline of three
+# segments 160, 100 and 160 long.
+EXPECTED = {
+    "midpoint_labels": ["lg0", "ly1", "lc2",
+                        "ci 100 20 2", 'ch 103 23 1 0 "160',
+                        "ci 180 70 2", 'ch 183 73 1 0 "100',
+                        "ci 100 120 2", 'ch 103 123 1 0 "160'],
+}
+
+
+def test_each_example_under_the_host(tmp):
+    for tool, expected in EXPECTED.items():
+        where = tmp / tool
+        where.mkdir()
+        for name in (tool, tool + ".py"):
+            shutil.copy2(os.path.join(EXAMPLES, name), where / name)
+        r = subprocess.run([EXCHANGE, "host", "--tool", str(where / tool)], capture_output=True,
+                           text=True, timeout=60)
+        assert r.returncode == 0, r.stdout + r.stderr
+        written = (where / "JWC_TEMP.TXT").read_bytes().decode("cp932")
+        assert written.split("\r\n") == expected + [""], r.stdout
+
+
+def test_readme_shows_the_python_tool_as_it_runs():
+    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    with open(os.path.join(SOURCE, "examples", "python", "midpoint_labels.py"), encoding="utf-8") as f:
+        source = f.read()
+    assert "```python\n" + source + "```\n" in readme

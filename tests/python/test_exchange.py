@@ -1,0 +1,72 @@
+"""A tool's run in Python: `with exchange(path) as jg` reads and starts afresh,
+writes back on a normal exit only; program_dir()."""
+import os
+import subprocess
+import sys
+
+import pytest
+
+import jwwgaibu
+
+HOST = b"lg0\r\nly1\r\nlc2\r\n0 0 10 0\r\n"
+
+
+def test_open_temp_file_tells_whether_the_file_was_read(tmp):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(HOST)
+    assert jwwgaibu.TJGdata().OpenTempFile(str(path)) is True
+    assert jwwgaibu.TJGdata().OpenTempFile(str(tmp / "none.txt")) is False
+
+
+def test_a_normal_exit_writes_the_commands_back(tmp):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(HOST)
+    with jwwgaibu.exchange(path) as jg:
+        assert jg.EntLineN == 1 and jg.CurLay == 1
+        jg.S_Lay(jg.CurLay)
+        jg.S_Circle(0, 0, 5)
+    assert path.read_bytes() == b"ly1\r\nci 0 0 5\r\n"
+
+
+def test_an_exception_leaves_the_file_as_the_host_wrote_it(tmp):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(HOST)
+    with pytest.raises(KeyError):
+        with jwwgaibu.exchange(str(path)) as jg:
+            jg.S_Circle(0, 0, 5)
+            raise KeyError("stop")
+    assert path.read_bytes() == HOST
+
+
+def test_a_missing_unreadable_or_unwritable_file_raises(tmp):
+    with pytest.raises(FileNotFoundError):
+        with jwwgaibu.exchange(tmp / "none.txt"):
+            pass
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(b"\xef\xbb\xbflc2\r\n\xff\xfe\r\n")   # not UTF-8 after its mark
+    with pytest.raises(OSError, match="cannot be read"):
+        with jwwgaibu.exchange(path):
+            pass
+    path.write_bytes(HOST)
+    with pytest.raises(OSError, match="cannot be written"):
+        with jwwgaibu.exchange(path) as jg:
+            path.unlink()
+            os.mkdir(path)               # a directory stands where the file was
+    assert path.is_dir()
+
+
+def test_the_default_file_lies_beside_the_program(tmp):
+    (tmp / "JWC_TEMP.TXT").write_bytes(HOST)
+    link = tmp / "tools" / "mine.py"
+    link.parent.mkdir()
+    script = tmp / "mine.py"
+    script.write_text("import jwwgaibu\n"
+                      "print(jwwgaibu.program_dir())\n"
+                      "with jwwgaibu.exchange() as jg:\n"
+                      "    jg.S_Line(0, 0, 1, 1)\n")
+    link.symlink_to(script)
+    r = subprocess.run([sys.executable, str(link)], capture_output=True, text=True,
+                       cwd=link.parent, timeout=60)
+    assert r.returncode == 0, r.stderr
+    assert r.stdout.strip() == str(tmp)
+    assert (tmp / "JWC_TEMP.TXT").read_bytes() == b"0 0 1 1\r\n"
