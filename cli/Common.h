@@ -34,6 +34,10 @@ bool LoadLines(const std::string& path, const std::string& sub, std::vector<stri
 // empty when it is a file.
 std::string MissingFileReason(const string& name);
 
+// Why a file of that name could not be written: "is a directory" or "cannot be
+// written".
+std::string UnwritableReason(const string& name);
+
 // A text of the library for the terminal (UTF-8; a lone surrogate shows as U+FFFD).
 std::string TextToUtf8(const string& s);
 

@@ -116,9 +116,12 @@ bool FileBytes(const std::string& file, std::string& bytes) {
 // The exit status of a tool ended by a signal, as a shell gives it.
 constexpr int kSignalStatusBase = 128;
 
-bool WritePreview(const fs::path& p, TJGdata& g) {
-  if (WriteBytes(p, RenderSvg(g))) return true;
-  std::cerr << "exchange host: " << p.string() << ": cannot be written\n";
+// Writes the file, or says why it could not.
+bool WriteOrSay(const fs::path& p, const std::string& bytes) {
+  if (WriteBytes(p, bytes)) return true;
+  string name;
+  PathToText(p.string(), name);
+  std::cerr << "exchange host: " << p.string() << ": " << UnwritableReason(name) << "\n";
   return false;
 }
 
@@ -173,10 +176,7 @@ int HostMain(const std::vector<std::string>& args) {
     handed = SampleBytes();
   }
   const fs::path exchangeFile = toolPath.parent_path() / "JWC_TEMP.TXT";
-  if (!WriteBytes(exchangeFile, handed)) {
-    std::cerr << "exchange host: " << exchangeFile.string() << ": cannot be written\n";
-    return 1;
-  }
+  if (!WriteOrSay(exchangeFile, handed)) return 1;
   string exchangeText;
   PathToText(exchangeFile.string(), exchangeText);
   // The host's drawing as handed over; `after` will also carry out what comes back.
@@ -226,7 +226,7 @@ int HostMain(const std::vector<std::string>& args) {
   const fs::path dir =
       a.HasValue("--previews") ? fs::path(a.values.at("--previews")) : toolPath.parent_path();
   const fs::path beforeSvg = dir / "before.svg", afterSvg = dir / "after.svg";
-  if (!WritePreview(beforeSvg, before) || !WritePreview(afterSvg, after))
+  if (!WriteOrSay(beforeSvg, RenderSvg(before)) || !WriteOrSay(afterSvg, RenderSvg(after)))
     return result ? result : 1;
   std::cout << "exchange host: previews " << beforeSvg.string() << " and " << afterSvg.string()
             << "\n";
