@@ -90,4 +90,4 @@ windows: deps
 .PHONY: bench
 BENCH_BUILD ?= build-bench
 bench: deps
-	@./bench/run.sh $(BENCH_BUILD)
+	@JOBS=$(JOBS) ./bench/run.sh $(BENCH_BUILD)

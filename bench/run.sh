@@ -6,7 +6,7 @@
 set -euo pipefail
 
 BUILD=${1:-build-bench}
-RUNS=${BENCH_RUNS:-20}
+RUNS=${BENCH_RUNS:-21}
 # The runs of the commands compared are taken in rounds, by default one run of
 # each command per round, so that a slow spell of the machine falls on all of
 # them rather than on whichever command happened to be running.
@@ -21,7 +21,7 @@ for tool in hyperfine iconv python3 /usr/bin/time; do
 done
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" \
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" \
   --target exchange make_drawing drawing_run settle_memory reemit_bench routines_bench >/dev/null
 
 declare -A FILE
@@ -71,11 +71,17 @@ done
 compare read "${read[@]}"
 compare roundtrip "${roundtrip[@]}"
 
-peak() {  # peak resident size in KiB of a command reading the 1m drawing
-  /usr/bin/time -f %M "$@" </dev/null 2>&1 >/dev/null | tail -1
+peak() {  # input, command...: peak resident size in KiB
+  local input=$1
+  shift
+  /usr/bin/time -f %M "$@" <"$input" 2>&1 >/dev/null | tail -1
 }
-PEAK_CALL=$(peak "$BIN/exchange" call "${FILE[1m]}")
-PEAK_RUN=$(peak "$BIN/drawing_run" "${FILE[1m]}")
+PEAK_CALL=$(peak /dev/null "$BIN/exchange" call "${FILE[1m]}")
+PEAK_RUN=$(peak /dev/null "$BIN/drawing_run" "${FILE[1m]}")
+PEAK_TRIP=$(peak "$BUILD/roundtrip-1m.ops" "$BIN/exchange" call "${FILE[1m]}")
+# The program's own pages, with a drawing of one line: what no drawing can save.
+printf 'lg0\r\n' >"$BUILD/drawing-tiny.txt"
+PEAK_SELF=$(peak /dev/null "$BIN/exchange" call "$BUILD/drawing-tiny.txt")
 
 # The in-process benchmarks compared are repeated in a random order, their
 # medians taken, for the same reason as the rounds above.
@@ -90,17 +96,19 @@ if command -v xvfb-run >/dev/null; then
 fi
 "$BIN/routines_bench" "${REPEATED[@]}" >"$JSON/routines.json" 2>/dev/null
 
-python3 - "$JSON" "${FILE[1m]}" "${FILE[2m]}" "$PEAK_CALL" "$PEAK_RUN" <<'EOF'
+python3 - "$JSON" "${FILE[1m]}" "${FILE[2m]}" "$PEAK_CALL" "$PEAK_RUN" "$PEAK_TRIP" "$PEAK_SELF" <<'EOF'
 import json, os, statistics, sys
-d, f1, f2, peak_call, peak_run = sys.argv[1:6]
-def med(name):
+d, f1, f2, peak_call, peak_run, peak_trip, peak_self = sys.argv[1:8]
+def runs(name):
     # Every run of every round, pooled per command, in the order of the first round.
     rounds = sorted(f for f in os.listdir(d) if f.startswith(name + ".") and f.endswith(".json"))
     times = {}
     for f in rounds:
         for r in json.load(open(os.path.join(d, f)))["results"]:
             times.setdefault(r["command"], []).extend(r["times"])
-    return [statistics.median(t) for t in times.values()]
+    return list(times.values())
+def med(name): return [statistics.median(t) for t in runs(name)]
+def slowest(name): return [max(t) for t in runs(name)]
 def ms(s): return f"{s * 1000:8.1f} ms"
 mb1, mb2 = os.path.getsize(f1) / 1e6, os.path.getsize(f2) / 1e6
 print(f"Drawings: {f1} ({mb1:.1f} MB), {f2} ({mb2:.1f} MB); medians of whole processes\n")
@@ -120,6 +128,28 @@ size = os.path.getsize(f1) / 1024
 print(f"\nPeak resident size reading 1m: exchange call {int(peak_call) / 1024:6.1f} MiB"
       f" ({int(peak_call) / size:4.2f} x file), library alone {int(peak_run) / 1024:6.1f} MiB"
       f" ({int(peak_run) / size:4.2f} x file)")
+
+# The goals, each figure beside its target, for the whole process as a tool
+# runs it (exchange call) on the 1m drawing and against iconv.
+peak_self = int(peak_self)
+print(f"\nGoals ({len(runs('read')[0])} runs of each command; the program's own pages"
+      f" are {peak_self / 1024:.1f} MiB of each peak):")
+def goal(what, figure, target, met):
+    print(f"  {what:44s} {figure:6.2f}   target {target:12s} {'met' if met else 'NOT MET'}")
+def within(ratio, want, tolerance): return abs(ratio / want - 1) <= tolerance
+trip, slow_read, slow_trip = roundtrip, slowest("read"), slowest("roundtrip")
+goal("round trip / iconv both ways (median)", trip[0] / trip[1], "<= 0.90", trip[0] / trip[1] <= 0.9)
+goal("round trip peak memory / file", int(peak_trip) / size, "<= 4.00", int(peak_trip) / size <= 4.0)
+goal("reading / iconv decoding (median)", read[0] / read[1], "<= 0.85", read[0] / read[1] <= 0.85)
+goal("reading peak memory / file", int(peak_call) / size, "<= 2.30", int(peak_call) / size <= 2.3)
+goal("  the same above the program's own pages", (int(peak_call) - peak_self) / size, "<= 2.30",
+     (int(peak_call) - peak_self) / size <= 2.3)
+goal("slowest round trip / iconv's slowest", slow_trip[0] / slow_trip[1], "<= 1.30",
+     slow_trip[0] / slow_trip[1] <= 1.3)
+goal("slowest reading / iconv's slowest", slow_read[0] / slow_read[1], "<= 1.30",
+     slow_read[0] / slow_read[1] <= 1.3)
+goal("round trip 2m / 1m (median)", trip[3] / trip[0], "2.00 +- 15 %", within(trip[3] / trip[0], 2, 0.15))
+goal("reading 2m / 1m (median)", read[3] / read[0], "2.00 +- 15 %", within(read[3] / read[0], 2, 0.15))
 
 def bench(name):
     # Each benchmark by its name: the median of its repetitions where it was repeated.

@@ -36,11 +36,15 @@ CodePageLoss SaveLosses(const TJGdata& g) {
   CodePageLoss loss;
   if (g.MojiCode || g.t_MemN <= 0) return loss;
   long lineNo = 0;
-  lineforms::ForEachWrittenLine(g.t_Mem, static_cast<std::size_t>(g.t_MemN),
-                                [&](std::u16string_view entry, std::u16string_view text) {
-                                  Count(loss, ++lineNo,
-                                        UnmappableCharacters(entry) + UnmappableCharacters(text));
-                                });
+  // An entry of ASCII loses nothing.
+  const auto lost = [](const CommandBuffer::Stored& e) {
+    return e.ascii ? 0 : UnmappableCharacters(e.Text());
+  };
+  lineforms::ForEachWrittenLine(
+      g.t_Mem, static_cast<std::size_t>(g.t_MemN),
+      [&](const CommandBuffer::Stored& entry, const CommandBuffer::Stored& text) {
+        Count(loss, ++lineNo, lost(entry) + lost(text));
+      });
   return loss;
 }
 

@@ -1,7 +1,6 @@
 // `exchange host`: the host's side of a tool run. It writes the exchange file
 // beside the tool, starts the tool without arguments, waits for it, and shows
 // what the tool wrote back, with previews of the drawing before and after.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "cli/Args.h"
 #include "cli/CodePage.h"
 #include "cli/Common.h"
+#include "cli/Paths.h"
 #include "cli/Render.h"
 #include "cli/SystemCalls.h"
 #include "platform/Platform.h"
@@ -57,8 +57,8 @@ const std::vector<string> kSampleDrawing = {
 };
 
 std::string DefaultTool() {
-  fs::path self(TextToUtf8(platform::ProgramFilePath()));
-  return (self.parent_path() / "rectangle").string();
+  const fs::path self = PathFromUtf8(TextToUtf8(platform::ProgramFilePath()));
+  return PathToUtf8(self.parent_path() / ProgramFileName("rectangle"));
 }
 
 std::optional<std::string> ReadBytes(const fs::path& p) {
@@ -72,15 +72,6 @@ bool WriteBytes(const fs::path& p, const std::string& bytes) {
   f << bytes;
   f.close();
   return static_cast<bool>(f);
-}
-
-bool HaveDisplay() {
-  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* s = std::getenv(v);
-    if (s && *s) return true;
-  }
-  const char* qpa = std::getenv("QT_QPA_PLATFORM");  // e.g. offscreen
-  return qpa && *qpa;
 }
 
 // The sample drawing's bytes as the host writes them, in the code page; a
@@ -103,7 +94,7 @@ bool FileBytes(const std::string& file, std::string& bytes) {
   }
   string name;
   const std::string missing = PathToText(file, name) ? MissingFileReason(name) : "";
-  auto read = missing.empty() ? ReadBytes(file) : std::nullopt;
+  auto read = missing.empty() ? ReadBytes(PathFromUtf8(file)) : std::nullopt;
   if (!read) {
     std::cerr << "exchange host: " << file << ": " << (missing.empty() ? "cannot be read" : missing)
               << "\n";
@@ -120,8 +111,8 @@ constexpr int kSignalStatusBase = 128;
 bool WriteOrSay(const fs::path& p, const std::string& bytes) {
   if (WriteBytes(p, bytes)) return true;
   string name;
-  PathToText(p.string(), name);
-  std::cerr << "exchange host: " << p.string() << ": " << UnwritableReason(name) << "\n";
+  PathToText(PathToUtf8(p), name);
+  std::cerr << "exchange host: " << PathToUtf8(p) << ": " << UnwritableReason(name) << "\n";
   return false;
 }
 
@@ -157,12 +148,12 @@ int HostMain(const std::vector<std::string>& args) {
   const std::string file = haveFile ? a.files[0] : "";
 
   std::error_code ec;
-  fs::path toolPath = fs::canonical(tool, ec);  // the tool reads beside its real file
+  fs::path toolPath = fs::canonical(PathFromUtf8(tool), ec);  // the tool reads beside its real file
   if (ec || !fs::is_regular_file(toolPath)) {
     std::cerr << "exchange host: " << tool << ": no such tool\n";
     return 1;
   }
-  if (!haveTool && !HaveDisplay()) {
+  if (!haveTool && !DisplayAvailable()) {
     std::cerr << "exchange host: no display (DISPLAY is not set): the rectangle tool needs "
                  "one, e.g. under Xvfb\n";
     return 1;
@@ -178,19 +169,19 @@ int HostMain(const std::vector<std::string>& args) {
   const fs::path exchangeFile = toolPath.parent_path() / "JWC_TEMP.TXT";
   if (!WriteOrSay(exchangeFile, handed)) return 1;
   string exchangeText;
-  PathToText(exchangeFile.string(), exchangeText);
+  PathToText(PathToUtf8(exchangeFile), exchangeText);
   // The host's drawing as handed over; `after` will also carry out what comes back.
   TJGdata before, after;
   before.OpenTempFile(exchangeText);
   after.OpenTempFile(exchangeText);
-  std::cout << "exchange host: wrote " << exchangeFile.string() << " ("
+  std::cout << "exchange host: wrote " << PathToUtf8(exchangeFile) << " ("
             << (haveFile ? file : std::string("sample drawing")) << "); starting "
-            << toolPath.string() << "\n";
+            << PathToUtf8(toolPath) << "\n";
   std::cout.flush();
 
   ProgramEnd end;
-  if (!RunAndWait(toolPath.string(), end)) {
-    std::cerr << "exchange host: " << toolPath.string() << ": cannot be started\n";
+  if (!RunAndWait(PathToUtf8(toolPath), end)) {
+    std::cerr << "exchange host: " << PathToUtf8(toolPath) << ": cannot be started\n";
     return 1;
   }
   int result = 0;
@@ -224,12 +215,12 @@ int HostMain(const std::vector<std::string>& args) {
   }
 
   const fs::path dir =
-      a.HasValue("--previews") ? fs::path(a.values.at("--previews")) : toolPath.parent_path();
+      a.HasValue("--previews") ? PathFromUtf8(a.values.at("--previews")) : toolPath.parent_path();
   const fs::path beforeSvg = dir / "before.svg", afterSvg = dir / "after.svg";
   if (!WriteOrSay(beforeSvg, RenderSvg(before)) || !WriteOrSay(afterSvg, RenderSvg(after)))
     return result ? result : 1;
-  std::cout << "exchange host: previews " << beforeSvg.string() << " and " << afterSvg.string()
-            << "\n";
+  std::cout << "exchange host: previews " << PathToUtf8(beforeSvg) << " and "
+            << PathToUtf8(afterSvg) << "\n";
   return result;
 }
 

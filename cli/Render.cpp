@@ -5,11 +5,12 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <numbers>
 #include <vector>
 
+#include "cli/Angles.h"
 #include "cli/Args.h"
 #include "cli/Common.h"
+#include "cli/Paths.h"
 #include "exchange/JwwProbe.h"
 
 namespace cli {
@@ -47,11 +48,9 @@ Prim Make(Shape shape, Integer rgb, std::vector<Pt> pts) {
   return p;
 }
 
-double Rad(double deg) { return deg * std::numbers::pi / 180.0; }
-
 Pt Rotate(Pt p, double deg) {
-  double c = std::cos(Rad(deg)), s = std::sin(Rad(deg));
-  return {p.x * c - p.y * s, p.x * s + p.y * c};
+  const SinCos t = SinCosDegrees(deg);
+  return {p.x * t.cos - p.y * t.sin, p.x * t.sin + p.y * t.cos};
 }
 
 // Points of an elliptic arc: centre c, radius r along the major axis, r * flat
@@ -61,8 +60,8 @@ void EllipsePoints(std::vector<Pt>& out, Pt c, double r, double flat, double til
                    double sweep) {
   int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / kArcStepDegrees)));
   for (int k = 0; k <= steps; ++k) {
-    double t = Rad(start + sweep * k / steps);
-    Pt p = Rotate({r * std::cos(t), r * flat * std::sin(t)}, tilt);
+    const SinCos t = SinCosDegrees(start + sweep * k / steps);
+    Pt p = Rotate({r * t.cos, r * flat * t.sin}, tilt);
     out.push_back({c.x + p.x, c.y + p.y});
   }
 }
@@ -103,7 +102,7 @@ class Collector {
   void Polygon(Integer rgb, std::vector<Pt> pts) { Add(Make(Shape::Polygon, rgb, std::move(pts))); }
   void Text(const TJwwEntText& t) {
     Prim p = Make(Shape::Text, Colour(t.att.Col), {{t.x1, t.y1}});
-    p.angle = (t.x2 == 0 && t.y2 == 0) ? 0 : std::atan2(t.y2, t.x2) * 180.0 / std::numbers::pi;
+    p.angle = (t.x2 == 0 && t.y2 == 0) ? 0 : DirectionDegrees(t.y2, t.x2);
     p.size = t.mh;
     p.text = t.st;
     Add(std::move(p));
@@ -488,7 +487,7 @@ int RenderMain(const std::vector<std::string>& args) {
     return 0;
   }
   const std::string& out = a.values.at("-o");
-  std::ofstream f(out, std::ios::binary | std::ios::trunc);
+  std::ofstream f(PathFromUtf8(out), std::ios::binary | std::ios::trunc);
   f << svg;
   f.close();
   if (!f) {

@@ -8,6 +8,7 @@
 
 #include "cli/Common.h"
 #include "cli/Suggest.h"
+#include "cli/SystemCalls.h"
 #include "exchange/JwwVersion.h"
 
 namespace cli {
@@ -78,29 +79,28 @@ std::string MainHelp() {
          "'exchange help SUB-COMMAND' or 'exchange SUB-COMMAND --help' describes each.\n";
 }
 
-}  // namespace cli
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Main(std::vector<std::string> args) {
   if (args.empty()) {
-    std::cerr << "exchange: a sub-command is needed\n" << cli::MainHelp();
+    std::cerr << "exchange: a sub-command is needed\n" << MainHelp();
     return 2;
   }
   const std::string sub = args[0];
   args.erase(args.begin());
   if (sub == "--help" || sub == "-h") {
-    std::cout << cli::MainHelp();
+    std::cout << MainHelp();
     return 0;
   }
   if (sub == "--version") {
     std::cout << "exchange " << JWW_VERSION_STRING << "\n";
     return 0;
   }
-  if (sub == "help") return cli::HelpMain(args);
-  if (const cli::SubCommand* s = cli::FindSubCommand(sub)) return s->main(args);
+  if (sub == "help") return HelpMain(args);
+  if (const SubCommand* s = FindSubCommand(sub)) return s->main(args);
   if (!sub.empty() && sub[0] == '-') {
     std::cerr << "exchange: unknown option " << sub << "\nTry 'exchange --help'.\n";
     return 2;
   }
-  return cli::UnknownSubCommand(sub);
+  return UnknownSubCommand(sub);
 }
+
+}  // namespace cli

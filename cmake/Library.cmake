@@ -7,6 +7,7 @@
 # exchange/ is internal and stays out of the install.
 set(JWW_PUBLIC_HEADERS
   exchange/JwwGaibu.h
+  exchange/CommandBuffer.h
   exchange/JwwRecords.h
   support/MyFunc.h
   platform/LargeBlocks.h)

@@ -19,8 +19,7 @@ namespace cmdline {
 // One command line under construction. The first field follows the fixed text
 // directly (a fixed text that takes fields ends in its separating blank); every
 // further field is preceded by exactly one blank. The line is collected on the
-// stack and leaves as a string of exactly its length, so a buffer of a million
-// entries holds no slack.
+// stack and goes into the buffer from there.
 class Line {
  public:
   explicit Line(std::u16string_view fixed) { Put(fixed); }
@@ -50,7 +49,9 @@ class Line {
     Put(std::u16string_view(end, 2));
     return *this;
   }
-  string Take() { return spill_.empty() ? string(buf_.data(), n_) : std::move(spill_); }
+  std::u16string_view Text() const {
+    return spill_.empty() ? std::u16string_view(buf_.data(), n_) : std::u16string_view(spill_);
+  }
 
  private:
   void Separate() {
@@ -71,9 +72,8 @@ class Line {
   int fields_ = 0;
 };
 
-// Appends one entry to the command buffer exactly as SendMem does, taking the
-// string over instead of copying it.
-void Append(TJGdata& g, string&& entry);
+// Appends one entry to the command buffer, as SendMem does.
+void Append(TJGdata& g, std::u16string_view entry);
 
 // A caller's text placed on a command line: CR and LF, where the exchange file's
 // lines break, become blanks, so the text can never start a second command line.

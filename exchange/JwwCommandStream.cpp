@@ -2,6 +2,8 @@
 // width, segment, comment and area commands, and writing the exchange file.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "exchange/CommandLine.h"
@@ -12,13 +14,11 @@
 
 namespace cmdline {
 
-void Append(TJGdata& g, string&& entry) {
-  ++g.t_MemN;
-  GrowForCount(g.t_Mem, g.t_MemN);
-  // A buffer released by DataFree and used again must still not be written past.
-  if (static_cast<std::size_t>(g.t_MemN) > g.t_Mem.size())
-    g.t_Mem.resize(static_cast<std::size_t>(g.t_MemN) + 999);
-  g.t_Mem[static_cast<std::size_t>(g.t_MemN) - 1] = std::move(entry);
+void Append(TJGdata& g, std::u16string_view entry) {
+  // The count names the slot, as in an array of strings with a count.
+  const auto index = static_cast<std::size_t>(std::max<Integer>(g.t_MemN, 0));
+  g.t_Mem.Store(index, entry);
+  g.t_MemN = static_cast<Integer>(index + 1);
 }
 
 string OneLine(std::u16string_view s) {
@@ -53,6 +53,18 @@ string Hex(Integer v) {
   return r;
 }
 
+// One entry onto the file's current line: one of ASCII as the bytes it is, any
+// other through the file's encoding (`units` is reused for its code units).
+void WriteEntry(platform::TextFileWriter& file, const CommandBuffer::Stored& e, string& units) {
+  if (e.ascii) {
+    file.AppendAscii(std::string_view(e.bytes, e.units));
+  } else {
+    units.resize(e.units);
+    std::memcpy(units.data(), e.bytes, 2 * e.units);
+    file.Append(units);
+  }
+}
+
 // The caller's number plus an offset, wrapping like the host's own 32-bit
 // arithmetic instead of overflowing.
 Integer AddWrapping(Integer v, Integer add) {
@@ -61,7 +73,7 @@ Integer AddWrapping(Integer v, Integer add) {
 
 }  // namespace
 
-void TJGdata::SendMem(const string& s) { cmdline::Append(*this, string(s)); }
+void TJGdata::SendMem(const string& s) { cmdline::Append(*this, s); }
 
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
@@ -86,20 +98,20 @@ void TJGdata::S_Comment(const string& s) {
   string line(lineforms::kCommentKey);
   line += cmdline::OneLine(s);
   cmdline::KeepApart(line);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
 }
 
 void TJGdata::S_Area() {
   string line(lineforms::kAreaKey);
   line += u' ';
-  cmdline::Append(*this, cmdline::Line(line).Reals({AreaX1, AreaY1, AreaX2, AreaY2}).Take());
+  cmdline::Append(*this, cmdline::Line(line).Reals({AreaX1, AreaY1, AreaX2, AreaY2}).Text());
 }
 
 void TJGdata::S_LGrp(Integer lgrp) {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
   string line(lineforms::kLayerGroupKey);
   line += Hex(lgrp);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   w_FlgLay = true;  // a layer is addressed within its group: state it again
@@ -109,7 +121,7 @@ void TJGdata::S_Lay(Integer lay) {
   if (!w_FlgLay && lay == w_Lay) return;
   string line(lineforms::kLayerKey);
   line += Hex(lay);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
   w_Lay = lay;
   w_FlgLay = false;
 }
@@ -119,7 +131,7 @@ void TJGdata::S_Col(Integer col, Integer mode) {
   if (!w_FlgCol && v == w_Col) return;
   string line(lineforms::kColourKey);
   line += IntToText(v);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
   w_Col = v;
   w_FlgCol = false;
   w_FlgSCol = false;
@@ -130,7 +142,7 @@ void TJGdata::S_Ltp(Integer ltp, Integer mode) {
   if (!w_FlgLtp && v == w_Ltp) return;
   string line(lineforms::kLineTypeKey);
   line += IntToText(v);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
   w_Ltp = v;
   w_FlgLtp = false;
 }
@@ -142,7 +154,7 @@ void TJGdata::S_Wid(Integer wid) {
   if (!w_FlgWid && v == w_Wid) return;
   string line(lineforms::kWidthKey);
   line += IntToText(v);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
   w_Wid = v;
   w_FlgWid = false;
 }
@@ -162,12 +174,12 @@ Integer TJGdata::ConvLtp(Integer ltp) {
 
 void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
   if (PointsCoincide(x1, y1, x2, y2)) return;  // zero length
-  cmdline::Append(*this, cmdline::Line(u"").Reals({x1, y1, x2, y2}).Take());
+  cmdline::Append(*this, cmdline::Line(u"").Reals({x1, y1, x2, y2}).Text());
 }
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
-  decltype(t_Mem)().swap(t_Mem);
+  t_Mem.Release();
 }
 
 Boolean TJGdata::SaveTempFile(const string& fn) {
@@ -180,12 +192,14 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
       file.Append(lineforms::kEmptyFile);
       file.EndLine();
     } else {
-      lineforms::ForEachWrittenLine(t_Mem, static_cast<std::size_t>(t_MemN),
-                                    [&file](std::u16string_view entry, std::u16string_view text) {
-                                      file.Append(entry);
-                                      file.Append(text);
-                                      file.EndLine();
-                                    });
+      lineforms::ForEachWrittenLine(
+          t_Mem, static_cast<std::size_t>(t_MemN),
+          [&file, units = string()](const CommandBuffer::Stored& entry,
+                                    const CommandBuffer::Stored& text) mutable {
+            WriteEntry(file, entry, units);
+            WriteEntry(file, text, units);
+            file.EndLine();
+          });
     }
     written = file.Commit();
   } catch (...) {

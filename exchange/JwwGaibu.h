@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "exchange/CommandBuffer.h"
 #include "exchange/JwwExport.h"
 #include "exchange/JwwRecords.h"
 #include "platform/LargeBlocks.h"
@@ -119,9 +120,10 @@ class JWW_API TJGdata {
   Integer EntSldGN;
   LargeArray<TJwwEntSldD> EntSldG;
 
-  // The command buffer (size = allocated slots) and the polyline buffer.
+  // The command buffer (size = allocated slots; read-only entries) and the
+  // polyline buffer.
   Integer t_MemN;
-  LargeArray<string> t_Mem;
+  CommandBuffer t_Mem;
   Integer t_PLineN;
   std::vector<TJwwPLine> t_PLine;
 
@@ -165,8 +167,10 @@ class JWW_API TJGdata {
   std::span<const TJwwEntSldD> SolidsO() const { return Counted(EntSldO, EntSldON); }
   std::span<TJwwEntSldD> SolidsG() { return Counted(EntSldG, EntSldGN); }
   std::span<const TJwwEntSldD> SolidsG() const { return Counted(EntSldG, EntSldGN); }
-  std::span<string> Commands() { return Counted(t_Mem, t_MemN); }
-  std::span<const string> Commands() const { return Counted(t_Mem, t_MemN); }
+  // The command lines are read as strings and cannot be changed in place.
+  CommandBuffer::Slots Commands() const {
+    return t_Mem.First(t_MemN < 0 ? 0 : static_cast<std::size_t>(t_MemN));
+  }
 
   // Life cycle and reading.
   void DataInit();

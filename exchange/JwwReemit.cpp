@@ -9,7 +9,6 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
-#include "platform/LargeBlocks.h"
 
 namespace {
 
@@ -159,15 +158,14 @@ struct TJGdata::Emitting {
   static void Prologue(TJGdata& g) {
     // Room for a line per entity and some attribute lines, so that a large
     // buffer is not moved over and over as it grows; only a help, the slots
-    // still follow the growth rule.
+    // still follow the growth rule. Room not taken costs no memory, so it is
+    // measured generously: a segment's line takes about 32 bytes.
     const std::size_t n = static_cast<std::size_t>(std::max<Integer>(g.EntN, 0));
+    constexpr std::size_t kLineBytes = 48;
     try {
-      g.t_Mem.reserve(static_cast<std::size_t>(std::max<Integer>(g.t_MemN, 0)) + n + n / 4);
+      g.t_Mem.Reserve(n + n / 4, n * kLineBytes);
     } catch (...) {
     }
-    // Each line is a string of its own on the heap; a segment's takes about this.
-    constexpr std::size_t kLineHeapBytes = 96;
-    platform::ExpectSmallBlocks(n * kLineHeapBytes);
     if (g.Zusun) g.SendMem(string(lineforms::kZusun));
   }
   static void RestoreLayer(TJGdata& g) {

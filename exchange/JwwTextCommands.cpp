@@ -14,12 +14,13 @@ namespace {
 void SendFlags(TJGdata& g, bool f1, bool f2, bool f3, bool f4, bool f5) {
   const bool on[5] = {f1, f2, f3, f4 && !f5, f5};
   for (std::size_t k = 0; k < lineforms::kFlagKeys.size(); ++k)
-    if (on[k]) cmdline::Append(g, string(lineforms::kFlagKeys[k]));
+    if (on[k]) cmdline::Append(g, lineforms::kFlagKeys[k]);
 }
 
 // A text head: the key, a blank, the four numbers, a blank and the quote.
-string TextHead(std::u16string_view key, Double x1, Double y1, Double x2, Double y2) {
-  return cmdline::Line(key).Fixed(u" ").Reals({x1, y1, x2, y2}).HeadEnd().Take();
+void SendTextHead(TJGdata& g, std::u16string_view key, Double x1, Double y1, Double x2,
+                  Double y2) {
+  cmdline::Append(g, cmdline::Line(key).Fixed(u" ").Reals({x1, y1, x2, y2}).HeadEnd().Text());
 }
 
 }  // namespace
@@ -45,11 +46,11 @@ void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, I
   if (mjs != 0) {
     string line(lineforms::kTextTypeKey);
     line += IntToText(mjs);
-    cmdline::Append(*this, std::move(line));
+    cmdline::Append(*this, line);
   } else {
     cmdline::Append(
         *this,
-        cmdline::Line(lineforms::kTextTypeKey).Fixed(u"0 ").Reals({mw, mh, md}).Int(col).Take());
+        cmdline::Line(lineforms::kTextTypeKey).Fixed(u"0 ").Reals({mw, mh, md}).Int(col).Text());
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -64,7 +65,7 @@ void TJGdata::S_Mbs(Integer mbs) {
   if (!w_FlgMbs && mbs == w_Mbs) return;
   string line(lineforms::kMbsKey);
   line += IntToText(mbs);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
   w_Mbs = mbs;
   w_FlgMbs = false;
 }
@@ -75,7 +76,7 @@ void TJGdata::S_Font(const string& fnt) {
   string line(lineforms::kFontLineHead);
   line += name;
   cmdline::KeepApart(line);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
   w_Font = std::move(name);
   w_FlgFont = false;
 }
@@ -85,7 +86,7 @@ void TJGdata::S_PCol(Integer col, Integer mode) {
   if (!w_FlgPCol && col == w_PtCol) return;
   string line(lineforms::kPointColourKey);
   line += IntToText(col);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
   w_PtCol = col;
   w_FlgPCol = false;
 }
@@ -99,7 +100,7 @@ void TJGdata::S_SCol(Integer col) {
   line += IntToText(lineforms::kRgbColourCode);
   line += u' ';
   line += IntToText(col);
-  cmdline::Append(*this, std::move(line));
+  cmdline::Append(*this, line);
   w_SlCol = col;
   w_FlgSCol = false;
   w_Col = lineforms::kRgbColourCode;
@@ -126,7 +127,7 @@ void TJGdata::S_Attr(Integer at1, Integer at2, Integer at3, Integer at4, Integer
 void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const string& m) {
   if (geometry::NoTextDirection(x2, y2)) return;
   if (geometry::BlankText(m)) return;
-  cmdline::Append(*this, TextHead(lineforms::TextKey(no), x1, y1, x2, y2));
+  SendTextHead(*this, lineforms::TextKey(no), x1, y1, x2, y2);
   cmdline::Append(*this, cmdline::OneLine(m));
 }
 
@@ -136,8 +137,8 @@ void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, 
   if (geometry::NoTextDirection(tx2, ty2)) return;
   string text = geometry::BlankText(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2)
                                        : cmdline::OneLine(m);
-  cmdline::Append(*this, string(lineforms::kDimensionOpen));
-  cmdline::Append(*this, cmdline::Line(u"").Reals({lx1, ly1, lx2, ly2}).Take());
-  cmdline::Append(*this, TextHead(lineforms::kDimensionTextKey, tx1, ty1, tx2, ty2));
-  cmdline::Append(*this, std::move(text));
+  cmdline::Append(*this, lineforms::kDimensionOpen);
+  cmdline::Append(*this, cmdline::Line(u"").Reals({lx1, ly1, lx2, ly2}).Text());
+  SendTextHead(*this, lineforms::kDimensionTextKey, tx1, ty1, tx2, ty2);
+  cmdline::Append(*this, text);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "exchange/CommandBuffer.h"
 #include "support/MyFunc.h"
 
 namespace lineforms {
@@ -41,19 +42,20 @@ inline constexpr std::array<Integer, 5> kFlagBits = {1, 2, 4, 8, 16};
 inline constexpr char16_t kTextQuote = u'"';
 
 // The lines that writing the first n entries of a command buffer gives, first
-// to last: line(entry, text), where text is the entry after a head (one ending
-// in the quote), which goes onto the head's line unlooked at, else empty. An
-// empty buffer gives no line here; its file holds kEmptyFile.
-template <class Entries, class F>
-void ForEachWrittenLine(const Entries& mem, std::size_t n, F&& line) {
+// to last: line(entry, text), both as stored, where text is the entry after a
+// head (one ending in the quote), which goes onto the head's line unlooked at,
+// else the empty entry. An empty buffer gives no line here; its file holds
+// kEmptyFile.
+template <class F>
+void ForEachWrittenLine(const CommandBuffer& mem, std::size_t n, F&& line) {
   n = std::min(n, mem.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto& e = mem[i];
-    if (!e.empty() && e.back() == kTextQuote && i + 1 < n) {
-      line(e, mem[i + 1]);
+    const CommandBuffer::Stored e = mem.At(i);
+    if (e.units > 0 && e.Last() == kTextQuote && i + 1 < n) {
+      line(e, mem.At(i + 1));
       ++i;
     } else {
-      line(e, std::u16string_view());
+      line(e, CommandBuffer::Stored{});
     }
   }
 }

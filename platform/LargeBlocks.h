@@ -1,8 +1,9 @@
 // Memory for the large arrays of a drawing (entity records, the drawing order,
-// the command buffer's slots). A drawing of a million entities touches some
-// hundred megabytes; in small pages every 4 KiB of it costs a page fault, so
-// blocks from a few megabytes up are taken in whole large pages where the
-// system offers them. Smaller blocks come from the ordinary heap.
+// the command buffer). Blocks from a few megabytes up are blocks of their own,
+// zeroed by the system, that touch no memory before they are written and go
+// back to the system whole when freed, so that an array that grows by moving
+// holds its old block no longer than the move. Smaller blocks come from the
+// ordinary heap.
 #pragma once
 
 #include <cstddef>
@@ -20,14 +21,6 @@ inline constexpr std::size_t kLargeBlockFrom = std::size_t{2} << 20;
 // has no memory for it. It is given back with FreeLargeBlock and the same size.
 JWW_API void* AllocateLargeBlock(std::size_t bytes) noexcept;
 JWW_API void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
-// Asks for large pages for the whole large pages inside a block of ordinary heap
-// memory not yet touched (a big buffer just reserved); only a hint.
-void AdviseLargePages(void* block, std::size_t bytes) noexcept;
-// Tells the heap that about `bytes` of small blocks are about to be allocated
-// (a command buffer of a million lines, each its own string). Where the system
-// allows, the heap grows by that much at once and in large pages, instead of a
-// page fault per 4 KiB as the blocks come; only a hint.
-void ExpectSmallBlocks(std::size_t bytes) noexcept;
 
 // The allocator of those arrays: a std::vector with it indexes, sizes and grows
 // like any other.

@@ -103,6 +103,9 @@ class TextFileWriter {
   TextFileWriter& operator=(const TextFileWriter&) = delete;
   // Appends part of the current line; EndLine closes it with CR LF.
   void Append(std::u16string_view part);
+  // The same for a part known to hold only ASCII characters, one byte each: the
+  // same bytes in every encoding the file can have.
+  void AppendAscii(std::string_view part) { bytes_ += part; }
   void EndLine();
   // Writes the rest and puts the file in place. False when any part of the
   // writing failed (or the file could not be made at all).

@@ -24,6 +24,12 @@ namespace {
 template <auto Array>
 using ElementOf = std::remove_cvref_t<decltype((std::declval<TJGdata&>().*Array)[0])>;
 
+// An array whose elements can be assigned; the command buffer's are read as
+// values and cannot be changed in place.
+template <auto Array>
+constexpr bool kWritable =
+    std::is_lvalue_reference_v<decltype((std::declval<TJGdata&>().*Array)[0])>;
+
 template <class E>
 constexpr bool kIsValue = std::is_same_v<E, Integer> || std::is_same_v<E, Double> ||
                           std::is_same_v<E, Boolean> || std::is_same_v<E, string>;
@@ -58,10 +64,14 @@ PyObject* Get(PyObject* owner, TJGdata& g, Py_ssize_t i) {
 template <auto Array, const char* Name>
 int Set(TJGdata& g, Py_ssize_t i, PyObject* value) {
   using E = ElementOf<Array>;
-  E& slot = (g.*Array)[static_cast<std::size_t>(i)];
-  if constexpr (kIsValue<E>) {
-    return FromPython(value, slot, Name) ? 0 : -1;
+  if constexpr (!kWritable<Array>) {
+    (void)g, (void)i, (void)value;
+    PyErr_Format(PyExc_TypeError, "%s entries cannot be changed; SendMem appends one", Name);
+    return -1;
+  } else if constexpr (kIsValue<E>) {
+    return FromPython(value, (g.*Array)[static_cast<std::size_t>(i)], Name) ? 0 : -1;
   } else {
+    E& slot = (g.*Array)[static_cast<std::size_t>(i)];
     if (!IsRecord(value, SpecOf<E>())) {
       PyErr_Format(PyExc_TypeError, "%s items must be %s, not %.100s", Name, SpecOf<E>().name,
                    Py_TYPE(value)->tp_name);
@@ -78,8 +88,12 @@ template <auto Array, auto Count, const char* Name>
 ArraySpec MakeArray(const char* span, const char* doc) {
   using E = ElementOf<Array>;
   const RecordSpec* record = nullptr;
-  if constexpr (!kIsValue<E>) record = &SpecOf<E>();
-  return {Name, span, doc, Length<Array, Count>, Get<Array>, Set<Array, Name>, record, RecordAt<Array>};
+  Locator locate = nullptr;
+  if constexpr (!kIsValue<E>) {
+    record = &SpecOf<E>();
+    locate = RecordAt<Array>;
+  }
+  return {Name, span, doc, Length<Array, Count>, Get<Array>, Set<Array, Name>, record, locate};
 }
 
 #define ARRAY(name, count, span, doc)     \

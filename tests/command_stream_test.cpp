@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "CommandCases.h"
 #include "TestSupport.h"
@@ -229,6 +230,70 @@ TEST(CommandStream, BufferGrowsInBlocksOf1000) {
   g.SendMem(u"again");
   EXPECT_EQ(g.t_MemN, 1);
   EXPECT_EQ(g.t_Mem.size(), 1000u);
+}
+
+// Every entry reads back as it was sent, whatever its characters: the buffer
+// keeps a line of ASCII one byte per character and any other two.
+TEST(CommandStream, EntriesReadBackAsSent) {
+  const std::vector<string> sent = {u"",
+                                    u"lg1",
+                                    string(u"nul\0inside", 11),
+                                    u"\x7F last ASCII",
+                                    u"\x80 first beyond",
+                                    u"caf\xE9",
+                                    U16("寸法 ｶﾀｶﾅ"),
+                                    string(u"lone \xD800 and \xDC00"),
+                                    string(300, u'x'),
+                                    u"z1"};
+  TJGdata g;
+  for (const string& e : sent) g.SendMem(e);
+  ASSERT_EQ(g.t_MemN, static_cast<Integer>(sent.size()));
+  for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(g.t_Mem[i], sent[i]) << i;
+  // Walked as a range, as a tool copies it out.
+  EXPECT_EQ(std::vector<string>(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN), sent);
+  std::vector<string> inUse;
+  for (const string& e : g.Commands()) inUse.push_back(e);
+  EXPECT_EQ(inUse, sent);
+  // Slots past the entries read as the empty text.
+  EXPECT_EQ(g.t_Mem.end() - g.t_Mem.begin(), 1000);
+  EXPECT_EQ(g.t_Mem[999], u"");
+  const string copied = g.t_Mem[1];  // a copy of its own
+  g.StopJwwGaibu();
+  EXPECT_EQ(copied, u"lg1");
+}
+
+// The count names the slot the next entry takes, as in an array with a count: a
+// caller that lowers it drops the entries above it; one that raises it leaves
+// empty entries, written as empty lines.
+TEST(CommandStream, ACountChangedByHandNamesTheNextSlot) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  TJGdata g;
+  g.S_Init();
+  g.SendMem(u"a");
+  g.SendMem(u"b");
+  g.SendMem(u"c");
+  g.t_MemN = 1;
+  g.SendMem(u"d");
+  EXPECT_EQ(g.t_MemN, 2);
+  EXPECT_EQ(g.t_Mem[1], u"d");
+  EXPECT_EQ(g.t_Mem[2], u"");
+  g.t_MemN = 4;
+  g.SendMem(u"e");
+  EXPECT_EQ(g.t_MemN, 5);
+  EXPECT_EQ(std::vector<string>(g.t_Mem.begin(), g.t_Mem.begin() + 5),
+            (std::vector<string>{u"a", u"d", u"", u"", u"e"}));
+  const auto fn = dir.U16File("JWC_TEMP.TXT");
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  EXPECT_EQ(ReadBytes(fn), "a\r\nd\r\n\r\n\r\ne\r\n");
+  // A count above the entries, within the slots, writes empty lines for them;
+  // beyond the slots nothing more.
+  g.t_MemN = 7;
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  EXPECT_EQ(ReadBytes(fn), "a\r\nd\r\n\r\n\r\ne\r\n\r\n\r\n");
+  g.t_MemN = 5000;
+  ASSERT_TRUE(g.SaveTempFile(fn));
+  EXPECT_EQ(ReadBytes(fn).size(), 2u * 1000 + 3);
 }
 
 // --- Writing -------------------------------------------------------------------

@@ -2,8 +2,9 @@
 // way it stands in for: numbers read without the general parser against
 // std::from_chars, numbers written from shortest digits against the plain
 // 15-digit rounding, file lines decoded one at a time against the whole text
-// decoded at once, the written file built in one buffer against a list of
-// lines, and the reused Escape answer against the clock.
+// decoded at once, the written file built in one buffer from the command
+// buffer (lines of ASCII as their bytes) against a list of lines encoded one by
+// one, and the reused Escape answer against the clock.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -315,6 +316,11 @@ TEST(SaveTempFile, BytesAreThoseOfTheJoinedLinesWrittenAsAList) {
                                        U16("日本語 テキスト"),
                                        U16("1 2 3 4"),
                                        string(u"h#\xD83D\xDE00 \xD800 end"),
+                                       u"\x7F~\\ ASCII to the end",
+                                       u"h#\x80 caf\xE9",
+                                       u"",
+                                       U16("h#日本語 \""),  // not ASCII, ends in the quote
+                                       u"9 8 7 6",
                                        U16("cs 1 1 1 0 \""),
                                        U16("ｶﾀｶﾅ"),
                                        U16("last \"")};  // a head with no text after it stays alone
@@ -328,7 +334,8 @@ TEST(SaveTempFile, BytesAreThoseOfTheJoinedLinesWrittenAsAList) {
     std::vector<string> joined;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       joined.push_back(entries[i]);
-      if (entries[i].back() == u'"' && i + 1 < entries.size()) joined.back() += entries[++i];
+      if (!entries[i].empty() && entries[i].back() == u'"' && i + 1 < entries.size())
+        joined.back() += entries[++i];
     }
     const std::u16string listed = dir.U16File("listed.txt");
     ASSERT_TRUE(platform::WriteTextLines(listed, joined, utf8));

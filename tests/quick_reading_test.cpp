@@ -1,6 +1,6 @@
 // The reader's quick way for lines of plain numbers, against the plain way it
 // stands in for: every line decoded, cut into tokens and matched. And the
-// large-page arrays of the entity store, which must index, grow and keep their
+// large-block arrays of the entity store, which must index, grow and keep their
 // records like ordinary ones.
 #include <gtest/gtest.h>
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -45,6 +47,16 @@ bool RunAndWait(const std::string& program, ProgramEnd& end) {
   end.signalled = WIFSIGNALED(status);
   end.code = end.signalled ? WTERMSIG(status) : WEXITSTATUS(status);
   return true;
+}
+
+std::string ProgramFileName(std::string_view stem) { return std::string(stem); }
+
+bool DisplayAvailable() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* s = std::getenv(v);
+    if (s && *s) return true;
+  }
+  return false;
 }
 
 }  // namespace cli

@@ -16,9 +16,4 @@ void FreeLargeBlock(void* block, std::size_t) noexcept {
   if (block) ::VirtualFree(block, 0, MEM_RELEASE);
 }
 
-void AdviseLargePages(void*, std::size_t) noexcept {}
-
-// The process heap grows as it likes; there is nothing to ask of it.
-void ExpectSmallBlocks(std::size_t) noexcept {}
-
 }  // namespace platform

@@ -60,6 +60,10 @@ def test_sequences_refuse_what_they_cannot_hold():
         jg.LGrpScale[0] = "1"
     with pytest.raises(AttributeError):
         jg.EntLine = []
+    jg.SendMem("lg1")
+    with pytest.raises(TypeError, match="t_Mem entries cannot be changed"):
+        jg.t_Mem[0] = "lg2"
+    assert jg.t_Mem[0] == "lg1" and list(jg.Commands()) == ["lg1"]
 
 
 def test_records_take_fields_by_position_and_name():

@@ -32,7 +32,8 @@ EXPECTED = {
                         "ci 100 120 2", 'ch 103 123 1 0 "160'],
 }
 
-PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/JwwRecords.h", "exchange/JwwVersion.h",
+PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
+                  "exchange/JwwVersion.h",
                   "exchange/JwwExport.h", "support/MyFunc.h", "platform/LargeBlocks.h"}
 
 

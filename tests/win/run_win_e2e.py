@@ -13,7 +13,6 @@ Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
 
 import argparse
-import os
 import re
 import shutil
 import subprocess
@@ -25,11 +24,8 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import xwin  # noqa: E402
 
-sys.path.insert(0, str(HERE.parent))
-from xserver import XServer  # noqa: E402
+from wine import Failure, on_desktop, preflight, run, run_case  # noqa: E402
 
-SKIP = 77
-TITLE = "Tobiq - 矩形を作図"
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
 BOM = b"\xef\xbb\xbf"
@@ -37,8 +33,6 @@ HOST_CP932 = (HERE / "data" / "host_cp932.txt").read_bytes()
 HOST_UTF8 = (HERE / "data" / "host_utf8.txt").read_bytes()
 # The host's current attributes in both fixtures: lg0, ly1, lc2, lt1, lw0.
 ATTRIBUTES = ["lg0", "ly1", "lc2", "lt1", "lw0"]
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "imm32.dll", "comctl32.dll",
-               "msvcrt.dll", "advapi32.dll", "shell32.dll", "ole32.dll"}
 
 
 def lines_bytes(lines, mark=False):
@@ -55,102 +49,6 @@ def memory(left, top, edit1, edit2):
 
 
 EXAMPLE = ATTRIBUTES + rectangle(100, 50)  # the nine lines
-
-
-class Failure(Exception):
-    pass
-
-
-def run(cmd, env=None, timeout=60, check=True, **kw):
-    r = subprocess.run(cmd, env=env, timeout=timeout, stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, **kw)
-    if check and r.returncode != 0:
-        raise Failure(f"{cmd[0]} failed ({r.returncode}): {r.stderr.decode(errors='replace')}")
-    return r
-
-
-class Desktop:
-    """Xvfb, the Wine prefix and the ja_JP locale for one run."""
-
-    def __init__(self, work):
-        self.work = work
-        self.xvfb = None
-        self.env = dict(os.environ)
-
-    def start(self):
-        try:
-            self.xvfb = XServer()
-        except RuntimeError as e:
-            raise Failure(str(e))
-        self.display = self.xvfb.display
-        env = self.env
-        env.update(DISPLAY=self.display, WINEPREFIX=str(self.work / "prefix"), WINEARCH="win64",
-                   WINEDEBUG="-all,+msgbox", WINEDLLOVERRIDES="mscoree,mshtml=",
-                   LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
-        self._locale(env)
-        t = time.monotonic()
-        run(["wineboot", "-i"], env=env, timeout=180)
-        # Without a window manager Wine draws the frame itself; the unmanaged mode
-        # also spares every close a wait for a manager that never answers.
-        run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N",
-             "/f"], env=env, timeout=60)
-        # Wine draws the title-bar buttons with Marlett; a new prefix may not find it.
-        marlett = Path("/usr/share/wine/fonts/marlett.ttf")
-        fonts = self.work / "prefix" / "drive_c" / "windows" / "Fonts"
-        if marlett.exists() and fonts.is_dir() and not (fonts / marlett.name).exists():
-            shutil.copy2(marlett, fonts / marlett.name)
-        run(["wineserver", "-w"], env=env, timeout=60)
-        print(f"  prefix ready in {time.monotonic() - t:.1f} s on display {self.display}")
-
-    def _locale(self, env):
-        # GetACP() answers 932 under a Japanese locale. Generate one privately when
-        # the system has none, so no root rights are needed.
-        have = run(["locale", "-a"], check=False).stdout.decode().lower().split()
-        if "ja_jp.utf8" in have:
-            return
-        locales = self.work / "locale"
-        locales.mkdir(exist_ok=True)
-        run(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / "ja_JP.UTF-8")],
-            check=False)
-        if not (locales / "ja_JP.UTF-8").exists():
-            raise Failure("cannot generate the ja_JP.UTF-8 locale (Debian package locales)")
-        env["LOCPATH"] = str(locales)
-
-    def stop(self):
-        if self.xvfb is None:
-            return
-        try:
-            run(["wineserver", "-w"], env=self.env, timeout=30, check=False)
-        except subprocess.TimeoutExpired:
-            run(["wineserver", "-k"], env=self.env, timeout=30, check=False)
-        self.xvfb.stop()
-        self.xvfb = None
-
-    def xdo(self, *args, timeout=20):
-        return run(["xdotool", *args], env=self.env, timeout=timeout)
-
-    def windows(self):
-        r = run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(TITLE) + "$"],
-                env=self.env, timeout=20, check=False)
-        return [int(w) for w in r.stdout.split()]
-
-    def wait_windows(self, count, timeout=30, exclude=()):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            found = [w for w in self.windows() if w not in exclude]
-            if len(found) >= count:
-                return found
-            time.sleep(0.1)
-        raise Failure(f"no window titled {TITLE!r} appeared")
-
-    def focus(self, window):
-        self.xdo("windowfocus", "--sync", str(window))
-        time.sleep(0.2)
-
-    def geometry(self, window):
-        out = self.xdo("getwindowgeometry", "--shell", str(window)).stdout.decode()
-        vals = dict(l.split("=", 1) for l in out.split() if "=" in l)
-        return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
 
 
 def decode_trace(text):
@@ -373,16 +271,6 @@ def run_platform_test(desktop, exe, work):
     return 0 if ok else 1
 
 
-def check_imports(exe):
-    objdump = shutil.which("x86_64-w64-mingw32-objdump")
-    if not objdump:
-        return []
-    out = run([objdump, "-p", str(exe)]).stdout.decode()
-    dlls = {m.lower() for m in re.findall(r"DLL Name: (\S+)", out)}
-    extra = sorted(dlls - SYSTEM_DLLS)
-    return [f"needs DLLs beyond Windows' own: {extra}"] if extra else []
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--exe", required=True, type=Path, help="the Windows rectangle.exe")
@@ -393,30 +281,15 @@ def main():
     ap.add_argument("--screenshot", type=Path, help="save a picture of the dialog here")
     args = ap.parse_args()
 
-    missing = [t for t in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool")
-               if not shutil.which(t)]
-    if missing:
-        print(f"SKIP: the Windows end-to-end tests need {', '.join(missing)} "
-              f"(Debian packages wine, wine64, xvfb, xdotool: make deps)")
-        return SKIP
-    if not args.exe.is_file():
-        print(f"FAIL: no Windows program at {args.exe} (make windows)")
-        return 1
-
-    failures = 0
-    for problem in check_imports(args.exe):
-        print(f"FAIL imports: {problem}")
-        failures += 1
-
     work = args.work.resolve()
-    if work.exists():
-        shutil.rmtree(work)
-    work.mkdir(parents=True)
-    desktop = Desktop(work)
-    try:
-        desktop.start()
+    end, failures = preflight("the Windows end-to-end tests", [args.exe], work)
+    if end is not None:
+        return end
+
+    def body(desktop):
+        failed = 0
         if args.platform_test:
-            failures += run_platform_test(desktop, args.platform_test, work)
+            failed += run_platform_test(desktop, args.platform_test, work)
         for case in cases():
             if args.only and case.name not in args.only:
                 continue
@@ -427,23 +300,11 @@ def main():
                 label = case.name + ("" if wine else " (Linux build)")
                 shot = args.screenshot if wine and case.name == "ok_cp932" else None
                 session = Session(desktop, exe, case, work, wine=wine, shot=shot)
-                t = time.monotonic()
-                try:
-                    errors = check(session, session.run())
-                except (Failure, subprocess.TimeoutExpired) as e:
-                    errors = [str(e)]
-                status = "ok" if not errors else "FAIL"
-                print(f"{status:4} {label} ({time.monotonic() - t:.1f} s)")
-                for e in errors:
-                    print(f"     {e}")
-                failures += bool(errors)
-    except (Failure, subprocess.TimeoutExpired) as e:
-        print(f"FAIL setting up Wine: {e}")
-        failures += 1
-    finally:
-        desktop.stop()
-    return 1 if failures else 0
+                failed += run_case(label, lambda: check(session, session.run()))
+        return failed
 
+    failures += on_desktop(work, body)
+    return 1 if failures else 0
 
 if __name__ == "__main__":
     sys.exit(main())

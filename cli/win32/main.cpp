@@ -1,0 +1,16 @@
+// The entry point on Windows: the arguments arrive in UTF-16 and are handed on
+// in UTF-8, and the standard streams are set up for the time of the run.
+#include <string>
+#include <vector>
+
+#include "cli/SystemCalls.h"
+#include "cli/win32/StandardStreams.h"
+#include "platform/Platform.h"
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i)
+    args.push_back(platform::Utf8Encode(reinterpret_cast<const char16_t*>(argv[i])));
+  cli::StandardStreams streams;
+  return cli::Main(args);
+}
