@@ -37,7 +37,9 @@ set(JWW_SYSTEM_LIBRARIES ${CMAKE_DL_LIBS})
 add_library(jwwgaibu_objects OBJECT ${JWW_LIBRARY_SOURCES} ${JWW_PLATFORM_SOURCES})
 target_include_directories(jwwgaibu_objects PUBLIC ${PROJECT_SOURCE_DIR} ${JWW_GENERATED_DIR})
 target_compile_features(jwwgaibu_objects PUBLIC cxx_std_20)
-target_compile_definitions(jwwgaibu_objects PRIVATE JWW_BUILDING_LIBRARY)
+# This project's own code writes the host's names (string, Integer, ...) at
+# global scope; a tool's code gets them in namespace jww only.
+target_compile_definitions(jwwgaibu_objects PRIVATE JWW_BUILDING_LIBRARY JWW_GLOBAL_NAMES)
 # Only what the public headers mark with JWW_API leaves a shared library.
 set_target_properties(jwwgaibu_objects PROPERTIES
   CXX_VISIBILITY_PRESET hidden
@@ -62,12 +64,17 @@ set_target_properties(jwwgaibu PROPERTIES
   SOVERSION ${PROJECT_VERSION_MAJOR})
 
 # Our own programs, tests, benchmarks and fuzz targets link jwwgaibu_internal:
-# they use the internal headers too, which a shared library does not export.
+# they use the internal headers too, which a shared library does not export, and
+# the names at global scope.
+add_library(jwwgaibu_internal INTERFACE)
+target_compile_definitions(jwwgaibu_internal INTERFACE JWW_GLOBAL_NAMES)
 if(BUILD_SHARED_LIBS)
-  add_library(jwwgaibu_internal STATIC $<TARGET_OBJECTS:jwwgaibu_objects>)
-  target_link_libraries(jwwgaibu_internal PUBLIC ${JWW_SYSTEM_LIBRARIES})
-  target_include_directories(jwwgaibu_internal PUBLIC ${PROJECT_SOURCE_DIR} ${JWW_GENERATED_DIR})
-  target_compile_features(jwwgaibu_internal PUBLIC cxx_std_20)
+  add_library(jwwgaibu_static STATIC $<TARGET_OBJECTS:jwwgaibu_objects>)
+  target_link_libraries(jwwgaibu_static PUBLIC ${JWW_SYSTEM_LIBRARIES})
+  target_include_directories(jwwgaibu_static PUBLIC ${PROJECT_SOURCE_DIR} ${JWW_GENERATED_DIR})
+  target_compile_features(jwwgaibu_static PUBLIC cxx_std_20)
+  target_link_libraries(jwwgaibu_internal INTERFACE jwwgaibu_static)
 else()
-  add_library(jwwgaibu_internal ALIAS jwwgaibu)
+  target_link_libraries(jwwgaibu_internal INTERFACE jwwgaibu)
+  target_include_directories(jwwgaibu_internal INTERFACE ${PROJECT_SOURCE_DIR})
 endif()

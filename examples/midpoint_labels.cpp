@@ -14,9 +14,9 @@ int main() {
   jg.S_Col(jg.CurCol, 0);  // 0: CurCol is already the host's colour code
 
   for (const TJwwEntLine& line : jg.Lines()) {  // the segments read, polylines' included
-    const Double mx = (line.x1 + line.x2) / 2;
-    const Double my = (line.y1 + line.y2) / 2;
-    const Double length = PointDistance(line.x1, line.y1, line.x2, line.y2);
+    const double mx = (line.x1 + line.x2) / 2;
+    const double my = (line.y1 + line.y2) / 2;
+    const double length = PointDistance(line.x1, line.y1, line.x2, line.y2);
     jg.S_Circle(mx, my, 2);
     jg.S_Text(0, mx + 3, my + 3, 1, 0, RealToText(std::round(length * 100) / 100));
   }

@@ -24,6 +24,8 @@
 
 class JWW_API CommandBuffer {
  public:
+  using string = jww::string;
+
   // One stored entry as it lies in the block: its code units, one byte each
   // when `ascii`, else two in the machine's order. For writing and copying
   // without a string in between.

@@ -1,146 +1,155 @@
 // The plain records of the exchange library: text types, indicated points, the
-// entity records of the store and the buffered polyline segment.
+// buffered polyline segment and the entity records of the store. Records are
+// plain values; a new one is all zeros and empty texts. Coordinates, sizes and
+// angles are the numbers of the exchange file as the host wrote them; codes
+// (colour, line type, width, text type) are the host's own numbers.
 #pragma once
 
 #include "support/MyFunc.h"
 
-struct TJwwMojisyu {  // one of the drawing's ten text types
-  Double MjsW;
-  Double MjsH;
-  Double MjsD;
-  Integer MjsC;
+struct TJwwMojisyu {  // one of the drawing's ten text types ("hcw", "hch", "hcd", "hcc")
+  jww::Double MjsW;   // character width
+  jww::Double MjsH;   // character height
+  jww::Double MjsD;   // the third size value
+  jww::Integer MjsC;  // colour code
 };
 
-struct TJwwIndPoint {  // one indicated point ("hp")
-  Boolean flg;
-  Double x;
-  Double y;
-  Integer sta;  // 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+struct TJwwIndPoint {  // one indicated point ("hp"), a point the user picked
+  jww::Boolean flg;    // the entry has been given
+  jww::Double x, y;
+  jww::Integer sta;  // how it was marked: 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
 };
 
-struct TJwwPLine {  // one segment of the polyline buffer; no entity
-  Double x1, y1, x2, y2;
+struct TJwwPLine {  // one segment of the polyline buffer (S_PLineSet); no entity
+  jww::Double x1, y1, x2, y2;
 };
 
-struct TJwwEntAttr {  // the seven attributes every entity carries
-  Integer IPNo;
-  Integer LGrp;
-  Integer Lay;
-  Integer Col;
-  Integer Ltp;
-  Integer Wid;
-  Integer Attr;
+struct TJwwEntAttr {   // the seven attributes every entity carries
+  jww::Integer IPNo;   // indicated-point number from an "hhp" line before it, else 0
+  jww::Integer LGrp;   // layer group, 0 to 15 when read
+  jww::Integer Lay;    // layer within the group, 0 to 15 when read
+  jww::Integer Col;    // colour code; for points and marks the point colour, for
+                       // texts the text type's colour, for a solid 10 when its
+                       // RGB value (Color) counts
+  jww::Integer Ltp;    // line-type code
+  jww::Integer Wid;    // line width
+  jww::Integer Attr;   // attribute flag bits 1, 2, 4, 8, 16 ("z1" to "z5")
 };
 
-struct TJwwEntLine {
+struct TJwwEntLine {  // a line segment, kind 1
   TJwwEntAttr att;
-  Integer CrvNo;  // polyline number, 0 for a lone segment
-  Double x1, y1, x2, y2;
+  jww::Integer CrvNo;           // polyline number: n > 0 for the segments of the
+                                // n-th "pl" block read, 0 for a lone segment
+  jww::Double x1, y1, x2, y2;  // the two end points
 };
 
-struct TJwwEntCircle {
+struct TJwwEntCircle {  // a circle, kind 2
   TJwwEntAttr att;
-  Double cx, cy, cr;
+  jww::Double cx, cy;  // centre
+  jww::Double cr;      // radius
 };
 
-struct TJwwEntArc {
+struct TJwwEntArc {  // an arc, kind 3: the fields of its "ci" line of seven numbers
   TJwwEntAttr att;
-  Double cx, cy, cr;
-  Double sa, ea;
-  Double he, ka;
+  jww::Double cx, cy, cr;  // centre and radius
+  jww::Double sa, ea;      // start and end angle, as written: not normalised
+  jww::Double he, ka;      // the line's sixth and seventh values, passed on as
+                           // they are (S_Arc drops an arc whose he is near zero)
 };
 
-struct TJwwEntText {
+struct TJwwEntText {  // a text, kind 4 (also the text part of a dimension)
+  TJwwEntAttr att;         // att.Col is the text's colour
+  jww::Integer no;         // text kind 0 to 9, from the key ("ch" 0, "cv" 1, ... "c2" 9)
+  jww::Integer cc;         // Mbs code 0 to 8 ("cc" lines)
+  jww::Integer cn;         // text type: 1 to 10 one of Mojisyu, otherwise a free size
+  jww::Double mw, mh, md;  // character width, height and third size value in force
+  jww::Double x1, y1;      // where the text starts
+  jww::Double x2, y2;      // its direction as a vector (not a second point)
+  jww::string fo;          // font name
+  jww::string st;          // the text, blanks kept
+};
+
+struct TJwwEntPnt {  // a point, kind 5; att.Col is the point colour ("pn")
   TJwwEntAttr att;
-  Integer no;  // text kind 0 to 9, from the key
-  Integer cc;  // Mbs code 0 to 8
-  Integer cn;  // text type
-  Double mw, mh, md;
-  Double x1, y1;
-  Double x2, y2;  // the direction as a vector
-  string fo;
-  string st;
+  jww::Double px, py;
 };
 
-struct TJwwEntPnt {
+struct TJwwEntMark {  // a mark, kind 6: a point with a size, an angle and a shape
+  TJwwEntAttr att;     // att.Col is the point colour ("pn")
+  jww::Double px, py;
+  jww::Double bai;     // size factor
+  jww::Double ang;     // angle
+  jww::Integer cod;    // mark code; the write commands take -7 to 11
+};
+
+struct TJwwEntDim {  // a dimension, kind 7: a line with its measure as text
+  TJwwEntAttr att;   // layer group, layer and flags of the dimension
+  TJwwEntLine lin;   // the dimension line; its att gives colour, line type, width
+  TJwwEntText txt;   // the text, kind 2 ("cs"); its att.Col is the text's colour
+};
+
+struct TJwwEntBlk {  // a block insertion, kind 8: read, never written back
   TJwwEntAttr att;
-  Double px, py;
+  jww::Double px, py;  // insertion point
+  jww::string nam;     // block name
 };
 
-struct TJwwEntMark {
+struct TJwwEntSld2 {  // a solid of two points, kind 9
   TJwwEntAttr att;
-  Double px, py;
-  Double bai;
-  Double ang;
-  Integer cod;
+  jww::Integer Color;           // RGB value, which counts when att.Col is 10
+  jww::Double x1, y1, x2, y2;
 };
 
-struct TJwwEntDim {
+struct TJwwEntSld3 {  // a solid of three points, kind 10
   TJwwEntAttr att;
-  TJwwEntLine lin;
-  TJwwEntText txt;
+  jww::Integer Color;  // as in TJwwEntSld2
+  jww::Double x1, y1, x2, y2, x3, y3;
 };
 
-struct TJwwEntBlk {
+struct TJwwEntSld4 {  // a solid of four points, kind 11
   TJwwEntAttr att;
-  Double px, py;
-  string nam;
+  jww::Integer Color;  // as in TJwwEntSld2
+  jww::Double x1, y1, x2, y2, x3, y3, x4, y4;
 };
 
-struct TJwwEntSld2 {
+struct TJwwEntSldC {  // a circular solid, kinds 12 ("sc") and 13 ("se")
   TJwwEntAttr att;
-  Integer Color;  // RGB value; counts when att.Col is 10
-  Double x1, y1, x2, y2;
+  jww::Integer Color;          // as in TJwwEntSld2
+  jww::Double cx, cy, cr;      // centre and radius
+  jww::Double he, ka, sa, da;  // the line's fourth to seventh values, as written
+  jww::Integer fl;             // the integer of its last field (the write
+                               // commands take 100, 5, 0, -1 for kind 12 and
+                               // 100, 0 for kind 13)
 };
 
-struct TJwwEntSld3 {
+struct TJwwEntSldD {  // a circular solid with an inner radius, kinds 14 ("so") and 15 ("sg")
   TJwwEntAttr att;
-  Integer Color;
-  Double x1, y1, x2, y2, x3, y3;
+  jww::Integer Color;  // as in TJwwEntSld2
+  jww::Double cx, cy, cr;
+  jww::Double he, ka, sa, da;  // as in TJwwEntSldC
+  jww::Double ri;              // inner radius
 };
 
-struct TJwwEntSld4 {
-  TJwwEntAttr att;
-  Integer Color;
-  Double x1, y1, x2, y2, x3, y3, x4, y4;
-};
-
-struct TJwwEntSldC {  // circular solid, kinds 12 and 13
-  TJwwEntAttr att;
-  Integer Color;
-  Double cx, cy, cr;
-  Double he, ka, sa, da;
-  Integer fl;
-};
-
-struct TJwwEntSldD {  // circular solid with an inner radius, kinds 14 and 15
-  TJwwEntAttr att;
-  Integer Color;
-  Double cx, cy, cr;
-  Double he, ka, sa, da;
-  Double ri;
-};
-
-struct TJwwEntNo {  // one entry of the drawing-order list
-  Integer yn;  // kind 1 to 15
-  Integer no;  // index in the array of that kind
+struct TJwwEntNo {   // one entry of the drawing-order list EntNo
+  jww::Integer yn;   // kind 1 to 15 (EntKind)
+  jww::Integer no;   // index in the array of that kind, from 0
 };
 
 // Entity kinds, the values of TJwwEntNo::yn.
-enum EntKind : Integer {
-  kLine = 1,
-  kCircle = 2,
-  kArc = 3,
-  kText = 4,
-  kPoint = 5,
-  kMark = 6,
-  kDim = 7,
-  kBlock = 8,
-  kSolid2 = 9,
-  kSolid3 = 10,
-  kSolid4 = 11,
-  kSolidC = 12,
-  kSolidE = 13,
-  kSolidO = 14,
-  kSolidG = 15,
+enum EntKind : jww::Integer {
+  kLine = 1,      // EntLine
+  kCircle = 2,    // EntCirc
+  kArc = 3,       // EntArc
+  kText = 4,      // EntText
+  kPoint = 5,     // EntPnt
+  kMark = 6,      // EntMark
+  kDim = 7,       // EntDim
+  kBlock = 8,     // EntBlk
+  kSolid2 = 9,    // EntSld2
+  kSolid3 = 10,   // EntSld3
+  kSolid4 = 11,   // EntSld4
+  kSolidC = 12,   // EntSldC
+  kSolidE = 13,   // EntSldE
+  kSolidO = 14,   // EntSldO
+  kSolidG = 15,   // EntSldG
 };

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -301,6 +302,35 @@ TEST(Builders, StoresGrowInBlocksOfAThousand) {
   EXPECT_EQ(g.EntNo[1000].no, 1000);
   g.A_Line(0, 0, 0, 0);  // refused: nothing grows
   EXPECT_EQ(g.EntN, 1001);
+}
+
+TEST(Builders, SpansHoldTheRecordsInUseOnly) {
+  TJGdata g;
+  g.A_Line(0, 0, 1, 0);
+  g.A_Circle(5, 5, 2);
+  g.A_Line(0, 0, 0, 3);
+  g.A_Line(1, 1, 1, 1);  // refused
+  ASSERT_EQ(g.EntLine.size(), 1000u);  // slots
+  std::vector<Double> ends;
+  for (const TJwwEntLine& line : g.Lines()) ends.push_back(line.x2 + line.y2);
+  EXPECT_EQ(ends, std::vector<Double>({1, 3}));
+  ASSERT_EQ(g.Order().size(), 3u);
+  EXPECT_EQ(g.Order()[1].yn, kCircle);
+  EXPECT_EQ(g.Circles().size(), 1u);
+  EXPECT_TRUE(g.Arcs().empty());
+  EXPECT_TRUE(std::as_const(g).SolidsG().empty());
+  g.Lines()[0].x1 = 7;  // a span of the array itself
+  EXPECT_EQ(g.EntLine[0].x1, 7);
+
+  // A count set by hand outside the array's bounds is taken at the nearest bound.
+  g.EntLineN = -4;
+  EXPECT_TRUE(g.Lines().empty());
+  g.EntLineN = 5000;
+  EXPECT_EQ(g.Lines().size(), 1000u);
+  g.S_Init();
+  g.S_Line(0, 0, 1, 1);
+  ASSERT_EQ(g.Commands().size(), 1u);
+  EXPECT_EQ(*g.Commands().begin(), u"0 0 1 1");
 }
 
 // ---- Attribute setters -------------------------------------------------------------------

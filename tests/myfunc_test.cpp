@@ -489,6 +489,25 @@ TEST(Files, ThereAndErase) {
   EXPECT_TRUE(FileThere(dir.U16File("b")));
 }
 
+TEST(ProgramDir, IsTheProgramsDirectoryWithItsSeparator) {
+  const struct {
+    const char16_t* program;
+    const char16_t* dir;
+  } cases[] = {{u"/opt/tools/circle", u"/opt/tools/"}, {u"/circle", u"/"}, {u"circle", u""},
+               {u"/opt/t.d/circle.bin", u"/opt/t.d/"}};
+  for (const auto& c : cases) {
+    platform::SetProgramFilePathForTesting(c.program);
+    EXPECT_EQ(ProgramDir(), c.dir) << std::string(c.program, c.program + 3);
+  }
+  platform::SetProgramFilePathForTesting(u"");
+  // This test program's own directory.
+  const string dir = ProgramDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), u'/');
+  EXPECT_EQ(platform::ProgramFilePath().rfind(dir, 0), 0u);
+  EXPECT_EQ(platform::ProgramFilePath().find(u'/', dir.size()), string::npos);
+}
+
 TEST(EscapeDown, FollowsTheKeySource) {
   int queries = 0;
   platform::SetEscapeKeySource([&] { return ++queries >= 3; });

@@ -78,13 +78,14 @@ class TempDir(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.dir, *parts)
 
-    def run_under_host(self, tool, name):
-        """Runs the tool alone in a directory under `exchange host`; gives its lines."""
+    def run_under_host(self, tool, name, drawing=None):
+        """Runs the tool alone in a directory under `exchange host`, on the given
+        drawing file or the host's sample; gives the lines it wrote back."""
         where = self.path("run-" + name)
         os.makedirs(where)
         copy = os.path.join(where, os.path.basename(tool))
         shutil.copy2(tool, copy)
-        check([EXCHANGE, "host", "--tool", copy, "--previews", where])
+        check([EXCHANGE, "host", "--tool", copy, "--previews", where, *([drawing] if drawing else [])])
         with open(os.path.join(where, "JWC_TEMP.TXT"), "rb") as f:
             data = f.read()
         self.assertTrue(data.endswith(b"\r\n"), data)
@@ -106,6 +107,17 @@ class InTree(TempDir):
         with open(os.path.join(SOURCE, "examples", "circle_tool.cpp"), encoding="utf-8") as f:
             source = f.read()
         self.assertIn("```cpp\n" + source + "```\n", readme)
+
+    def test_format_guide_worked_example(self):
+        with open(os.path.join(SOURCE, "docs", "format.md"), encoding="utf-8") as f:
+            guide = f.read()
+        example = guide[guide.index("## A worked example"):]
+        handed, written = [block.split("\n", 1)[1] for block in example.split("```")[1:4:2]]
+        drawing = self.path("handed.txt")
+        with open(drawing, "wb") as f:
+            f.write(handed.encode("cp932"))
+        lines = self.run_under_host(IN_TREE_TOOLS["midpoint_labels"], "guide", drawing)
+        self.assertEqual(lines, written.splitlines())
 
 
 class Subproject(TempDir):
@@ -169,6 +181,24 @@ class Installed(TempDir):
             check([CXX, "-std=c++20", os.path.join(SOURCE, "examples", name + ".cpp"),
                    "-o", tools[name], *flags])
         self.assert_examples_work(tools, "pkg-config")
+
+    def test_a_tool_with_using_namespace_std_compiles(self):
+        source = self.path("std_tool.cpp")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write('#include "exchange/JwwGaibu.h"\n'
+                    '#include "exchange/JwwVersion.h"\n'
+                    "#include <string>\n#include <vector>\n"
+                    "using namespace std;\n"
+                    'string name = "circle";\n'
+                    "vector<jww::Integer> counts;\n"
+                    "int main() {\n"
+                    "  TJGdata jg;\n"
+                    '  jww::string text = RealToText(StrToRealZ(u"2.5")) + u"mm";\n'
+                    "  return static_cast<int>(name.size() + text.size() + jg.Lines().size()) +\n"
+                    "         JWW_VERSION_MAJOR * 0;\n"
+                    "}\n")
+        check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
+               "-I", os.path.join(self.prefix, "include", "jwwexchange"), source])
 
     def test_version_file_takes_the_same_major_version_only(self):
         """Asked as find_package asks it: a wanted version in, compatible or not out."""
