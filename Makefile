@@ -40,7 +40,7 @@ run: build
 
 # The Debian package of the SDK and the programs, in $(BUILD)/.
 package: build
-	@$(STEP) package "Packaging $(BUILD)/" -- cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
+	@cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
@@ -90,4 +90,4 @@ windows: deps
 .PHONY: bench
 BENCH_BUILD ?= build-bench
 bench: deps
-	@JOBS=$(JOBS) ./bench/run.sh $(BENCH_BUILD)
+	@JOBS=$(JOBS) PYTHON=$(PYTHON) ./bench/run.sh $(BENCH_BUILD)

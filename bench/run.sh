@@ -20,9 +20,13 @@ for tool in hyperfine iconv python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (make deps)" >&2; exit 1; }
 done
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+PYTHON=${PYTHON:-python3}
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPython3_EXECUTABLE="$PYTHON" >/dev/null
+# The Python module where it can be built (Python 3 and pybind11 found).
+MODULE=$(cmake --build "$BUILD" --target help | grep -o 'jwwgaibu_python' | head -1 || true)
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" \
-  --target exchange make_drawing drawing_run settle_memory reemit_bench routines_bench >/dev/null
+  --target exchange make_drawing drawing_run settle_memory reemit_bench routines_bench $MODULE \
+  >/dev/null
 
 declare -A FILE
 for size in 1m 2m; do
@@ -70,6 +74,12 @@ for size in 1m 2m; do
 done
 compare read "${read[@]}"
 compare roundtrip "${roundtrip[@]}"
+# Reading the 1m drawing from Python and taking every field of every entity, by
+# columns and by one object per entity, beside the library's own read.
+if [ -n "$MODULE" ]; then
+  py="PYTHONPATH=$BUILD/python $PYTHON bench/python_read.py"
+  compare python "$BIN/drawing_run ${FILE[1m]}" "$py ${FILE[1m]}" "$py --objects ${FILE[1m]}"
+fi
 
 peak() {  # input, command...: peak resident size in KiB
   local input=$1
@@ -120,6 +130,11 @@ for size, at in (("1m", 0), ("2m", 3)):
     call, iconv, run = roundtrip[at:at + 3]
     print(f"Round trip {size}: exchange call {ms(call)}  iconv both ways {ms(iconv)}"
           f"  ratio {call / iconv:4.2f}  (library alone: {ms(run)}, ratio {run / iconv:4.2f})")
+if any(f.startswith("python.") for f in os.listdir(d)):
+    run, columns, objects = med("python")
+    print(f"Python 1m, read and every field: by columns {ms(columns)} ({columns / run:4.2f} x the"
+          f" library alone's read, {ms(run)}), one object per entity {ms(objects)}"
+          f" ({objects / run:4.2f} x)")
 print()
 for kind, t in (("read", read), ("roundtrip", roundtrip)):
     print(f"Scaling {kind:9s} 2m / 1m: exchange call {t[3] / t[0]:4.2f}, library alone {t[5] / t[2]:4.2f}"
@@ -150,6 +165,9 @@ goal("slowest reading / iconv's slowest", slow_read[0] / slow_read[1], "<= 1.30"
      slow_read[0] / slow_read[1] <= 1.3)
 goal("round trip 2m / 1m (median)", trip[3] / trip[0], "2.00 +- 15 %", within(trip[3] / trip[0], 2, 0.15))
 goal("reading 2m / 1m (median)", read[3] / read[0], "2.00 +- 15 %", within(read[3] / read[0], 2, 0.15))
+if any(f.startswith("python.") for f in os.listdir(d)):
+    run, columns, _ = med("python")
+    goal("Python read, every field / library's read", columns / run, "<= 2.00", columns / run <= 2.0)
 
 def bench(name):
     # Each benchmark by its name: the median of its repetitions where it was repeated.

@@ -8,102 +8,86 @@
 #include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/Json.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/LineForms.h"
-#include "exchange/LineMatch.h"
+#include "exchange/LineGrammar.h"
+#include "exchange/Slots.h"
 #include "exchange/Tokenizer.h"
-#include "support/MyFuncInternal.h"
 #include "platform/Platform.h"
+#include "support/MyFuncInternal.h"
 
 namespace cli {
 
 namespace {
 
-constexpr Integer kSegmentRow = 42;  // four tokens that no key took
+using linegrammar::Row;
 
-// What each row with a token count reads, in the words of the audit.
-const char* RowThing(Integer row) {
-  switch (row) {
-    case 2:
-      return "Jikukaku";
-    case 3:
-      return "layer-group scales";
-    case 4:
-      return "sheet size";
-    case 5:
-      return "text-type widths";
-    case 6:
-      return "text-type heights";
-    case 7:
-      return "text-type third sizes";
-    case 8:
-      return "text-type colours";
-    case 10:
-      return "area";
-    case 11:
-      return "RGB table";
-    case 27:
-      return "indicated point";
-    case 29:
-      return "circle";
-    case 30:
-      return "arc";
-    case 31:
-      return "text";
-    case 32:
-      return "point";
-    case 33:
-      return "mark";
-    case 34:
-      return "block insertion";
-    case 35:
-      return "two-point solid";
-    case 36:
-      return "three-point solid";
-    case 37:
-      return "four-point solid";
-    case 38:
-    case 39:
-      return "circular solid";
-    case 40:
-    case 41:
-      return "circular solid with inner radius";
-    default:
-      return "key";
-  }
-}
-
-std::string Need(const jwwread::LineMatch::CountMiss& m) {
-  return std::string("the ") + RowThing(m.row) + "'s " + std::to_string(m.count) +
-         (m.exactly ? "" : " or more");
+std::string Need(const Row& r) {
+  return std::string("the ") + r.what + "'s " + std::to_string(r.n) +
+         (r.count == linegrammar::Count::Exactly ? "" : " or more");
 }
 
 // "ci" with 6 tokens takes neither the circle's 4 nor the arc's 8 or more.
-std::string CountReason(const string& key, const jwwread::LineMatch& m) {
+std::string CountReason(std::u16string_view key, Integer tokens,
+                        const std::vector<const Row*>& misses) {
   std::string s;
-  AppendJsonString(s, key);
-  s += " with " + std::to_string(m.tokens) + " token" + (m.tokens == 1 ? "" : "s");
-  const auto& misses = m.countMisses;
+  AppendJsonString(s, string(key));
+  s += " with " + std::to_string(tokens) + " token" + (tokens == 1 ? "" : "s");
   if (misses.size() == 1) {
-    const auto& x = misses[0];
-    s += std::string(" needs ") + (x.exactly ? "exactly " : "") + std::to_string(x.count) +
-         (x.exactly ? "" : " or more") + " for the " + RowThing(x.row);
+    const Row& x = *misses[0];
+    const bool exactly = x.count == linegrammar::Count::Exactly;
+    s += std::string(" needs ") + (exactly ? "exactly " : "") + std::to_string(x.n) +
+         (exactly ? "" : " or more") + " for the " + x.what;
   } else if (misses.size() == 2) {
-    s += " takes neither " + Need(misses[0]) + " nor " + Need(misses[1]);
+    s += " takes neither " + Need(*misses[0]) + " nor " + Need(*misses[1]);
   } else {
     s += " takes none of ";
     for (std::size_t k = 0; k < misses.size(); ++k) {
       if (k) s += k + 1 == misses.size() ? " and " : ", ";
-      s += Need(misses[k]);
+      s += Need(*misses[k]);
     }
   }
   return s;
 }
 
-const char* KindName(Integer yn) {
-  static const char* const kNames[] = {
-      "",      "line",   "circle", "arc",    "text",   "point",  "mark",   "dimension",
-      "block", "solid2", "solid3", "solid4", "solidC", "solidE", "solidO", "solidG"};
-  return (yn >= 1 && yn <= 15) ? kNames[yn] : "other";
+// Whether every token of the line has the form of a number.
+bool AllNumbers(std::u16string_view line) {
+  jwwread::Tokens t;
+  t.Cut(line);
+  for (Integer k = 0; k < t.n(); ++k)
+    if (!myfunc_internal::IsRealText(t[k])) return false;
+  return true;
+}
+
+// The rows that add an entity (or read the dimension line); the others set
+// header, layer, attribute or reader state.
+bool IsEntityRow(const Row& r) {
+  using linegrammar::Effect;
+  switch (r.effect) {
+    case Effect::Circle:
+    case Effect::Arc:
+    case Effect::Text:
+    case Effect::Point:
+    case Effect::Mark:
+    case Effect::Block:
+    case Effect::Solid2Line:
+    case Effect::Solid3Line:
+    case Effect::Solid4Line:
+    case Effect::SolidC:
+    case Effect::SolidE:
+    case Effect::SolidO:
+    case Effect::SolidG:
+    case Effect::Segment:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Quoted(std::u16string_view text) {
+  std::string s;
+  AppendJsonString(s, text);
+  return s;
 }
 
 // One line the audit reports.
@@ -114,7 +98,8 @@ struct Finding {
   string text;  // the line as read
 };
 
-struct Audit {
+// Every line as the reader takes it: the findings, and the counts of the summary.
+struct Audit final : linegrammar::LineObserver {
   std::vector<Finding> findings;
   std::size_t lines = 0;
   // The lines that are no findings, by what they are: the library writes them.
@@ -123,86 +108,77 @@ struct Audit {
   Integer entities = 0;
   std::vector<long> byKind = std::vector<long>(16, 0);  // index: yn; 0 for any other
   platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-};
 
-constexpr Integer kFirstEntityRow = 29;
+  void Opened(platform::TextEncoding e) override { encoding = e; }
 
-// Whether every token of the line has the form of a number.
-bool AllNumbers(const string& line) {
-  jwwread::Tokens t;
-  t.Cut(line);
-  for (Integer k = 0; k < t.n(); ++k)
-    if (!myfunc_internal::IsRealText(t[k])) return false;
-  return true;
-}
+  void Seen(const linegrammar::LineSeen& l) override {
+    const std::size_t lineNo = ++lines;
+    if (l.blank) {
+      ++blank;
+    } else if (l.fromBytes) {
+      // Four ASCII tokens read from their bytes; the line break left out.
+      const std::string_view line = l.bytes.substr(0, l.bytes.find_first_of("\r\n"));
+      Judge(lineNo, {}, l.tokens, l.row, string(line.begin(), line.end()));
+    } else {
+      Judge(lineNo, l.token0, l.tokens, l.row, l.text);
+    }
+  }
 
-std::string Quoted(const string& text) {
-  std::string s;
-  AppendJsonString(s, text);
-  return s;
-}
+  // The library's own lines are counted by what they are; any other line that
+  // no row takes, or that is read as a segment without being four numbers, is a
+  // finding.
+  void Judge(std::size_t lineNo, std::u16string_view token0, Integer tokens, const Row* row,
+             std::u16string_view text) {
+    const bool segment = row == &linegrammar::SegmentRow();
+    if (token0.starts_with(lineforms::kCommentKey)) {
+      // S_Comment's lines; one of four words is read as a line segment.
+      ++comments;
+      if (segment) ++commentsAsSegments;
+    } else if (row && !segment) {
+      ++(IsEntityRow(*row) ? entityLines : commands);
+    } else if (segment && AllNumbers(text)) {
+      ++entityLines;
+    } else if (tokens == 1 && token0 == lineforms::kEmptyFile) {
+      ++commands;  // the line written for an empty command buffer
+    } else {
+      Find(lineNo, token0, tokens, row, text);
+    }
+  }
 
-Audit AuditLines(const std::vector<string>& lines) {
-  Audit a;
-  a.lines = lines.size();
-  // The same object and line function as OpenTempFile, so that the states the
-  // lines depend on (polylines, dimensions) are those of a real reading.
-  TJGdata g;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    jwwread::LineMatch m = jwwread::ReadLineObserved(g, lines[i]);
-    if (m.blank) {
-      ++a.blank;
-      continue;
-    }
-    // S_Comment's lines; one of four words is read as a line segment.
-    if (m.token0.starts_with(lineforms::kCommentKey)) {
-      ++a.comments;
-      if (m.row == kSegmentRow) ++a.commentsAsSegments;
-      continue;
-    }
-    if (m.row != 0 && m.row != kSegmentRow) {
-      ++(m.row >= kFirstEntityRow ? a.entityLines : a.commands);
-      continue;
-    }
-    if (m.row == kSegmentRow && AllNumbers(lines[i])) {
-      ++a.entityLines;
-      continue;
-    }
-    // The line written for an empty command buffer.
-    if (m.tokens == 1 && m.token0 == lineforms::kEmptyFile) {
-      ++a.commands;
-      continue;
-    }
+  void Find(std::size_t lineNo, std::u16string_view token0, Integer tokens, const Row* row,
+            std::u16string_view text) {
+    std::vector<const Row*> misses = linegrammar::CountMisses(token0, tokens);
     // The segment row takes any four tokens: it has no key of its own to miss.
-    std::erase_if(m.countMisses, [](const auto& x) { return x.row == kSegmentRow; });
-    if (m.row == 0) {
-      ++a.ignored;
+    std::erase(misses, &linegrammar::SegmentRow());
+    if (!row) {
+      ++ignored;
       std::string why;
-      if (!m.countMisses.empty()) {
-        why = CountReason(m.token0, m);
+      if (!misses.empty()) {
+        why = CountReason(token0, tokens, misses);
       } else {
         why = "no key takes ";
-        AppendJsonString(why, m.token0);
-        why += " with " + std::to_string(m.tokens) + " token" + (m.tokens == 1 ? "" : "s");
+        AppendJsonString(why, string(token0));
+        why += " with " + std::to_string(tokens) + " token" + (tokens == 1 ? "" : "s");
       }
-      a.findings.push_back({i + 1, "ignored", why, lines[i]});
+      findings.push_back({lineNo, "ignored", why, string(text)});
     } else {
-      ++a.fellThrough;
-      a.findings.push_back(
-          {i + 1, "line segment",
-           m.countMisses.empty()
-               ? "not four numbers: " + Quoted(lines[i])
-               : CountReason(m.token0, m) + ", so its four tokens are read as a line segment",
-           lines[i]});
+      ++fellThrough;
+      findings.push_back({lineNo, "line segment",
+                          misses.empty() ? "not four numbers: " + Quoted(text)
+                                         : CountReason(token0, tokens, misses) +
+                                               ", so its four tokens are read as a line segment",
+                          string(text)});
     }
   }
-  a.entities = g.EntN;
-  for (Integer k = 0; k < g.EntN && k < static_cast<Integer>(g.EntNo.size()); ++k) {
-    const Integer yn = g.EntNo[static_cast<std::size_t>(k)].yn;
-    ++a.byKind[static_cast<std::size_t>(yn >= 1 && yn <= 15 ? yn : 0)];
+
+  void CountKinds(const TJGdata& g) {
+    entities = g.EntN;
+    for (std::size_t k = 0; k < slots::InUse(g.EntNo, g.EntN); ++k) {
+      const Integer yn = g.EntNo[k].yn;
+      ++byKind[entitykinds::NameOf(yn) ? static_cast<std::size_t>(yn) : 0];
+    }
   }
-  return a;
-}
+};
 
 // "1 comment", "2 comments"; "1 entity", "2 entities".
 std::string Counted(long n, const char* one, const char* many = nullptr) {
@@ -213,22 +189,24 @@ void PrintText(const Audit& a) {
   for (const Finding& f : a.findings)
     std::cout << f.line << ": " << f.kind << ": " << f.reason << "\n";
   std::string kinds;
-  // Kinds 1 to 15 in order, then any other (index 0).
-  for (Integer yn : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}) {
-    const long n = a.byKind[static_cast<std::size_t>(yn)];
-    if (!n) continue;
+  const auto add = [&](const char* name, long n) {
+    if (!n) return;
     if (!kinds.empty()) kinds += ", ";
-    kinds += std::string(KindName(yn)) + " " + std::to_string(n);
-  }
+    kinds += std::string(name) + " " + std::to_string(n);
+  };
+  // The kinds in order, then any other (index 0).
+  entitykinds::ForEach(
+      [&](auto k) { add(k.name, a.byKind[static_cast<std::size_t>(decltype(k)::kKind)]); });
+  add("other", a.byKind[0]);
   const std::string asSegments =
       a.commentsAsSegments
           ? " (" + std::to_string(a.commentsAsSegments) + " read as a line segment)"
           : "";
   std::cout << "summary: " << Counted(static_cast<long>(a.lines), "line") << ": "
-            << Counted(a.comments, "comment") << asSegments << ", " << Counted(a.commands, "command")
-            << ", " << Counted(a.entityLines, "entity line") << ", " << a.blank << " blank, "
-            << a.ignored << " ignored, " << a.fellThrough << " fell through to a line segment; "
-            << Counted(a.entities, "entity", "entities")
+            << Counted(a.comments, "comment") << asSegments << ", "
+            << Counted(a.commands, "command") << ", " << Counted(a.entityLines, "entity line")
+            << ", " << a.blank << " blank, " << a.ignored << " ignored, " << a.fellThrough
+            << " fell through to a line segment; " << Counted(a.entities, "entity", "entities")
             << (kinds.empty() ? "" : " (" + kinds + ")") << "; encoding "
             << EncodingName(a.encoding) << "\n";
 }
@@ -268,10 +246,10 @@ void PrintJson(const Audit& a) {
   w.Int(a.entities);
   w.Key("byKind");
   w.BeginObject();
-  for (Integer yn = 1; yn <= 15; ++yn) {
-    w.Key(KindName(yn));
-    w.Int(a.byKind[static_cast<std::size_t>(yn)]);
-  }
+  entitykinds::ForEach([&](auto k) {
+    w.Key(k.name);
+    w.Int(a.byKind[static_cast<std::size_t>(decltype(k)::kKind)]);
+  });
   w.EndObject();
   w.Key("ignored");
   w.Int(a.ignored);
@@ -309,11 +287,12 @@ int AuditMain(const std::vector<std::string>& args) {
   if (!ParseArgs("audit", args, {{"--json", ""}}, 1, AuditHelp, parsed, status)) return status;
   if (parsed.files.empty()) return UsageError("audit", "expects a FILE");
 
-  std::vector<string> lines;
-  platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-  if (!LoadLines(parsed.files[0], "audit", lines, encoding)) return 1;
-  Audit a = AuditLines(lines);
-  a.encoding = encoding;
+  // The reader itself, so that every line is taken as a real reading takes it,
+  // in the states (polylines, dimensions) that the lines before it left.
+  TJGdata g;
+  Audit a;
+  if (!LoadDrawing(g, parsed.files[0], "audit", &a)) return 1;
+  a.CountKinds(g);
   if (parsed.Has("--json"))
     PrintJson(a);
   else

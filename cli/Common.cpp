@@ -56,32 +56,17 @@ bool StandardInputBytes(const std::string& sub, std::string& bytes) {
 
 }  // namespace
 
-bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub) {
+bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
+                 linegrammar::LineObserver* seen) {
   bool read = false;
   if (IsStandardInput(path)) {
     std::string bytes;
     if (!StandardInputBytes(sub, bytes)) return false;
-    read = TJGdataProbe::LoadTempBytes(g, std::move(bytes));
+    read = TJGdataProbe::LoadTempBytes(g, std::move(bytes), seen);
   } else {
     string name;
     if (!ReadableName(path, sub, name)) return false;
-    read = g.OpenTempFile(name);
-  }
-  if (!read) Complain(sub, path, "cannot be read or decoded");
-  return read;
-}
-
-bool LoadLines(const std::string& path, const std::string& sub, std::vector<string>& lines,
-               platform::TextEncoding& encoding) {
-  bool read = false;
-  if (IsStandardInput(path)) {
-    std::string bytes;
-    if (!StandardInputBytes(sub, bytes)) return false;
-    read = platform::DecodeTextLines(bytes, lines, encoding);
-  } else {
-    string name;
-    if (!ReadableName(path, sub, name)) return false;
-    read = platform::ReadTextLines(name, lines, encoding);
+    read = seen ? TJGdataProbe::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
   }
   if (!read) Complain(sub, path, "cannot be read or decoded");
   return read;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/LineGrammar.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -20,15 +21,12 @@ bool PathToText(const std::string& path, string& text);
 // FILE given as "-": the drawing comes from standard input.
 bool IsStandardInput(const std::string& path);
 
-// Reads FILE (or standard input for "-") into g as OpenTempFile reads. The
-// library stays silent about a missing or unreadable file, so that is checked
-// here first: message on standard error, false.
-bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub);
-
-// Reads FILE (or standard input for "-") as the lines the reader is handed, and
-// its encoding; message on standard error and false when it cannot be read.
-bool LoadLines(const std::string& path, const std::string& sub, std::vector<string>& lines,
-               platform::TextEncoding& encoding);
+// Reads FILE (or standard input for "-") into g as OpenTempFile reads, telling
+// `seen` (when given) how each line was taken. The library stays silent about a
+// missing or unreadable file, so that is checked here first: message on
+// standard error, false.
+bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
+                 linegrammar::LineObserver* seen = nullptr);
 
 // Why a file of that name cannot be read: "is a directory", "no such file", or
 // empty when it is a file.

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "cli/Json.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/JwwProbe.h"
 
 namespace cli {
@@ -283,37 +284,13 @@ std::string DumpState(const TJGdata& g) {
   Whole(w, "LayName", g.LayName);
   Field(w, "EntN", g.EntN);
   Range(w, "EntNo", g.EntNo, 0, g.EntN);
-  Field(w, "EntLineN", g.EntLineN);
-  Range(w, "EntLine", g.EntLine, 0, g.EntLineN);
-  Field(w, "EntSunLine", g.EntSunLine);
-  Field(w, "EntCircN", g.EntCircN);
-  Range(w, "EntCirc", g.EntCirc, 0, g.EntCircN);
-  Field(w, "EntArcN", g.EntArcN);
-  Range(w, "EntArc", g.EntArc, 0, g.EntArcN);
-  Field(w, "EntTextN", g.EntTextN);
-  Range(w, "EntText", g.EntText, 0, g.EntTextN);
-  Field(w, "EntPntN", g.EntPntN);
-  Range(w, "EntPnt", g.EntPnt, 0, g.EntPntN);
-  Field(w, "EntMarkN", g.EntMarkN);
-  Range(w, "EntMark", g.EntMark, 0, g.EntMarkN);
-  Field(w, "EntDimN", g.EntDimN);
-  Range(w, "EntDim", g.EntDim, 0, g.EntDimN);
-  Field(w, "EntBlkN", g.EntBlkN);
-  Range(w, "EntBlk", g.EntBlk, 0, g.EntBlkN);
-  Field(w, "EntSld2N", g.EntSld2N);
-  Range(w, "EntSld2", g.EntSld2, 0, g.EntSld2N);
-  Field(w, "EntSld3N", g.EntSld3N);
-  Range(w, "EntSld3", g.EntSld3, 0, g.EntSld3N);
-  Field(w, "EntSld4N", g.EntSld4N);
-  Range(w, "EntSld4", g.EntSld4, 0, g.EntSld4N);
-  Field(w, "EntSldCN", g.EntSldCN);
-  Range(w, "EntSldC", g.EntSldC, 0, g.EntSldCN);
-  Field(w, "EntSldEN", g.EntSldEN);
-  Range(w, "EntSldE", g.EntSldE, 0, g.EntSldEN);
-  Field(w, "EntSldON", g.EntSldON);
-  Range(w, "EntSldO", g.EntSldO, 0, g.EntSldON);
-  Field(w, "EntSldGN", g.EntSldGN);
-  Range(w, "EntSldG", g.EntSldG, 0, g.EntSldGN);
+  entitykinds::ForEach([&](auto k) {
+    const std::string field = std::string("Ent") + k.stem;
+    Field(w, (field + "N").c_str(), k.Count(g));
+    Range(w, field.c_str(), k.Array(g), 0, k.Count(g));
+    // The dimension line being read stands between the lines and the circles.
+    if constexpr (k.kKind == kLine) Field(w, "EntSunLine", g.EntSunLine);
+  });
   Field(w, "t_MemN", g.t_MemN);
   Range(w, "t_Mem", g.t_Mem, 0, g.t_MemN);
   Field(w, "t_PLineN", g.t_PLineN);

@@ -11,7 +11,9 @@
 #include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/Paths.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/JwwProbe.h"
+#include "exchange/Slots.h"
 
 namespace cli {
 
@@ -109,97 +111,61 @@ class Collector {
   }
 
   void Collect() {
-    for (Integer i = 0; i < g_.EntN && i < static_cast<Integer>(g_.EntNo.size()); ++i) {
-      const TJwwEntNo& e = g_.EntNo[static_cast<std::size_t>(i)];
-      Entity(e.yn, e.no);
+    for (std::size_t i = 0; i < slots::InUse(g_.EntNo, g_.EntN); ++i) {
+      const TJwwEntNo& e = g_.EntNo[i];
+      entitykinds::With(e.yn, [&](auto k) {
+        if (const auto* r = slots::At(k.Array(g_), k.Count(g_), e.no)) Entity(k, *r);
+      });
     }
   }
 
  private:
-  template <class V>
-  static const typename V::value_type* At(const V& v, Integer count, Integer no) {
-    if (no < 0 || no >= count || static_cast<std::size_t>(no) >= v.size()) return nullptr;
-    return &v[static_cast<std::size_t>(no)];
+  template <class K, class T>
+  void Entity(K, const T& e) {
+    Entity(e);
   }
-
-  void Entity(Integer yn, Integer no) {
-    switch (yn) {
-      case kLine:
-        if (auto* e = At(g_.EntLine, g_.EntLineN, no))
-          Line(Colour(e->att.Col), e->x1, e->y1, e->x2, e->y2);
-        break;
-      case kCircle:
-        if (auto* e = At(g_.EntCirc, g_.EntCircN, no)) {
-          Prim p = Make(Shape::Polyline, Colour(e->att.Col), {});
-          EllipsePoints(p.pts, {e->cx, e->cy}, e->cr, 1, 0, 0, 360);
-          Add(std::move(p));
-        }
-        break;
-      case kArc:
-        if (auto* e = At(g_.EntArc, g_.EntArcN, no)) {
-          Prim p = Make(Shape::Polyline, Colour(e->att.Col), {});
-          EllipsePoints(p.pts, {e->cx, e->cy}, e->cr, e->he, e->ka, e->sa, ArcSweep(e->sa, e->ea));
-          Add(std::move(p));
-        }
-        break;
-      case kText:
-        if (auto* e = At(g_.EntText, g_.EntTextN, no)) Text(*e);
-        break;
-      case kPoint:
-        if (auto* e = At(g_.EntPnt, g_.EntPntN, no))
-          Add(Make(Shape::Dot, Colour(e->att.Col), {{e->px, e->py}}));
-        break;
-      case kMark:
-        if (auto* e = At(g_.EntMark, g_.EntMarkN, no)) {
-          Prim p = Make(Shape::Mark, Colour(e->att.Col), {{e->px, e->py}});
-          p.angle = e->ang;
-          p.size = std::fabs(e->bai);
-          Add(std::move(p));
-        }
-        break;
-      case kDim:
-        if (auto* e = At(g_.EntDim, g_.EntDimN, no)) {
-          Line(Colour(e->lin.att.Col), e->lin.x1, e->lin.y1, e->lin.x2, e->lin.y2);
-          Text(e->txt);
-        }
-        break;
-      case kBlock:
-        if (auto* e = At(g_.EntBlk, g_.EntBlkN, no)) {
-          Prim p = Make(Shape::Block, Colour(e->att.Col), {{e->px, e->py}});
-          p.text = e->nam;
-          Add(std::move(p));
-        }
-        break;
-      case kSolid2:
-        if (auto* e = At(g_.EntSld2, g_.EntSld2N, no))
-          Polygon(SolidColour(e->att, e->Color),
-                  {{e->x1, e->y1}, {e->x2, e->y1}, {e->x2, e->y2}, {e->x1, e->y2}});
-        break;
-      case kSolid3:
-        if (auto* e = At(g_.EntSld3, g_.EntSld3N, no))
-          Polygon(SolidColour(e->att, e->Color), {{e->x1, e->y1}, {e->x2, e->y2}, {e->x3, e->y3}});
-        break;
-      case kSolid4:
-        if (auto* e = At(g_.EntSld4, g_.EntSld4N, no))
-          Polygon(SolidColour(e->att, e->Color),
-                  {{e->x1, e->y1}, {e->x2, e->y2}, {e->x3, e->y3}, {e->x4, e->y4}});
-        break;
-      case kSolidC:
-        if (auto* e = At(g_.EntSldC, g_.EntSldCN, no)) Sector(*e, true);
-        break;
-      case kSolidE:
-        if (auto* e = At(g_.EntSldE, g_.EntSldEN, no)) Sector(*e, false);
-        break;
-      case kSolidO:
-        if (auto* e = At(g_.EntSldO, g_.EntSldON, no)) Ring(*e);
-        break;
-      case kSolidG:
-        if (auto* e = At(g_.EntSldG, g_.EntSldGN, no)) Ring(*e);
-        break;
-      default:
-        break;
-    }
+  void Entity(const TJwwEntLine& e) { Line(Colour(e.att.Col), e.x1, e.y1, e.x2, e.y2); }
+  void Entity(const TJwwEntCircle& e) {
+    Prim p = Make(Shape::Polyline, Colour(e.att.Col), {});
+    EllipsePoints(p.pts, {e.cx, e.cy}, e.cr, 1, 0, 0, 360);
+    Add(std::move(p));
   }
+  void Entity(const TJwwEntArc& e) {
+    Prim p = Make(Shape::Polyline, Colour(e.att.Col), {});
+    EllipsePoints(p.pts, {e.cx, e.cy}, e.cr, e.he, e.ka, e.sa, ArcSweep(e.sa, e.ea));
+    Add(std::move(p));
+  }
+  void Entity(const TJwwEntText& e) { Text(e); }
+  void Entity(const TJwwEntPnt& e) { Add(Make(Shape::Dot, Colour(e.att.Col), {{e.px, e.py}})); }
+  void Entity(const TJwwEntMark& e) {
+    Prim p = Make(Shape::Mark, Colour(e.att.Col), {{e.px, e.py}});
+    p.angle = e.ang;
+    p.size = std::fabs(e.bai);
+    Add(std::move(p));
+  }
+  void Entity(const TJwwEntDim& e) {
+    Line(Colour(e.lin.att.Col), e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2);
+    Text(e.txt);
+  }
+  void Entity(const TJwwEntBlk& e) {
+    Prim p = Make(Shape::Block, Colour(e.att.Col), {{e.px, e.py}});
+    p.text = e.nam;
+    Add(std::move(p));
+  }
+  void Entity(const TJwwEntSld2& e) {
+    Polygon(SolidColour(e.att, e.Color), {{e.x1, e.y1}, {e.x2, e.y1}, {e.x2, e.y2}, {e.x1, e.y2}});
+  }
+  void Entity(const TJwwEntSld3& e) {
+    Polygon(SolidColour(e.att, e.Color), {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}});
+  }
+  void Entity(const TJwwEntSld4& e) {
+    Polygon(SolidColour(e.att, e.Color), {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}});
+  }
+  template <class K>
+  void Entity(K, const TJwwEntSldC& e) {  // kinds 12 and 13 share the record
+    Sector(e, K::kKind == kSolidC);
+  }
+  void Entity(const TJwwEntSldD& e) { Ring(e); }
 
   // Kind 12 fills the sector to the centre, kind 13 the part cut off by the chord.
   void Sector(const TJwwEntSldC& e, bool toCentre) {
@@ -301,146 +267,174 @@ void AddTextExtent(Box& box, const Prim& p) {
   box.Add({a.x + d.x + n.x, a.y + d.y + n.y});
 }
 
-}  // namespace
+// The part of the plane the picture shows, y pointing down as in SVG: the
+// drawing's extent with a margin of 5% of its larger side, or the sheet when
+// nothing is drawn.
+struct View {
+  double x, y, w, h;
+  double scale;  // pixels per drawing unit
+};
 
-std::string RenderSvg(TJGdata& g) {
-  Collector c(g);
-  c.Collect();
-
+View Fit(const std::vector<Prim>& prims, const TJGdata& g) {
   Box box;
-  for (const Prim& p : c.prims) {
+  for (const Prim& p : prims) {
     if (p.shape == Shape::Text)
       AddTextExtent(box, p);
     else
       for (const Pt& q : p.pts) box.Add(q);
   }
-  if (box.Empty()) {  // nothing drawn: the sheet
+  if (box.Empty()) {
     box.Add({0, 0});
     box.Add({g.ZumenXsize, g.ZumenYsize});
     if (!std::isfinite(box.x1) || !std::isfinite(box.y1)) box = Box{0, 0, 1, 1};
   }
-  double w = box.x1 - box.x0, h = box.y1 - box.y0;
+  const double w = box.x1 - box.x0, h = box.y1 - box.y0;
   double span = std::max(w, h);
   if (!(span > 0)) span = 1;
-  double margin = span * 0.05;
-  double vx = box.x0 - margin, vy = -(box.y1 + margin);  // y is turned to point up
-  double vw = w + 2 * margin, vh = h + 2 * margin;
-  double scale = kPicturePixels / std::max(vw, vh);  // pixels per drawing unit
-  double px = 1 / scale;                             // one pixel in drawing units
+  const double margin = span * 0.05;
+  View v{box.x0 - margin, -(box.y1 + margin), w + 2 * margin, h + 2 * margin, 0};
+  v.scale = kPicturePixels / std::max(v.w, v.h);
+  return v;
+}
 
-  std::string s;
-  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-  Num(s, std::round(vw * scale));
-  s += "\" height=\"";
-  Num(s, std::max(1.0, std::round(vh * scale)));
-  s += "\" viewBox=\"";
-  Num(s, vx);
-  s += ' ';
-  Num(s, vy);
-  s += ' ';
-  Num(s, vw);
-  s += ' ';
-  Num(s, vh);
-  s += "\">\n<rect x=\"";
-  Num(s, vx);
-  s += "\" y=\"";
-  Num(s, vy);
-  s += "\" width=\"";
-  Num(s, vw);
-  s += "\" height=\"";
-  Num(s, vh);
-  s += "\" fill=\"#ffffff\"/>\n<g stroke-width=\"";
-  Num(s, kStrokePixels);
-  s += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+// The SVG text of the primitives, each as an element of its own.
+class SvgWriter {
+ public:
+  explicit SvgWriter(const View& v) : px_(1 / v.scale) {
+    s_ += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    Attr("width", std::round(v.w * v.scale));
+    Attr("height", std::max(1.0, std::round(v.h * v.scale)));
+    s_ += " viewBox=\"";
+    Num(s_, v.x);
+    s_ += ' ';
+    Num(s_, v.y);
+    s_ += ' ';
+    Num(s_, v.w);
+    s_ += ' ';
+    Num(s_, v.h);
+    s_ += "\">\n<rect";
+    Rect(v.x, v.y, v.w, v.h);
+    s_ += " fill=\"#ffffff\"/>\n<g";
+    Attr("stroke-width", kStrokePixels);
+    s_ += " stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+  }
 
-  auto points = [&](const std::vector<Pt>& pts) {
-    for (std::size_t k = 0; k < pts.size(); ++k) {
-      if (k) s += ' ';
-      Num(s, pts[k].x);
-      s += ',';
-      Num(s, -pts[k].y);
-    }
-  };
-  auto place = [&](Pt a, double angle) {
-    s += "transform=\"translate(";
-    Num(s, a.x);
-    s += ' ';
-    Num(s, -a.y);
-    s += ") rotate(";
-    Num(s, -angle);
-    s += ")\"";
-  };
-
-  for (const Prim& p : c.prims) {
-    std::string col = Hex(p.rgb);
+  void Put(const Prim& p) {
+    const std::string col = Hex(p.rgb);
     switch (p.shape) {
       case Shape::Polyline:
-        s += "<polyline fill=\"none\" stroke=\"" + col +
-             "\" vector-effect=\"non-scaling-stroke\" points=\"";
-        points(p.pts);
-        s += "\"/>\n";
+        s_ += "<polyline fill=\"none\" stroke=\"" + col +
+              "\" vector-effect=\"non-scaling-stroke\" points=\"";
+        Points(p.pts);
+        s_ += "\"/>\n";
         break;
       case Shape::Polygon:
-        s += "<polygon fill=\"" + col + "\" stroke=\"" + col +
-             "\" vector-effect=\"non-scaling-stroke\" points=\"";
-        points(p.pts);
-        s += "\"/>\n";
+        s_ += "<polygon fill=\"" + col + "\" stroke=\"" + col +
+              "\" vector-effect=\"non-scaling-stroke\" points=\"";
+        Points(p.pts);
+        s_ += "\"/>\n";
         break;
       case Shape::Dot:
-        s += "<circle fill=\"" + col + "\" cx=\"";
-        Num(s, p.pts[0].x);
-        s += "\" cy=\"";
-        Num(s, -p.pts[0].y);
-        s += "\" r=\"";
-        Num(s, kPointPixels * px);
-        s += "\"/>\n";
+        Dot(p, col);
         break;
-      case Shape::Mark: {
-        double a = kMarkPixels * px * (p.size > 0 ? p.size : 1);
-        s += "<path fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\" ";
-        place(p.pts[0], p.angle);
-        s += " d=\"M";
-        Num(s, -a);
-        s += " 0H";
-        Num(s, a);
-        s += "M0 ";
-        Num(s, -a);
-        s += "V";
-        Num(s, a);
-        s += "\"/>\n";
+      case Shape::Mark:
+        Mark(p, col);
         break;
-      }
-      case Shape::Block: {
-        double a = kBlockPixels * px;
-        s += "<g ";
-        place(p.pts[0], 0);
-        s +=
-            "><rect fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\" x=\"";
-        Num(s, -a);
-        s += "\" y=\"";
-        Num(s, -a);
-        s += "\" width=\"";
-        Num(s, 2 * a);
-        s += "\" height=\"";
-        Num(s, 2 * a);
-        s += "\"/><text fill=\"" + col + "\" font-size=\"";
-        Num(s, kLabelPixels * px);
-        s += "\" x=\"";
-        Num(s, 2 * a);
-        s += "\" y=\"0\">" + XmlText(p.text) + "</text></g>\n";
+      case Shape::Block:
+        Block(p, col);
         break;
-      }
       case Shape::Text:
-        s += "<text fill=\"" + col + "\" stroke=\"none\" font-size=\"";
-        Num(s, p.size > 0 ? p.size : kLabelPixels * px);
-        s += "\" ";
-        place(p.pts[0], p.angle);
-        s += " xml:space=\"preserve\">" + XmlText(p.text) + "</text>\n";
+        s_ += "<text fill=\"" + col + "\" stroke=\"none\" font-size=\"";
+        Num(s_, p.size > 0 ? p.size : kLabelPixels * px_);
+        s_ += "\" ";
+        Place(p.pts[0], p.angle);
+        s_ += " xml:space=\"preserve\">" + XmlText(p.text) + "</text>\n";
         break;
     }
   }
-  s += "</g>\n</svg>\n";
-  return s;
+
+  std::string Finish() {
+    s_ += "</g>\n</svg>\n";
+    return std::move(s_);
+  }
+
+ private:
+  void Points(const std::vector<Pt>& pts) {
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      if (k) s_ += ' ';
+      Num(s_, pts[k].x);
+      s_ += ',';
+      Num(s_, -pts[k].y);
+    }
+  }
+  void Place(Pt a, double angle) {
+    s_ += "transform=\"translate(";
+    Num(s_, a.x);
+    s_ += ' ';
+    Num(s_, -a.y);
+    s_ += ") rotate(";
+    Num(s_, -angle);
+    s_ += ")\"";
+  }
+  void Dot(const Prim& p, const std::string& col) {
+    s_ += "<circle fill=\"" + col + "\"";
+    Attr("cx", p.pts[0].x);
+    Attr("cy", -p.pts[0].y);
+    Attr("r", kPointPixels * px_);
+    s_ += "/>\n";
+  }
+  void Mark(const Prim& p, const std::string& col) {
+    const double a = kMarkPixels * px_ * (p.size > 0 ? p.size : 1);
+    s_ += "<path fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\" ";
+    Place(p.pts[0], p.angle);
+    s_ += " d=\"M";
+    Num(s_, -a);
+    s_ += " 0H";
+    Num(s_, a);
+    s_ += "M0 ";
+    Num(s_, -a);
+    s_ += "V";
+    Num(s_, a);
+    s_ += "\"/>\n";
+  }
+  void Block(const Prim& p, const std::string& col) {
+    const double a = kBlockPixels * px_;
+    s_ += "<g ";
+    Place(p.pts[0], 0);
+    s_ += "><rect fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\"";
+    Rect(-a, -a, 2 * a, 2 * a);
+    s_ += "/><text fill=\"" + col + "\"";
+    Attr("font-size", kLabelPixels * px_);
+    Attr("x", 2 * a);
+    s_ += " y=\"0\">" + XmlText(p.text) + "</text></g>\n";
+  }
+  // One attribute with a number, behind a blank.
+  void Attr(const char* name, double v) {
+    s_ += ' ';
+    s_ += name;
+    s_ += "=\"";
+    Num(s_, v);
+    s_ += '"';
+  }
+  void Rect(double x, double y, double w, double h) {
+    Attr("x", x);
+    Attr("y", y);
+    Attr("width", w);
+    Attr("height", h);
+  }
+
+  std::string s_;
+  double px_;  // one pixel in drawing units
+};
+
+}  // namespace
+
+std::string RenderSvg(TJGdata& g) {
+  Collector c(g);
+  c.Collect();
+  SvgWriter svg(Fit(c.prims, g));
+  for (const Prim& p : c.prims) svg.Put(p);
+  return svg.Finish();
 }
 
 std::string RenderHelp() {

@@ -1,7 +1,8 @@
 // The geometry rules that the drawing commands and the in-memory builders share:
 // what counts as degenerate, the corrections of marks, and how a four-point solid
-// with coinciding corners is reduced. One place decides them, so a built entity is
-// refused exactly when its command would refuse it.
+// with coinciding corners is reduced. One place decides each rule that both
+// apply; where they differ, the difference is their own (A_Arc takes a flatness
+// near zero as 1, a plain arc, where S_Arc refuses it).
 #pragma once
 
 #include "support/MyFunc.h"

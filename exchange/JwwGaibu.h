@@ -28,9 +28,15 @@ using LargeArray = std::vector<T, platform::LargeBlockAllocator<T>>;
 
 // Every dynamic array with a count grows in blocks of 1000: when the count becomes
 // 1, 1001, 2001, ... the array is resized to count + 999 slots, new slots zeroed.
+// An array that its count has outrun (a count set by hand, or an array released
+// by DataFree) grows to the block that holds the count, so the entry at
+// count - 1 is always there.
 template <class T, class Alloc>
 inline void GrowForCount(std::vector<T, Alloc>& a, jww::Integer count) {
-  if (count % 1000 == 1) a.resize(static_cast<std::size_t>(count) + 999);
+  if (count % 1000 == 1)
+    a.resize(static_cast<std::size_t>(count) + 999);
+  else if (count > 0 && a.size() < static_cast<std::size_t>(count))
+    a.resize((static_cast<std::size_t>(count) + 999) / 1000 * 1000);
 }
 
 struct TJGdataProbe;
@@ -416,7 +422,8 @@ class JWW_API TJGdata {
   void A_SColRGB(Integer r, Integer g, Integer b);
   // The flag bits 1, 2, 4, 8, 16 of the next entities; bit 16 excludes bit 8.
   void A_Attr(Integer att);
-  // Each adder below refuses degenerate input as its S_ command does, silently.
+  // Each adder below drops degenerate input silently, by the rules of its S_
+  // command unless its comment says otherwise.
   // A line; refused when its ends coincide.
   void A_Line(Double ax1, Double ay1, Double ax2, Double ay2);
   // A circle; refused for ar <= 1e-10.
@@ -538,7 +545,6 @@ T& TJGdata::AddEntity(EntKind kind, Integer& count, LargeArray<T>& a) {
   // two in step.
   const Integer c = count + 1;
   GrowForCount(a, c);
-  if (a.size() < static_cast<std::size_t>(c)) a.resize(static_cast<std::size_t>(c));
   count = c;
   T& r = a[static_cast<std::size_t>(c) - 1];
   SetEntAttr(r.att);

@@ -7,6 +7,10 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace linegrammar {
+class LineObserver;
+}
+
 #define JWW_ATTRIBUTE_FIELDS(X)                                                                  \
   X(w_FlgLGrp)                                                                                   \
   X(w_FlgLay) X(w_FlgCol) X(w_FlgLtp) X(w_FlgWid) X(w_FlgMjs) X(w_FlgMbs) X(w_FlgFont)           \
@@ -30,9 +34,12 @@ struct TJGdataProbe {
   }
 
   static void ReadTempLine(TJGdata& g, const string& line) { g.ReadTempLine(line); }
+  // OpenTempFile, telling `seen` how each line was taken.
+  static bool OpenTempFileSeen(TJGdata& g, const string& fn, linegrammar::LineObserver& seen);
   // Reads a file's bytes already in memory (standard input) as OpenTempFile
-  // reads a file, with its result.
-  static bool LoadTempBytes(TJGdata& g, std::string bytes);
+  // reads a file, with its result, telling `seen` (when given) of every line.
+  static bool LoadTempBytes(TJGdata& g, std::string bytes,
+                            linegrammar::LineObserver* seen = nullptr);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }
   static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }

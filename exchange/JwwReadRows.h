@@ -1,5 +1,6 @@
-// The reader's private helpers: the effects of the rows of the matching order,
-// shared by the header rows (JwwRead.cpp) and the entity rows (JwwReadEntities.cpp).
+// The reader's private helpers: the line loop and the effects of the rows of
+// the line grammar, header rows in JwwRead.cpp, entity rows in JwwReadEntities.cpp.
+// Each effect is named as in JWW_ROW_EFFECTS (LineGrammar.h).
 #pragma once
 
 #include <string>
@@ -9,28 +10,30 @@
 #include "exchange/Tokenizer.h"
 #include "platform/Platform.h"
 
-namespace jwwread {
-struct RowTable;
+namespace linegrammar {
+struct Row;
+class LineObserver;
+}  // namespace linegrammar
+namespace platform {
+class LineBytes;
 }
 
 struct TJGdata::Reading {
   using Tokens = jwwread::Tokens;
 
-  // Tries token 0 and the count against the matching order and carries out the
-  // first row that holds.
-  static void Match(TJGdata& g, const Tokens& t);
-  static const jwwread::RowTable& Table();
-  // A plain-ASCII line of numbers at the start of `ahead` taken straight from its
-  // bytes, as Match would take it once decoded and cut: the bytes it took, its
-  // line break included; 0, with nothing done, for any other line or one that
-  // may go on behind `ahead` (aheadIsAll: the file ends where `ahead` ends).
-  static std::size_t QuickLine(TJGdata& g, std::string_view ahead, bool aheadIsAll);
-  // OpenTempFile's work and its result.
-  static bool Load(TJGdata& g, const string& fn);
+  // OpenTempFile's work and its result, telling `seen` (when given) of every line.
+  static bool Load(TJGdata& g, const string& fn, linegrammar::LineObserver* seen);
   // The same for a file's bytes already in memory.
-  static bool LoadBytes(TJGdata& g, std::string bytes);
+  static bool LoadBytes(TJGdata& g, std::string bytes, linegrammar::LineObserver* seen);
   // Every line of an opened file into g; false when memory ran out on the way.
-  static bool ReadLines(TJGdata& g, platform::TextFileReader& file);
+  static bool ReadLines(TJGdata& g, platform::TextFileReader& file,
+                        linegrammar::LineObserver* seen);
+  // Room in the store for the entities of the lines still to come.
+  static void MakeRoom(TJGdata& g, const platform::LineBytes& file);
+  // One decoded line: cut, matched and carried out.
+  static void Line(TJGdata& g, std::u16string_view line, linegrammar::LineObserver* seen);
+  // The effect of the row that took the line.
+  static void Carry(const linegrammar::Row& row, TJGdata& g, const Tokens& t);
 
   // Header, layer, attribute and state keys.
   static void File(TJGdata& g, const Tokens& t);

@@ -3,12 +3,15 @@
 // All lines pass through the ordinary commands, so change suppression keeps the
 // attribute lines down to where consecutive entities differ.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
+#include "exchange/Slots.h"
 
 namespace {
 
@@ -90,66 +93,141 @@ struct TJGdata::Emitting {
     g.S_Font(t.fo);
   }
 
-  // The record at index i of a store, or nullptr when the index lies outside the
-  // records in use (the drawing-order list is a public field a tool may have edited).
-  template <class T>
-  static const T* Record(const LargeArray<T>& store, Integer count, Integer i) {
-    if (i < 0 || i >= count || static_cast<std::size_t>(i) >= store.size()) return nullptr;
-    return &store[static_cast<std::size_t>(i)];
-  }
-
   static const TJwwEntLine* LineAt(const TJGdata& g, Integer pos) {
-    if (pos < 0 || pos >= g.EntN || static_cast<std::size_t>(pos) >= g.EntNo.size()) return nullptr;
-    const TJwwEntNo& e = g.EntNo[static_cast<std::size_t>(pos)];
-    if (e.yn != kLine) return nullptr;
-    return Record(g.EntLine, g.EntLineN, e.no);
+    const TJwwEntNo* e = slots::At(g.EntNo, g.EntN, pos);
+    if (!e || e->yn != kLine) return nullptr;
+    return slots::At(g.EntLine, g.EntLineN, e->no);
   }
 
-  // Every kind but lines; block insertions and unknown kinds write nothing.
-  static void EmitOther(TJGdata& g, const TJwwEntNo& e, const Overrides& o) {
-    switch (e.yn) {
-      case kCircle:
-        g.S_EntCirc(e.no, o.a1, o.a2, o.a3, o.a4, o.a5);
-        break;
-      case kArc:
-        g.S_EntArc(e.no, o.a1, o.a2, o.a3, o.a4, o.a5);
-        break;
-      case kText:
-        g.S_EntText(e.no, o.a1, o.a2, o.a6, o.a7);
-        break;
-      case kPoint:
-        g.S_EntPnt(e.no, o.a1, o.a2, o.a3, o.a5);
-        break;
-      case kMark:
-        g.S_EntMark(e.no, o.a1, o.a2, o.a3, o.a5);
-        break;
-      case kDim:
-        g.S_EntDim(e.no, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
-        break;
-      case kSolid2:
-        g.S_EntSld2(e.no, o.a1, o.a2, o.a3, o.a5, o.a8);
-        break;
-      case kSolid3:
-        g.S_EntSld3(e.no, o.a1, o.a2, o.a3, o.a8);
-        break;
-      case kSolid4:
-        g.S_EntSld4(e.no, o.a1, o.a2, o.a3, o.a8);
-        break;
-      case kSolidC:
-        g.S_EntSldC(e.no, o.a1, o.a2, o.a3, o.a8);
-        break;
-      case kSolidE:
-        g.S_EntSldE(e.no, o.a1, o.a2, o.a3, o.a5, o.a8);
-        break;
-      case kSolidO:
-        g.S_EntSldO(e.no, o.a1, o.a2, o.a3, o.a8);
-        break;
-      case kSolidG:
-        g.S_EntSldG(e.no, o.a1, o.a2, o.a3, o.a8);
-        break;
-      default:
-        break;  // block insertions are never written; other kinds are skipped
-    }
+  // What each kind writes before its drawing command, by kind number; block
+  // insertions are never written.
+  static constexpr std::array<Uses, 16> kUses = {{
+      {},              // no kind 0
+      kPenSteps,       // line
+      kPenSteps,       // circle
+      kPenSteps,       // arc
+      kTextSteps,      // text
+      kPointSteps,     // point
+      kPointSteps,     // mark
+      kPenSteps,       // dimension
+      {},              // block insertion
+      kSolidWidSteps,  // solid 9
+      kSolidSteps,     // solid 10
+      kSolidSteps,     // solid 11
+      kSolidSteps,     // solid 12
+      kSolidWidSteps,  // solid 13
+      kSolidSteps,     // solid 14
+      kSolidSteps,     // solid 15
+  }};
+
+  // The pen of a record: its own attributes, a dimension's those of its line.
+  template <class T>
+  static const TJwwEntAttr& Pen(const T& e) {
+    if constexpr (std::is_same_v<T, TJwwEntDim>)
+      return e.lin.att;
+    else
+      return e.att;
+  }
+  // A solid's stored RGB colour; 0 for every other record.
+  template <class T>
+  static Integer Rgb(const T& e) {
+    if constexpr (requires { e.Color; })
+      return e.Color;
+    else
+      return 0;
+  }
+
+  // The drawing command of each record, with the stored geometry.
+  static void Draw(TJGdata& g, const TJwwEntLine& e) { g.S_Line(e.x1, e.y1, e.x2, e.y2); }
+  static void Draw(TJGdata& g, const TJwwEntCircle& e) { g.S_Circle(e.cx, e.cy, e.cr); }
+  static void Draw(TJGdata& g, const TJwwEntArc& e) {
+    g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+  }
+  static void Draw(TJGdata& g, const TJwwEntText& e) {
+    g.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+  }
+  static void Draw(TJGdata& g, const TJwwEntPnt& e) { g.S_Ten(e.px, e.py); }
+  static void Draw(TJGdata& g, const TJwwEntMark& e) { g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod); }
+  static void Draw(TJGdata& g, const TJwwEntDim& e) {
+    g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+            e.txt.st);
+  }
+  static void Draw(TJGdata& g, const TJwwEntSld2& e) { g.S_Solid2(e.x1, e.y1, e.x2, e.y2); }
+  static void Draw(TJGdata& g, const TJwwEntSld3& e) {
+    g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+  }
+  static void Draw(TJGdata& g, const TJwwEntSld4& e) {
+    g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+  }
+  // Kinds 12 and 13, and 14 and 15, share a record but not a command.
+  template <EntKind K>
+  static void Draw(TJGdata& g, const TJwwEntSldC& e) {
+    if constexpr (K == kSolidC)
+      g.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    else
+      g.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+  }
+  template <EntKind K>
+  static void Draw(TJGdata& g, const TJwwEntSldD& e) {
+    if constexpr (K == kSolidO)
+      g.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    else
+      g.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+  }
+
+  // Re-emitting one entity of kind K (null: no record in use, nothing written):
+  // the attribute steps its kind uses, the text settings of a text or a
+  // dimension, its flags, and its drawing command.
+  template <EntKind K, class T>
+  static void Emit(TJGdata& g, const T* e, const Overrides& o) {
+    if (!e) return;
+    Attributes(g, e->att, Pen(*e), Rgb(*e), kUses[K], o);
+    if constexpr (std::is_same_v<T, TJwwEntText>) TextSettings(g, *e, o);
+    if constexpr (std::is_same_v<T, TJwwEntDim>) TextSettings(g, e->txt, o);
+    g.S_Attr(e->att.Attr);
+    if constexpr (std::is_same_v<T, TJwwEntSldC> || std::is_same_v<T, TJwwEntSldD>)
+      Draw<K>(g, *e);
+    else
+      Draw(g, *e);
+  }
+
+  // The re-emitter of each kind with the overrides it takes, by kind number:
+  // block insertions and unknown kinds write nothing.
+  using Reemitter = void (*)(TJGdata&, Integer, const Overrides&);
+  static constexpr std::array<Reemitter, 16> kReemitters = {{
+      nullptr,
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntLine(i, o.a1, o.a2, o.a3, o.a4, o.a5);
+      },
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntCirc(i, o.a1, o.a2, o.a3, o.a4, o.a5);
+      },
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntArc(i, o.a1, o.a2, o.a3, o.a4, o.a5);
+      },
+      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntText(i, o.a1, o.a2, o.a6, o.a7); },
+      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntPnt(i, o.a1, o.a2, o.a3, o.a5); },
+      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntMark(i, o.a1, o.a2, o.a3, o.a5); },
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntDim(i, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
+      },
+      nullptr,
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntSld2(i, o.a1, o.a2, o.a3, o.a5, o.a8);
+      },
+      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSld3(i, o.a1, o.a2, o.a3, o.a8); },
+      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSld4(i, o.a1, o.a2, o.a3, o.a8); },
+      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldC(i, o.a1, o.a2, o.a3, o.a8); },
+      [](TJGdata& g, Integer i, const Overrides& o) {
+        g.S_EntSldE(i, o.a1, o.a2, o.a3, o.a5, o.a8);
+      },
+      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldO(i, o.a1, o.a2, o.a3, o.a8); },
+      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldG(i, o.a1, o.a2, o.a3, o.a8); },
+  }};
+
+  static void EmitEntry(TJGdata& g, const TJwwEntNo& e, const Overrides& o) {
+    if (e.yn < 0 || static_cast<std::size_t>(e.yn) >= kReemitters.size()) return;
+    if (const Reemitter r = kReemitters[static_cast<std::size_t>(e.yn)]) r(g, e.no, o);
   }
 
   // Long runs can be stopped with Escape; the key is looked at every 100th entity.
@@ -172,30 +250,25 @@ struct TJGdata::Emitting {
     g.S_LGrp(g.CurLGrp);
     g.S_Lay(g.CurLay);
   }
-
-  static void SolidAttributes(TJGdata& g, const TJwwEntAttr& att, Integer rgb, Uses uses,
-                              Integer a1, Integer a2, Integer a3, Integer a5, Integer a8) {
-    Attributes(g, att, att, rgb, uses, Overrides{a1, a2, a3, kKeep, a5, kKeep, kKeep, a8});
-  }
 };
 
-// ---- One re-emitter per kind ----------------------------------------------------
+// ---- One re-emitter per kind, each with the overrides its kind uses -----------
+
+namespace {
+constexpr Integer kUnused = 0;
+}  // namespace
 
 void TJGdata::S_EntLine(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5) {
-  const TJwwEntLine* l = Emitting::Record(EntLine, EntLineN, i);
-  if (!l) return;
-  Emitting::Attributes(*this, l->att, l->att, 0, Emitting::kPenSteps,
-                       {a1, a2, a3, a4, a5, kKeep, kKeep, 0});
-  S_Attr(l->att.Attr);
-  S_Line(l->x1, l->y1, l->x2, l->y2);
+  Emitting::Emit<kLine>(*this, slots::At(EntLine, EntLineN, i),
+                        {a1, a2, a3, a4, a5, kKeep, kKeep, kUnused});
 }
 
 void TJGdata::S_EntLinep(Integer i, Integer p, Integer& c, Integer a1, Integer a2, Integer a3,
                          Integer a4, Integer a5) {
-  const TJwwEntLine* l = Emitting::Record(EntLine, EntLineN, i);
+  const TJwwEntLine* l = slots::At(EntLine, EntLineN, i);
   if (!l) return;
   Emitting::Attributes(*this, l->att, l->att, 0, Emitting::kPenSteps,
-                       {a1, a2, a3, a4, a5, kKeep, kKeep, 0});
+                       {a1, a2, a3, a4, a5, kKeep, kKeep, kUnused});
   if (l->CrvNo > 0 && l->CrvNo != c) {
     S_PLineStart();
     c = l->CrvNo;
@@ -215,119 +288,70 @@ void TJGdata::S_EntLinep(Integer i, Integer p, Integer& c, Integer a1, Integer a
 }
 
 void TJGdata::S_EntCirc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5) {
-  const TJwwEntCircle* e = Emitting::Record(EntCirc, EntCircN, i);
-  if (!e) return;
-  Emitting::Attributes(*this, e->att, e->att, 0, Emitting::kPenSteps,
-                       {a1, a2, a3, a4, a5, kKeep, kKeep, 0});
-  S_Attr(e->att.Attr);
-  S_Circle(e->cx, e->cy, e->cr);
+  Emitting::Emit<kCircle>(*this, slots::At(EntCirc, EntCircN, i),
+                          {a1, a2, a3, a4, a5, kKeep, kKeep, kUnused});
 }
 
 void TJGdata::S_EntArc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5) {
-  const TJwwEntArc* e = Emitting::Record(EntArc, EntArcN, i);
-  if (!e) return;
-  Emitting::Attributes(*this, e->att, e->att, 0, Emitting::kPenSteps,
-                       {a1, a2, a3, a4, a5, kKeep, kKeep, 0});
-  S_Attr(e->att.Attr);
-  S_Arc(e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka);
+  Emitting::Emit<kArc>(*this, slots::At(EntArc, EntArcN, i),
+                       {a1, a2, a3, a4, a5, kKeep, kKeep, kUnused});
 }
 
 void TJGdata::S_EntText(Integer i, Integer a1, Integer a2, Integer a6, Integer a7) {
-  const TJwwEntText* e = Emitting::Record(EntText, EntTextN, i);
-  if (!e) return;
-  const Emitting::Overrides o{a1, a2, kKeep, kKeep, kKeep, a6, a7, 0};
-  Emitting::Attributes(*this, e->att, e->att, 0, Emitting::kTextSteps, o);
-  Emitting::TextSettings(*this, *e, o);
-  S_Attr(e->att.Attr);
-  S_Text(e->no, e->x1, e->y1, e->x2, e->y2, e->st);
+  Emitting::Emit<kText>(*this, slots::At(EntText, EntTextN, i),
+                        {a1, a2, kKeep, kKeep, kKeep, a6, a7, kUnused});
 }
 
 void TJGdata::S_EntPnt(Integer i, Integer a1, Integer a2, Integer a3, Integer a5) {
-  const TJwwEntPnt* e = Emitting::Record(EntPnt, EntPntN, i);
-  if (!e) return;
-  Emitting::Attributes(*this, e->att, e->att, 0, Emitting::kPointSteps,
-                       {a1, a2, a3, kKeep, a5, kKeep, kKeep, 0});
-  S_Attr(e->att.Attr);
-  S_Ten(e->px, e->py);
+  Emitting::Emit<kPoint>(*this, slots::At(EntPnt, EntPntN, i),
+                         {a1, a2, a3, kKeep, a5, kKeep, kKeep, kUnused});
 }
 
 void TJGdata::S_EntMark(Integer i, Integer a1, Integer a2, Integer a3, Integer a5) {
-  const TJwwEntMark* e = Emitting::Record(EntMark, EntMarkN, i);
-  if (!e) return;
-  Emitting::Attributes(*this, e->att, e->att, 0, Emitting::kPointSteps,
-                       {a1, a2, a3, kKeep, a5, kKeep, kKeep, 0});
-  S_Attr(e->att.Attr);
-  S_Mark(e->px, e->py, e->bai, e->ang, e->cod);
+  Emitting::Emit<kMark>(*this, slots::At(EntMark, EntMarkN, i),
+                        {a1, a2, a3, kKeep, a5, kKeep, kKeep, kUnused});
 }
 
+// Layer and flags belong to the dimension; the pen to its line; the text
+// settings to its text.
 void TJGdata::S_EntDim(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
                        Integer a6, Integer a7) {
-  const TJwwEntDim* e = Emitting::Record(EntDim, EntDimN, i);
-  if (!e) return;
-  // Layer and flags belong to the dimension; the pen to its line; the text settings
-  // to its text.
-  const Emitting::Overrides o{a1, a2, a3, a4, a5, a6, a7, 0};
-  Emitting::Attributes(*this, e->att, e->lin.att, 0, Emitting::kPenSteps, o);
-  Emitting::TextSettings(*this, e->txt, o);
-  S_Attr(e->att.Attr);
-  S_Dim(e->lin.x1, e->lin.y1, e->lin.x2, e->lin.y2, e->txt.x1, e->txt.y1, e->txt.x2, e->txt.y2,
-        e->txt.st);
+  Emitting::Emit<kDim>(*this, slots::At(EntDim, EntDimN, i), {a1, a2, a3, a4, a5, a6, a7, kUnused});
 }
 
 void TJGdata::S_EntSld2(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8) {
-  const TJwwEntSld2* e = Emitting::Record(EntSld2, EntSld2N, i);
-  if (!e) return;
-  Emitting::SolidAttributes(*this, e->att, e->Color, Emitting::kSolidWidSteps, a1, a2, a3, a5, a8);
-  S_Attr(e->att.Attr);
-  S_Solid2(e->x1, e->y1, e->x2, e->y2);
+  Emitting::Emit<kSolid2>(*this, slots::At(EntSld2, EntSld2N, i),
+                          {a1, a2, a3, kKeep, a5, kKeep, kKeep, a8});
 }
 
 void TJGdata::S_EntSld3(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  const TJwwEntSld3* e = Emitting::Record(EntSld3, EntSld3N, i);
-  if (!e) return;
-  Emitting::SolidAttributes(*this, e->att, e->Color, Emitting::kSolidSteps, a1, a2, a3, kKeep, a8);
-  S_Attr(e->att.Attr);
-  S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3);
+  Emitting::Emit<kSolid3>(*this, slots::At(EntSld3, EntSld3N, i),
+                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
 }
 
 void TJGdata::S_EntSld4(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  const TJwwEntSld4* e = Emitting::Record(EntSld4, EntSld4N, i);
-  if (!e) return;
-  Emitting::SolidAttributes(*this, e->att, e->Color, Emitting::kSolidSteps, a1, a2, a3, kKeep, a8);
-  S_Attr(e->att.Attr);
-  S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4);
+  Emitting::Emit<kSolid4>(*this, slots::At(EntSld4, EntSld4N, i),
+                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
 }
 
 void TJGdata::S_EntSldC(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  const TJwwEntSldC* e = Emitting::Record(EntSldC, EntSldCN, i);
-  if (!e) return;
-  Emitting::SolidAttributes(*this, e->att, e->Color, Emitting::kSolidSteps, a1, a2, a3, kKeep, a8);
-  S_Attr(e->att.Attr);
-  S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
+  Emitting::Emit<kSolidC>(*this, slots::At(EntSldC, EntSldCN, i),
+                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
 }
 
 void TJGdata::S_EntSldE(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8) {
-  const TJwwEntSldC* e = Emitting::Record(EntSldE, EntSldEN, i);
-  if (!e) return;
-  Emitting::SolidAttributes(*this, e->att, e->Color, Emitting::kSolidWidSteps, a1, a2, a3, a5, a8);
-  S_Attr(e->att.Attr);
-  S_SolidD(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
+  Emitting::Emit<kSolidE>(*this, slots::At(EntSldE, EntSldEN, i),
+                          {a1, a2, a3, kKeep, a5, kKeep, kKeep, a8});
 }
 
 void TJGdata::S_EntSldO(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  const TJwwEntSldD* e = Emitting::Record(EntSldO, EntSldON, i);
-  if (!e) return;
-  Emitting::SolidAttributes(*this, e->att, e->Color, Emitting::kSolidSteps, a1, a2, a3, kKeep, a8);
-  S_Attr(e->att.Attr);
-  S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
+  Emitting::Emit<kSolidO>(*this, slots::At(EntSldO, EntSldON, i),
+                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
 }
 
 void TJGdata::S_EntSldG(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  const TJwwEntSldD* e = Emitting::Record(EntSldG, EntSldGN, i);
-  if (!e) return;
-  Emitting::SolidAttributes(*this, e->att, e->Color, Emitting::kSolidSteps, a1, a2, a3, kKeep, a8);
-  S_Attr(e->att.Attr);
-  S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
+  Emitting::Emit<kSolidG>(*this, slots::At(EntSldG, EntSldGN, i),
+                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
 }
 
 // ---- The two public runs -----------------------------------------------------------
@@ -336,18 +360,12 @@ void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a
                        Integer a7, Integer a8) {
   const Emitting::Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   Emitting::Prologue(*this);
-  const Integer n = std::min<Integer>(EntN, static_cast<Integer>(EntNo.size()));
   for (Integer i = 0; i < EntN; ++i) {
     if (Emitting::StopAt(i)) {
       StopJwwGaibu();
       break;
     }
-    if (i >= n) continue;
-    const TJwwEntNo& e = EntNo[static_cast<std::size_t>(i)];
-    if (e.yn == kLine)
-      S_EntLine(e.no, a1, a2, a3, a4, a5);
-    else
-      Emitting::EmitOther(*this, e, o);
+    if (const TJwwEntNo* e = slots::At(EntNo, EntN, i)) Emitting::EmitEntry(*this, *e, o);
   }
   Emitting::RestoreLayer(*this);
 }
@@ -360,7 +378,7 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
                         Integer a7, Integer a8) {
   const Emitting::Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   Emitting::Prologue(*this);
-  const Integer n = std::min<Integer>(EntN, static_cast<Integer>(EntNo.size()));
+  const Integer n = static_cast<Integer>(slots::InUse(EntNo, EntN));
 
   // (curve number, drawing-order position) of every curve line, in drawing order.
   std::vector<std::pair<Integer, Integer>> curve;
@@ -377,10 +395,10 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
     if (i >= n) continue;
     const TJwwEntNo& e = EntNo[static_cast<std::size_t>(i)];
     if (e.yn != kLine) {
-      Emitting::EmitOther(*this, e, o);
+      Emitting::EmitEntry(*this, e, o);
       continue;
     }
-    const TJwwEntLine* l = Emitting::Record(EntLine, EntLineN, e.no);
+    const TJwwEntLine* l = slots::At(EntLine, EntLineN, e.no);
     if (!l) continue;
     if (l->CrvNo <= 0) {
       Integer open = 0;

@@ -85,6 +85,25 @@ inline constexpr std::u16string_view kSolidOKey = u"so";
 inline constexpr std::u16string_view kSolidGKey = u"sg";
 inline constexpr std::u16string_view kAreaKey = u"hn";
 inline constexpr std::u16string_view kCommentKey = u"h#";
+inline constexpr std::u16string_view kBlockKey = u"BL";  // read, never written
+
+// Header keys that only the reader takes.
+inline constexpr std::u16string_view kFileKey = u"file=";  // found anywhere in token 0
+inline constexpr std::u16string_view kJikukakuKey = u"hk";
+inline constexpr std::u16string_view kLGrpScaleKey = u"hs";
+inline constexpr std::u16string_view kSheetSizeKey = u"hzs";
+inline constexpr std::u16string_view kMojiWidthKey = u"hcw";
+inline constexpr std::u16string_view kMojiHeightKey = u"hch";
+inline constexpr std::u16string_view kMojiDepthKey = u"hcd";
+inline constexpr std::u16string_view kMojiColourKey = u"hcc";
+inline constexpr std::u16string_view kRgbTableKey = u"hrgb";
+inline constexpr std::u16string_view kLGrpNameKey = u"lgn";
+inline constexpr std::u16string_view kLayNameKey = u"lyn";
+inline constexpr std::u16string_view kIndPointKey = u"hp";
+inline constexpr std::u16string_view kIndPointTagKey = u"hhp";
+// The marks of an indicated point, 1 to 4, behind its number ("hp5ln"); the
+// number of "hhp" ends before the last three.
+inline constexpr std::array<std::u16string_view, 4> kIndPointMarks = {u"-", u"ln", u"ci", u"ch"};
 
 // The colour code that comes with an RGB value ("lc10 " and the value).
 inline constexpr Integer kRgbColourCode = 10;

@@ -17,9 +17,9 @@ bool EscapeKeyDown() {
   const auto& source = Source();
   if (source) return source();
   // Asking the desktop for the live key is a round trip to its server (tens of
-  // microseconds), and re-emitting a large drawing asks once per polyline. No
-  // one presses and releases a key within a few milliseconds, so an answer that
-  // young is given again instead of asking anew.
+  // microseconds), and a long run that polls the key may ask many times a
+  // millisecond. No one presses and releases a key within a few milliseconds,
+  // so an answer that young is given again instead of asking anew.
   static internal::RecentAnswer recent(std::chrono::milliseconds(4));
   return recent.Get(internal::RecentAnswer::Clock::now(), internal::LiveEscapeKeyDown);
 }

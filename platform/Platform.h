@@ -19,22 +19,61 @@ enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& encoding);
 
-// Creates or truncates the file and writes every line followed by CR LF, either in
+// Creates or replaces the file and writes every line followed by CR LF, either in
 // UTF-8 behind its byte-order mark or in the ANSI code page. False on any failure.
 bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                     bool utf8WithMark);
 
-// The same for a file's bytes already in memory (standard input, say).
-bool DecodeTextLines(std::string_view bytes, std::vector<std::u16string>& lines,
-                     TextEncoding& encoding);
-
-// A whole text file read at once and then decoded one line at a time into a
-// reused buffer, so that a large file never exists as a list of texts. Marks,
-// encodings and line breaks are those of ReadTextLines.
 namespace internal {
 class FileBytes;
 }
 
+// The bytes of a text file from the reader's place on, cut into lines in the
+// bytes themselves, which is sound where CR and LF never stand inside a
+// character (UTF-8, the ANSI code page): a reader can take a plain-ASCII line
+// as it stands, ASCII reading the same in both. A large file may be in memory
+// a part at a time; its bytes are read on as the reader goes.
+class LineBytes {
+ public:
+  LineBytes();
+  ~LineBytes();
+  LineBytes(const LineBytes&) = delete;
+  LineBytes& operator=(const LineBytes&) = delete;
+
+  // The next line's bytes without its break, valid until the next call; false
+  // after the last line.
+  bool NextLine(std::string_view& bytes);
+  // The bytes from the next line on, as far as they are in memory (more is read
+  // when none are left), valid until the next call.
+  std::string_view Ahead();
+  // The file ends where the bytes of Ahead end.
+  bool AheadIsAll() const { return !more_; }
+  // Passes n bytes of Ahead: whole lines, their breaks included.
+  void Skip(std::size_t n);
+  // At least the number of lines still to come (one more than the line breaks
+  // left), and the bytes still to come, so that a reader can make room for
+  // what they hold at once.
+  std::size_t LinesLeftBound() const;
+  std::size_t BytesLeft() const;
+
+ private:
+  friend class TextFileReader;
+  void Start(std::unique_ptr<internal::FileBytes> file, std::size_t from);
+  void GiveBack();  // hands back the memory of the bytes passed
+  void Refill();    // moves the line at pos_ to the front and reads on
+  void End();       // every byte has been read: the memory goes back at once
+
+  std::unique_ptr<internal::FileBytes> file_;
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  std::size_t released_ = 0;   // bytes before this have been given back
+  std::size_t nextBreak_ = 0;  // where the next LF lies
+  bool more_ = false;          // bytes_ holds only a part: the file goes on behind it
+};
+
+// A text file decoded one line at a time into a reused buffer, so that a large
+// file never exists as a list of texts. Marks, encodings and line breaks are
+// those of ReadTextLines.
 class TextFileReader {
  public:
   TextFileReader();
@@ -42,47 +81,31 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // Reads and checks the whole file. False when it cannot be opened, read or
-  // decoded; then no line is given.
+  // Opens the file and checks what must be checked before the first line: a
+  // UTF-8 file whole, a UTF-16 file for a whole number of code units. False
+  // when it cannot be opened, read or decoded; then no line is given.
   bool Open(const std::u16string& path);
   // The same for a file's bytes already in memory.
   bool OpenBytes(std::string bytes);
   TextEncoding Encoding() const { return encoding_; }
   // The next line, valid until the next call; false after the last line.
   bool NextLine(std::u16string_view& line);
-  // In UTF-8 and the ANSI code page, where lines are cut in the bytes: the next
-  // line's bytes undecoded (valid until the next call), for a reader that can
-  // take a plain-ASCII line as it stands — ASCII reads the same in both.
-  // DecodeLine then gives the text of such a line, valid until the next call.
-  bool LinesAreBytes() const {
-    return encoding_ == TextEncoding::Ansi || encoding_ == TextEncoding::Utf8;
-  }
-  bool NextLineBytes(std::string_view& bytes);
-  // The bytes from the next line on, as far as they are in memory (more is read
-  // when none are), for a reader that takes whole lines straight from them;
-  // SkipBytes then passes the bytes it took, line breaks included. AheadIsAll:
-  // the file ends where those bytes end.
-  std::string_view BytesAhead();
-  bool AheadIsAll() const { return !more_; }
-  void SkipBytes(std::size_t n);
-  // At least the number of lines still to come (one more than the line breaks
-  // left), so that a reader can make room for what they hold at once.
-  std::size_t LinesLeftBound() const;
-  std::size_t BytesLeft() const;
+  // In UTF-8 and the ANSI code page, the lines undecoded, for a reader that
+  // takes some of them as they stand and the rest through DecodeLine (and then
+  // not through NextLine); null in UTF-16.
+  LineBytes* Bytes() { return LinesAreBytes() ? &bytes_ : nullptr; }
+  // The text of a line taken from Bytes, valid until the next call.
   std::u16string_view DecodeLine(std::string_view bytes);
 
  private:
-  bool Take();      // checks the bytes just read and finds the encoding
-  void GiveBack();  // hands back the memory of the bytes passed
-  void Refill();    // moves the line at pos_ to the front and reads on
+  bool Take(std::unique_ptr<internal::FileBytes> file);
+  bool LinesAreBytes() const {
+    return encoding_ == TextEncoding::Ansi || encoding_ == TextEncoding::Utf8;
+  }
+  bool NextUtf16Line(std::u16string_view& line);
 
-  std::unique_ptr<internal::FileBytes> file_;
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-  std::size_t released_ = 0;   // bytes before this have been given back
-  std::size_t nextBreak_ = 0;  // where the next LF (or, for UTF-16, CR or LF) lies
+  LineBytes bytes_;
   TextEncoding encoding_ = TextEncoding::Ansi;
-  bool more_ = false;  // bytes_ holds only a part: the file goes on behind it
   std::u16string line_;
 };
 

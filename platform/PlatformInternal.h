@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,10 +15,48 @@
 
 namespace platform::internal {
 
-// Decodes a whole file's bytes (mark detection, decoding, cutting into lines).
-// False, with no lines, when the bytes cannot be decoded.
-bool DecodeTextFile(std::string_view bytes, std::vector<std::u16string>& lines,
-                    TextEncoding& encoding);
+// The length of the run of ASCII bytes at p (n of them), eight at a time.
+inline std::size_t AsciiRun(const char* p, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+
+// The same for UTF-16 code units below U+0080.
+inline std::size_t AsciiRun(const char16_t* p, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0xFF80FF80FF80FF80ull) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+// ASCII bytes as UTF-16 code units, appended.
+inline void WidenAscii(std::u16string& text, const char* p, std::size_t n) {
+  const std::size_t at = text.size();
+  text.resize(at + n);
+  char16_t* out = text.data() + at;
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(p[i]);
+}
+
+// Code units below U+0080 as bytes, appended.
+inline void NarrowAscii(std::string& bytes, const char16_t* p, std::size_t n) {
+  const std::size_t at = bytes.size();
+  bytes.resize(at + n);
+  char* out = bytes.data() + at;
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(p[i]);
+}
+
+// Whether the bytes are well-formed UTF-8 in the sense of Utf8Decode.
+bool Utf8Valid(std::string_view bytes);
 
 // Six CP932 characters as JIS-based sources and many input methods write them
 // (first), and as the code page maps them (second). Written in CP932, the first
@@ -39,9 +79,9 @@ void AppendAnsi(std::string& bytes, std::u16string_view text);
 void AppendAnsiDecoded(std::u16string& text, std::string_view bytes);
 
 // A whole file's bytes in memory. A reader that has passed some of them may
-// give their memory back (Release), so that while a large drawing is read its
-// bytes shrink as its entities grow; where the system has no way to, Release
-// does nothing.
+// give their memory back (Release), so that while a large file is read its
+// bytes shrink as what is made of them grows; where the system has no way to,
+// Release does nothing.
 class FileBytes {
  public:
   virtual ~FileBytes() = default;
@@ -50,8 +90,8 @@ class FileBytes {
   virtual void Release(std::size_t offset) { (void)offset; }
   // A file read in parts through one buffer: View holds only the current part
   // while More is true. Next keeps the bytes from `keep` on, moved to the front,
-  // and reads further bytes behind them; Unread is how many the file still
-  // held when it was opened.
+  // and reads further bytes behind them; Unread is how many bytes of the file
+  // have not been read yet.
   bool More() const { return more_; }
   virtual void Next(std::size_t keep) { (void)keep; }
   virtual std::size_t Unread() const { return 0; }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "python/Columns.h"
 #include "python/Values.h"
 
 namespace pyjww {
@@ -16,7 +17,7 @@ struct ArraySpec {
   PyObject* (*get)(PyObject* owner, TJGdata& g, Py_ssize_t i);
   int (*set)(TJGdata& g, Py_ssize_t i, PyObject* value);
   const RecordSpec* record;  // the element type when the elements are records
-  Locator locate;            // for a view of element `index` of the array of `where`
+  void* (*element)(void* g, Py_ssize_t i);  // element i of the array of g; null past its slots
 };
 
 namespace {
@@ -46,10 +47,14 @@ Py_ssize_t Length(TJGdata& g) {
 }
 
 template <auto Array>
+void* ElementAt(void* g, Py_ssize_t i) {
+  auto& a = static_cast<TJGdata*>(g)->*Array;
+  return static_cast<std::size_t>(i) < a.size() ? &a[static_cast<std::size_t>(i)] : nullptr;
+}
+
+template <auto Array>
 void* RecordAt(RecordObject* view) {
-  auto& a = static_cast<TJGdata*>(view->where)->*Array;
-  const auto i = static_cast<std::size_t>(view->index);
-  return i < a.size() ? &a[i] : nullptr;
+  return ElementAt<Array>(view->where, view->index);
 }
 
 template <auto Array>
@@ -88,12 +93,12 @@ template <auto Array, auto Count, const char* Name>
 ArraySpec MakeArray(const char* span, const char* doc) {
   using E = ElementOf<Array>;
   const RecordSpec* record = nullptr;
-  Locator locate = nullptr;
+  void* (*element)(void*, Py_ssize_t) = nullptr;
   if constexpr (!kIsValue<E>) {
     record = &SpecOf<E>();
-    locate = RecordAt<Array>;
+    element = ElementAt<Array>;
   }
-  return {Name, span, doc, Length<Array, Count>, Get<Array>, Set<Array, Name>, record, locate};
+  return {Name, span, doc, Length<Array, Count>, Get<Array>, Set<Array, Name>, record, element};
 }
 
 #define ARRAY(name, count, span, doc)     \
@@ -215,6 +220,45 @@ int ArrayAssign(PyObject* self, PyObject* key, PyObject* value) {
   if (!CheckIndex(self, i)) return -1;
   return a->spec->set(*a->g, i, value);
 }
+
+// The records in use lie one after another from the array's first slot.
+bool RecordsInUse(PyObject* self, const void*& first, Py_ssize_t& n) {
+  ArrayObject* a = AsArray(self);
+  if (!a->spec->record) {
+    PyErr_Format(PyExc_TypeError, "%s holds plain values, no fields: list() gives them",
+                 a->spec->name);
+    return false;
+  }
+  n = ArrayLength(self);
+  first = n > 0 ? a->spec->element(a->g, 0) : nullptr;
+  return true;
+}
+
+PyObject* ArrayColumn(PyObject* self, PyObject* path) {
+  const void* first;
+  Py_ssize_t n;
+  if (!RecordsInUse(self, first, n)) return nullptr;
+  return Column(*AsArray(self)->spec->record, path, first, n);
+}
+
+PyObject* ArrayColumns(PyObject* self, PyObject*) {
+  const void* first;
+  Py_ssize_t n;
+  if (!RecordsInUse(self, first, n)) return nullptr;
+  return Columns(*AsArray(self)->spec->record, first, n);
+}
+
+PyMethodDef kArrayMethods[] = {
+    {"column", ArrayColumn, METH_O,
+     "column(path) -> memoryview | list\n\nOne field of every record in use, copied out at "
+     "once; path is a field name or a dotted path (\"x1\", \"att.Col\", \"txt.st\"). A "
+     "read-only memoryview of format 'i' for an integer field, of 'd' for a real one (for "
+     "sum(), min(), array.array or numpy), a list of bool or str for the others."},
+    {"columns", ArrayColumns, METH_NOARGS,
+     "columns() -> dict\n\nEvery field of every record in use, nested records' included, as "
+     "{path: column} (see column()), made in one pass over the records."},
+    {nullptr, nullptr, 0, nullptr},
+};
 
 PyObject* ArrayRepr(PyObject* self) {
   ArrayObject* a = AsArray(self);
@@ -354,6 +398,7 @@ bool AddSequenceTypes(PyObject* module) {
       {Py_mp_subscript, reinterpret_cast<void*>(ArraySubscript)},
       {Py_mp_ass_subscript, reinterpret_cast<void*>(ArrayAssign)},
       {Py_tp_repr, reinterpret_cast<void*>(ArrayRepr)},
+      {Py_tp_methods, kArrayMethods},
       {Py_tp_dealloc, reinterpret_cast<void*>(ArrayDealloc)},
       {0, nullptr},
   };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LibrarySupport.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
@@ -17,11 +18,6 @@ struct CommandCase {
   std::function<void(TJGdata&)> run;
   std::vector<std::u16string> expected;
 };
-
-// The entries in use, in buffer order.
-inline std::vector<std::u16string> Entries(const TJGdata& g) {
-  return std::vector<std::u16string>(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
-}
 
 inline void RunCases(const std::vector<CommandCase>& cases) {
   for (const auto& c : cases) {

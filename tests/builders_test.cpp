@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "LibrarySupport.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
@@ -17,16 +18,6 @@
 namespace {
 
 using P = TJGdataProbe;
-using Lines = std::vector<std::u16string>;
-
-Lines Buffer(const TJGdata& g) { return Lines(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN); }
-
-Lines L(std::initializer_list<const char*> lines) {
-  Lines out;
-  for (const char* l : lines) out.push_back(U16(l));
-  return out;
-}
-
 // ---- Adders: what is refused and what is added ---------------------------------------
 
 TEST(Builders, AddersRefuseDegenerateInputAndAddTheRest) {
@@ -453,22 +444,20 @@ TEST(Builders, TextTypeOutsideTheRangeTakesTheHostsType) {
 }
 
 TEST(Builders, ColourTable) {
-  // The host's fixed colours, as red, green and blue.
+  // The host's fixed colours as the packed RGB values the host reads, written
+  // 0xBBGGRR: blue in the high byte, red in the low one.
   struct Entry {
-    Integer code, r, g, b;
+    Integer code, rgb;
   };
   const std::vector<Entry> table = {
-      {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
-      {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
-      {9, 255, 128, 255},   {101, 0, 0, 0},     {102, 255, 0, 0},    {103, 0, 255, 0},
-      {104, 0, 0, 255},     {105, 255, 255, 0}, {106, 255, 0, 255},  {107, 0, 255, 255},
-      {108, 0, 0, 0},       {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
-      {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
-      {116, 128, 128, 128},
+      {1, 0xC0C000},   {2, 0x000000},   {3, 0x00C000},   {4, 0x00C0C0},   {5, 0xC000C0},
+      {6, 0xFF0000},   {7, 0x808000},   {8, 0x8000FF},   {9, 0xFF80FF},   {101, 0x000000},
+      {102, 0x0000FF}, {103, 0x00FF00}, {104, 0xFF0000}, {105, 0x00FFFF}, {106, 0xFF00FF},
+      {107, 0xFFFF00}, {108, 0x000000}, {109, 0x8000C0}, {110, 0x4080C0}, {111, 0x0080FF},
+      {112, 0x80C080}, {113, 0xFF8000}, {114, 0xFF4080}, {115, 0xC0C0C0}, {116, 0x808080},
   };
   TJGdata g;
-  for (const Entry& e : table)
-    EXPECT_EQ(P::ColRGB(g, e.code), e.r + 256 * e.g + 65536 * e.b) << "code " << e.code;
+  for (const Entry& e : table) EXPECT_EQ(P::ColRGB(g, e.code), e.rgb) << "code " << e.code;
   EXPECT_EQ(P::ColRGB(g, 116), 8421504);
   for (Integer code : {0, 10, 11, 100, 117, -1, -101})
     EXPECT_EQ(P::ColRGB(g, code), 0) << "code " << code;
@@ -485,9 +474,9 @@ TEST(Builders, BuildersAndCommandsShareTheLastValues) {
 
   g.A_Col(5, 0);
   g.S_Col(5, 0);  // suppressed: the builder set the last value
-  EXPECT_EQ(Buffer(g), L({"lc3"}));
+  EXPECT_EQ(Entries(g), L({"lc3"}));
   g.S_Col(3, 0);
-  EXPECT_EQ(Buffer(g), L({"lc3", "lc3"}));
+  EXPECT_EQ(Entries(g), L({"lc3", "lc3"}));
 }
 
 TEST(Builders, SolidColourCountsOnlyUnderColourTen) {
@@ -500,7 +489,7 @@ TEST(Builders, SolidColourCountsOnlyUnderColourTen) {
   g.S_Init();
   g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
   EXPECT_EQ(g.EntSld2[0].Color, 255);
-  EXPECT_EQ(Buffer(g), L({"lg0", "ly0", "lc4", "sl 0 0 1 0", "lc10 255", "sl 0 0 2 0"}));
+  EXPECT_EQ(Entries(g), L({"lg0", "ly0", "lc4", "sl 0 0 1 0", "lc10 255", "sl 0 0 2 0"}));
 }
 
 // Built entities go back to the host exactly as the same entities read from a file.
@@ -562,8 +551,8 @@ TEST(Builders, BuiltEntitiesAreWrittenBackLikeLoadedOnes) {
                             "0 0 3 4",
                             "cs 1 1 10 0 \"",
                             "5"});
-  EXPECT_EQ(Buffer(built), Buffer(loaded));
-  EXPECT_EQ(Buffer(built), expected);
+  EXPECT_EQ(Entries(built), Entries(loaded));
+  EXPECT_EQ(Entries(built), expected);
   platform::SetEscapeKeySource({});
 }
 

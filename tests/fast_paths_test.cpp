@@ -163,6 +163,66 @@ TEST(StrToRealZ, QuickWayGivesTheNearestDoubleAsTheGeneralParser) {
   EXPECT_EQ(shown, 0);
 }
 
+// ---- Plain numbers read from bytes, eight at a time and one at a time.
+
+TEST(ReadPlainReal, WordAtATimeAgreesWithByteAtATimeAndWithStrToRealZ) {
+  // Spans and values of plain numbers, by the rule of the plain number.
+  struct Case {
+    std::string bytes;
+    std::size_t span;
+    double value;
+  };
+  const std::vector<Case> cases = {
+      {"12345678", 8, 12345678},  // a whole word of digits
+      {"12345678 ", 8, 12345678},
+      {"1234567. ", 8, 1234567},
+      {".1234567 ", 8, 0.1234567},
+      {"-1169.268 0", 9, -1169.268},
+      {"123456789 0", 9, 123456789},  // longer than a word
+      {"123456789012345 ", 15, 123456789012345},
+      {"1234567890123456 ", 0, 0},  // sixteen digits: no plain number
+      {"1.2.3 4 5 6", 3, 1.2},
+      {"12.34.5 6 7", 5, 12.34},
+      {"5.", 2, 5},
+      {"+.5", 3, 0.5},
+      {"-0", 2, -0.0},
+      {"1e3 4 5 6 7", 1, 1},  // the exponent is not judged here
+      {"", 0, 0},
+      {"-", 0, 0},
+      {". 2 3 4 5 6", 0, 0},
+      {"x1234567 9", 0, 0},
+  };
+  for (const Case& c : cases) {
+    double word = 99, plain = 99;
+    EXPECT_EQ(myfunc_internal::ReadPlainReal(c.bytes, word), c.span) << c.bytes;
+    EXPECT_EQ(myfunc_internal::ReadPlainRealBytewise(c.bytes, plain), c.span) << c.bytes;
+    if (c.span > 0) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(word), std::bit_cast<std::uint64_t>(c.value))
+          << c.bytes;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(plain), std::bit_cast<std::uint64_t>(c.value))
+          << c.bytes;
+    }
+  }
+  // Random runs of the bytes a number is made of, and of those that end one.
+  std::mt19937_64 r(2024);
+  int shown = 0;
+  for (int i = 0; i < 200000 && shown < 10; ++i) {
+    static constexpr std::string_view kBytes = "0123456789012345678901234567890123456789..+- ex";
+    std::string s;
+    for (std::size_t n = r() % 20; n > 0; --n) s += kBytes[r() % kBytes.size()];
+    double word = 0, plain = 0;
+    const std::size_t a = myfunc_internal::ReadPlainReal(s, word);
+    const std::size_t b = myfunc_internal::ReadPlainRealBytewise(s, plain);
+    const bool same = a == b && (a == 0 || std::bit_cast<std::uint64_t>(word) ==
+                                               std::bit_cast<std::uint64_t>(plain));
+    // A number that spans the whole text reads as StrToRealZ reads it.
+    const bool general =
+        a == 0 || a < s.size() ||
+        std::bit_cast<std::uint64_t>(word) == std::bit_cast<std::uint64_t>(StrToRealZ(U16(s)));
+    if ((!same || !general) && shown++ < 10) ADD_FAILURE() << "\"" << s << "\"";
+  }
+}
+
 // ---- Lines of a file, one at a time.
 
 // The lines of a decoded text, cut at CR LF, lone CR and lone LF.

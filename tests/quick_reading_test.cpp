@@ -111,6 +111,10 @@ const std::vector<std::string> kEdgeLines = {
     "cs 0 0 1 0 \"dim",
     "hhp7",
     "-5 -6 -7 -8",
+    "x 1 2 3",  // no key begins with x
+    "a b c d",
+    "xfile= 1 2 3",
+    "hs 1 2 3",  // a key short of its count
 };
 
 TEST(QuickLines, EdgeLinesReadAsThePlainWayReadsThem) {

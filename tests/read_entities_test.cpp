@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LibrarySupport.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
@@ -13,10 +14,6 @@
 namespace {
 
 using P = TJGdataProbe;
-
-void Feed(TJGdata& g, const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) P::ReadTempLine(g, U16(l));
-}
 
 void ExpectAttr(const TJwwEntAttr& a, const TJwwEntAttr& e) {
   EXPECT_EQ(a.IPNo, e.IPNo);
@@ -439,13 +436,6 @@ TEST(ReadEntities, IndicatedPointAndFlagsTagOneEntityOnly) {
   EXPECT_EQ(g.EntLine[2].att.Attr, 0);
   EXPECT_EQ(P::w_Attr(g), 0);
   EXPECT_EQ(P::w_IPNo(g), 0);
-}
-
-TEST(ReadEntities, CopyEntAttrCopiesAllSeven) {
-  TJGdata g;
-  TJwwEntAttr a{};
-  g.CopyEntAttr(a, TJwwEntAttr{1, 2, 3, 4, 5, 6, 7});
-  ExpectAttr(a, {1, 2, 3, 4, 5, 6, 7});
 }
 
 // ---- Growth

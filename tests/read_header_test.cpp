@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LibrarySupport.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
@@ -16,10 +17,6 @@
 namespace {
 
 using P = TJGdataProbe;
-
-void Feed(TJGdata& g, const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) P::ReadTempLine(g, U16(l));
-}
 
 std::u16string Fixture(const char* name) { return U16(std::string(JWW_TEST_DATA "/") + name); }
 
@@ -106,8 +103,8 @@ TEST(ReadTokens, CutsAtBlanksAndTabsUntilAQuoteOrEquals) {
       {u"ch 1 \"x\ty\"  z",
        {u"ch", u"1",
         u"x"
-        u"y\"  z"}},                                       // quoted: tab dropped, rest kept
-      {u"cn\"$A B", {u"cn$A B"}},                          // the quote itself is not kept
+        u"y\"  z"}},                                               // quoted: tab dropped, rest kept
+      {u"cn\"$A B", {u"cn$A B"}},                                  // the quote itself is not kept
       {u"file=C:\\a b\\c.drawing", {u"file=C:\\a b\\c.drawing"}},  // "=" kept, splitting ends
       {u"x=1 2", {u"x=1 2"}},
       {u"a\x01"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LibrarySupport.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
@@ -16,21 +17,6 @@
 #include "platform/Platform.h"
 
 namespace {
-
-using Lines = std::vector<std::u16string>;
-
-Lines Buffer(const TJGdata& g) { return Lines(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN); }
-
-Lines L(std::initializer_list<const char*> lines) {
-  Lines out;
-  for (const char* l : lines) out.push_back(U16(l));
-  return out;
-}
-
-// Feeds exchange-file lines to the reader, as OpenTempFile would.
-void Load(TJGdata& g, std::initializer_list<const char*> lines) {
-  for (const char* l : lines) TJGdataProbe::ReadTempLine(g, U16(l));
-}
 
 struct Ov {  // the eight overrides; the default keeps every attribute
   Integer a1 = -1, a2 = -1, a3 = -1, a4 = -1, a5 = -1, a6 = -1, a7 = -1, a8 = 0;
@@ -99,10 +85,10 @@ TEST_F(Reemit, LineOverridesKeepOrReplaceEachAttribute) {
     for (auto run : {EntAll, EntAllp}) {
       SCOPED_TRACE(c.what);
       TJGdata g;
-      Load(g, {"lg2", "ly3", "lc5", "lt2", "lw4", "z1", "0 0 10 0"});
+      Feed(g, {"lg2", "ly3", "lc5", "lt2", "lw4", "z1", "0 0 10 0"});
       g.S_Init();
       run(g, c.o);
-      EXPECT_EQ(Buffer(g), c.expected);
+      EXPECT_EQ(Entries(g), c.expected);
     }
   }
 }
@@ -130,13 +116,13 @@ TEST_F(Reemit, TextTypeMbsCodeAndFontComeFromTheTextOrTheOverride) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TJGdata g;
-    Load(g, {"hcw 1 2 3.5 4 5 6 7 8 9 10", "hch 1 2 4.5 4 5 6 7 8 9 10",
+    Feed(g, {"hcw 1 2 3.5 4 5 6 7 8 9 10", "hch 1 2 4.5 4 5 6 7 8 9 10",
              "hcd 0 0 0.5 0 0 0 0 0 0 0", "hcc 1 2 6 4 5 6 7 8 9 10", "lw1", "cn3", "cc2",
              "cn\"$Arial Narrow", "z4", "cr 1 2 3 0 \"AB  C"});
     g.S_Init();
     EntAll(g, c.o);
-    EXPECT_EQ(Buffer(g), L({"lg0", "ly0", c.type, c.mbs, "cn\"$Arial Narrow", "z4", "cr 1 2 3 0 \"",
-                            "AB  C"}));
+    EXPECT_EQ(Entries(g), L({"lg0", "ly0", c.type, c.mbs, "cn\"$Arial Narrow", "z4",
+                             "cr 1 2 3 0 \"", "AB  C"}));
   }
 }
 
@@ -161,52 +147,53 @@ TEST_F(Reemit, SolidColourRule) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TJGdata g;
-    Load(g, {"lc10 255", "sl 0 0 1 0 1 1", "lc6", "sl 0 0 1 0 1 1 0 1"});
+    Feed(g, {"lc10 255", "sl 0 0 1 0 1 1", "lc6", "sl 0 0 1 0 1 1 0 1"});
     g.S_Init();
     EntAll(g, c.o);
-    EXPECT_EQ(Buffer(g), c.expected);
+    EXPECT_EQ(Entries(g), c.expected);
   }
 }
 
 TEST_F(Reemit, OnlySolidsOfKindsNineAndThirteenCarryAWidth) {
   TJGdata g;
   // Every solid with a width of its own.
-  Load(g, {"lc3", "lw2", "sl 0 0 1 0", "lw3", "sl 0 0 1 0 1 1", "lw4", "sl 0 0 1 0 1 1 0 1", "lw5",
+  Feed(g, {"lc3", "lw2", "sl 0 0 1 0", "lw3", "sl 0 0 1 0 1 1", "lw4", "sl 0 0 1 0 1 1 0 1", "lw5",
            "sc 0 0 5 1 0 0 360 0", "lw6", "se 0 0 5 1 0 0 360 0", "lw7", "so 0 0 5 1 0 0 360 2",
            "lw8", "sg 0 0 5 1 0 0 360 2"});
   g.S_Init();
   EntAll(g, {});
-  EXPECT_EQ(Buffer(g), L({"lg0", "ly0", "lc3", "lw2", "sl 0 0 1 0", "sl 0 0 1 0 1 1",
-                          "sl 0 0 1 0 1 1 0 1", "sc 0 0 5 1 0 0 360 0", "lw6",
-                          "se 0 0 5 1 0 0 360 0", "so 0 0 5 1 0 0 360 2", "sg 0 0 5 1 0 0 360 2"}));
+  EXPECT_EQ(Entries(g),
+            L({"lg0", "ly0", "lc3", "lw2", "sl 0 0 1 0", "sl 0 0 1 0 1 1", "sl 0 0 1 0 1 1 0 1",
+               "sc 0 0 5 1 0 0 360 0", "lw6", "se 0 0 5 1 0 0 360 0", "so 0 0 5 1 0 0 360 2",
+               "sg 0 0 5 1 0 0 360 2"}));
 }
 
 TEST_F(Reemit, NoWidthLineWhileTheFileHadNone) {
   TJGdata g;
-  Load(g, {"lc3", "0 0 1 0"});
+  Feed(g, {"lc3", "0 0 1 0"});
   g.S_Init();
   EntAll(g, {-1, -1, -1, -1, 7});
-  EXPECT_EQ(Buffer(g), L({"lg0", "ly0", "lc3", "lt1", "0 0 1 0"}));
+  EXPECT_EQ(Entries(g), L({"lg0", "ly0", "lc3", "lt1", "0 0 1 0"}));
 }
 
 TEST_F(Reemit, DimensionTakesLayerFlagsPenAndTextFromTheirOwnParts) {
   TJGdata g;
   // The dimension line is read under colour 3, line type 2, width 1; the dimension
   // itself under group 1, layer 2, colour 7, line type 5, width 9, flag 2.
-  Load(g, {"lc3", "lt2", "lw1", "msg", "0 0 3 4", "lg1", "ly2", "lc7", "lt5", "lw9", "z2",
+  Feed(g, {"lc3", "lt2", "lw1", "msg", "0 0 3 4", "lg1", "ly2", "lc7", "lt5", "lw9", "z2",
            "cs 1 1 10 0 \"5"});
   g.S_Init();
   EntAll(g, {});
   const std::string font = "cn\"$" + U8(lineforms::kDefaultFont);
-  EXPECT_EQ(Buffer(g), L({"lg1", "ly2", "lc3", "lt2", "lw1", "cn1", "cc0", font.c_str(), "z2",
-                          "msg", "0 0 3 4", "cs 1 1 10 0 \"", "5"}));
+  EXPECT_EQ(Entries(g), L({"lg1", "ly2", "lc3", "lt2", "lw1", "cn1", "cc0", font.c_str(), "z2",
+                           "msg", "0 0 3 4", "cs 1 1 10 0 \"", "5"}));
 
   TJGdata h;
-  Load(h, {"lc3", "msg", "0 0 3 4", "cs 1 1 10 0 \"5"});
+  Feed(h, {"lc3", "msg", "0 0 3 4", "cs 1 1 10 0 \"5"});
   h.S_Init();
   EntAll(h, {-1, -1, 8, -1, -1, 4, 3});
-  EXPECT_EQ(Buffer(h), L({"lg0", "ly0", "lc8", "lt1", "cn0 3 3 0 4", "cc3", font.c_str(), "msg",
-                          "0 0 3 4", "cs 1 1 10 0 \"", "5"}));
+  EXPECT_EQ(Entries(h), L({"lg0", "ly0", "lc8", "lt1", "cn0 3 3 0 4", "cc3", font.c_str(), "msg",
+                           "0 0 3 4", "cs 1 1 10 0 \"", "5"}));
 }
 
 TEST_F(Reemit, PointsMarksBlocksAndRefusedGeometry) {
@@ -214,19 +201,19 @@ TEST_F(Reemit, PointsMarksBlocksAndRefusedGeometry) {
   // insertion; a circle of radius 0. Refused geometry still gets its attribute and
   // flag lines; the block writes nothing.
   const auto load = [](TJGdata& g) {
-    Load(g, {"pn4", "lc6", "pt 1 2", "z3", "pt 3 4 2 45 5", "z1", "0 0 0 0", "BL 5 5 blk",
+    Feed(g, {"pn4", "lc6", "pt 1 2", "z3", "pt 3 4 2 45 5", "z1", "0 0 0 0", "BL 5 5 blk",
              "ci 0 0 0"});
     g.S_Init();
   };
   TJGdata g;
   load(g);
   EntAll(g, {});
-  EXPECT_EQ(Buffer(g),
+  EXPECT_EQ(Entries(g),
             L({"lg0", "ly0", "pn4", "pt 1 2", "z3", "pt 3 4 2 45 5", "lc6", "lt1", "z1"}));
   TJGdata h;
   load(h);
   EntAllp(h, {-1, -1, 8});
-  EXPECT_EQ(Buffer(h),
+  EXPECT_EQ(Entries(h),
             L({"lg0", "ly0", "pn8", "pt 1 2", "z3", "pt 3 4 2 45 5", "lc8", "lt1", "z1"}));
 }
 
@@ -235,9 +222,9 @@ TEST_F(Reemit, EmptyStoreWritesOnlyTheMarkerAndTheRestore) {
   g.Zusun = true;
   g.S_Init();
   EntAll(g, {});
-  EXPECT_EQ(Buffer(g), L({"bz", "lg0", "ly0"}));
+  EXPECT_EQ(Entries(g), L({"bz", "lg0", "ly0"}));
   EntAllp(g, {});
-  EXPECT_EQ(Buffer(g), L({"bz", "lg0", "ly0", "bz"}));
+  EXPECT_EQ(Entries(g), L({"bz", "lg0", "ly0", "bz"}));
   EXPECT_EQ(escape_.queries, 0);
 }
 
@@ -246,12 +233,12 @@ TEST_F(Reemit, EmptyStoreWritesOnlyTheMarkerAndTheRestore) {
 TEST_F(Reemit, DrawingOrderOutOfStepWithItsEntries) {
   for (const bool grouped : {false, true}) {
     TJGdata g;
-    Load(g, {"0 0 1 0", "ci 0 0 5", "1 0 2 0"});
+    Feed(g, {"0 0 1 0", "ci 0 0 5", "1 0 2 0"});
     g.EntLine[1].CrvNo = 1;
     g.EntN = -3;
     g.S_Init();
     grouped ? EntAllp(g, {}) : EntAll(g, {});
-    EXPECT_EQ(Buffer(g), L({"lg0", "ly0"})) << grouped;
+    EXPECT_EQ(Entries(g), L({"lg0", "ly0"})) << grouped;
   }
 }
 
@@ -259,44 +246,44 @@ TEST_F(Reemit, DrawingOrderOutOfStepWithItsEntries) {
 
 TEST_F(Reemit, CurveLinesAreGroupedAfterEverythingElse) {
   TJGdata g;
-  Load(g, {"0 0 1 0", "ci 0 0 5", "1 0 2 0"});
+  Feed(g, {"0 0 1 0", "ci 0 0 5", "1 0 2 0"});
   g.EntLine[0].CrvNo = 1;
   g.EntLine[1].CrvNo = 1;
   g.S_Init();
   EntAllp(g, {});
-  EXPECT_EQ(Buffer(g),
+  EXPECT_EQ(Entries(g),
             L({"lg0", "ly0", "lc1", "lt1", "ci 0 0 5", "pl", "0 0 1 0", "1 0 2 0", "#"}));
 
   TJGdata h;  // the same store, each line alone and in drawing order
-  Load(h, {"0 0 1 0", "ci 0 0 5", "1 0 2 0"});
+  Feed(h, {"0 0 1 0", "ci 0 0 5", "1 0 2 0"});
   h.EntLine[0].CrvNo = 1;
   h.EntLine[1].CrvNo = 1;
   h.S_Init();
   EntAll(h, {});
-  EXPECT_EQ(Buffer(h), L({"lg0", "ly0", "lc1", "lt1", "0 0 1 0", "ci 0 0 5", "1 0 2 0"}));
+  EXPECT_EQ(Entries(h), L({"lg0", "ly0", "lc1", "lt1", "0 0 1 0", "ci 0 0 5", "1 0 2 0"}));
 }
 
 TEST_F(Reemit, CurveNumbersWithoutLinesMakeNoBlock) {
   TJGdata g;
   // Curve 1 with one line, curve 2 with none, curve 3 with two, then a lone line.
-  Load(g, {"pl", "0 0 1 0", "#", "pl", "#", "pl", "5 5 6 6", "7 7 8 8", "#", "9 9 10 10"});
+  Feed(g, {"pl", "0 0 1 0", "#", "pl", "#", "pl", "5 5 6 6", "7 7 8 8", "#", "9 9 10 10"});
   ASSERT_EQ(g.EntN, 4);
   g.S_Init();
   EntAllp(g, {});
-  EXPECT_EQ(Buffer(g), L({"lg0", "ly0", "lc1", "lt1", "9 9 10 10", "pl", "0 0 1 0", "#", "pl",
-                          "5 5 6 6", "7 7 8 8", "#"}));
+  EXPECT_EQ(Entries(g), L({"lg0", "ly0", "lc1", "lt1", "9 9 10 10", "pl", "0 0 1 0", "#", "pl",
+                           "5 5 6 6", "7 7 8 8", "#"}));
   EXPECT_EQ(escape_.queries, 4);  // position 0, then curve numbers 1, 2 and 3
 }
 
 TEST_F(Reemit, AttributeChangesInsideACurveStayInsideTheBlock) {
   TJGdata g;
-  Load(g, {"pl", "0 0 1 0", "1 0 2 0", "2 0 3 0", "#"});
+  Feed(g, {"pl", "0 0 1 0", "1 0 2 0", "2 0 3 0", "#"});
   g.EntLine[1].att.Col = 4;
   g.EntLine[2].att.Attr = 1;
   g.S_Init();
   EntAllp(g, {});
-  EXPECT_EQ(Buffer(g), L({"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "lc4", "1 0 2 0", "lc1",
-                          "z1", "2 0 3 0", "#"}));
+  EXPECT_EQ(Entries(g), L({"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "lc4", "1 0 2 0", "lc1",
+                           "z1", "2 0 3 0", "#"}));
 }
 
 // ---- Escape ------------------------------------------------------------------------------
@@ -304,12 +291,12 @@ TEST_F(Reemit, AttributeChangesInsideACurveStayInsideTheBlock) {
 TEST_F(Reemit, EscapeHeldFromTheStartLeavesOnlyTheRestoreLines) {
   for (auto run : {EntAll, EntAllp}) {
     TJGdata g;
-    Load(g, {"bz", "lg5", "ly6", "0 0 1 0", "ci 0 0 5"});
+    Feed(g, {"bz", "lg5", "ly6", "0 0 1 0", "ci 0 0 5"});
     g.S_Init();
     g.S_Comment(u"caller");
     escape_.Reset(1);
     run(g, {});
-    EXPECT_EQ(Buffer(g), L({"lg5", "ly6"}));
+    EXPECT_EQ(Entries(g), L({"lg5", "ly6"}));
     EXPECT_EQ(escape_.queries, 1);
   }
 }
@@ -336,13 +323,13 @@ TEST_F(Reemit, EscapeIsQueriedAtEveryHundredthPosition) {
 TEST_F(Reemit, EscapeAtPositionHundredDropsTheWholeRun) {
   for (auto run : {EntAll, EntAllp}) {
     TJGdata g;
-    Load(g, {"lg0", "lg2"});  // the host is on group 0, the lines on group 2
+    Feed(g, {"lg0", "lg2"});  // the host is on group 0, the lines on group 2
     for (int i = 0; i < 150; ++i) g.A_Line(i, 0, i, 1);
     g.S_Init();
     escape_.Reset(2);
     run(g, {});
     EXPECT_EQ(escape_.queries, 2);
-    EXPECT_EQ(Buffer(g), L({"lg0", "ly0"}));
+    EXPECT_EQ(Entries(g), L({"lg0", "ly0"}));
     // The dropped lines still count as sent: colour 1 was the last colour written.
     g.S_Col(1, 0);
     EXPECT_EQ(g.t_MemN, 2);
@@ -351,12 +338,12 @@ TEST_F(Reemit, EscapeAtPositionHundredDropsTheWholeRun) {
 
 TEST_F(Reemit, EscapeDuringTheCurvePassDropsTheWholeRun) {
   TJGdata g;
-  Load(g, {"lg0", "lg2", "pl", "0 0 1 0", "#", "pl", "1 1 2 2", "#", "pl", "3 3 4 4", "#"});
+  Feed(g, {"lg0", "lg2", "pl", "0 0 1 0", "#", "pl", "1 1 2 2", "#", "pl", "3 3 4 4", "#"});
   g.S_Init();
   escape_.Reset(3);  // position 0, curve 1, then down at curve 2
   EntAllp(g, {});
   EXPECT_EQ(escape_.queries, 3);
-  EXPECT_EQ(Buffer(g), L({"lg0", "ly0"}));
+  EXPECT_EQ(Entries(g), L({"lg0", "ly0"}));
 }
 
 // ---- The grouped pass against the plain two-pass walk -----------------------------------
@@ -484,7 +471,7 @@ TEST_F(Reemit, GroupedCurvePassMatchesThePlainTwoPassWalk) {
     escape_.Reset(down);
     ReferenceEntAllp(g, ref, o);
     EXPECT_EQ(queries, escape_.queries);
-    ASSERT_EQ(Buffer(g), Buffer(ref));
+    ASSERT_EQ(Entries(g), Entries(ref));
   }
 }
 
@@ -499,7 +486,7 @@ TEST_F(Reemit, SparseCurveNumbersKeepTheirOrder) {
   g.EntLine[2].CrvNo = 5000;
   g.S_Init();
   EntAllp(g, {});
-  EXPECT_EQ(Buffer(g),
+  EXPECT_EQ(Entries(g),
             L({"lg0", "ly0", "lc1", "lt1", "pl", "1 0 2 0", "#", "pl", "0 0 1 0", "2 0 3 0", "#"}));
   EXPECT_EQ(escape_.queries, 1 + 5000);
 }

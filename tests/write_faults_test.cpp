@@ -325,3 +325,28 @@ TEST_F(MemoryFileFaults, DiskFullOnOkLosesNeitherFileHalfWay) {
 }
 
 }  // namespace
+
+// --- Closing, however often the toolkit reports it -------------------------------
+
+using FormClosing = MemoryFileFaults;
+
+TEST_F(FormClosing, OnlyTheFirstReportAfterShowingWritesTheFiles) {
+  const std::string temp = dir + "/JWC_TEMP.TXT", memory = dir + "/rectangle.dat";
+  ASSERT_TRUE(WriteBytes(temp, "lg1\r\n"));
+  TForm1 form(view);
+  form.FormClose();  // before the dialog was shown: nothing to close
+  EXPECT_FALSE(fs::exists(memory));
+  form.FormShow();
+  view.edit1 = u"10";
+  view.edit2 = u"20";
+  form.Button1Click();
+  form.FormClose();
+  EXPECT_TRUE(fs::exists(memory));
+  EXPECT_NE(ReadBytes(temp), "lg1\r\n");
+  // A second report, as when the window goes away after OK, writes nothing more.
+  fs::remove(memory);
+  ASSERT_TRUE(WriteBytes(temp, "lg1\r\n"));
+  form.FormClose();
+  EXPECT_FALSE(fs::exists(memory));
+  EXPECT_EQ(ReadBytes(temp), "lg1\r\n");
+}

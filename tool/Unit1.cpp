@@ -41,6 +41,7 @@ void TForm1::FormShow() {
   DatFile = MemoryFileName(platform::EffectiveProgramFilePath());
   OpenDatFile();
   OKflag = false;
+  Shown = true;
   JG = std::make_unique<TJGdata>();
   JG->OpenTempFile(AppPath + kTempFileName);
   JG->S_Init();
@@ -97,6 +98,8 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::FormClose() {
+  if (!Shown || Closed) return;
+  Closed = true;
   if (OKflag && JG) {
     const Double a = StrToRealZ(view_.Edit1Text());
     const Double b = StrToRealZ(view_.Edit2Text());

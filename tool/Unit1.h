@@ -31,6 +31,9 @@ class TForm1 {
   ~TForm1();
 
   void FormShow();
+  // Once the dialog has been shown, the first call does the closing work and
+  // every later one nothing: the toolkits may report a closing more than once
+  // (OK or Cancel, then the window going away), and one closing is one write.
   void FormClose();
   void Button1Click();  // OK
   void Button2Click();  // Cancel
@@ -44,4 +47,6 @@ class TForm1 {
   string AppPath;  // the program's directory, ending in the path separator
   string DatFile;  // the memory file beside the program
   Boolean OKflag = false;
+  Boolean Shown = false;   // FormShow has run
+  Boolean Closed = false;  // FormClose has done its work
 };

@@ -1,4 +1,4 @@
-// The ANSI code page of the host's drawings: CP932. The tables are built once,
+// The ANSI code page: CP932. The tables are built once,
 // at first use, from the system's iconv converter, and completed with the
 // single bytes that the host's own platform maps but iconv rejects, so that
 // every byte the host writes survives a read and a write.

@@ -50,6 +50,25 @@ int OpenRegular(const std::string& path, std::size_t& size) {
   return fd;
 }
 
+// Reads into p until n bytes are there or the file ends, going on after a
+// signal: the bytes read. `failed` tells a read error, which ends the reading.
+std::size_t ReadUpTo(int fd, char* p, std::size_t n, bool& failed) {
+  std::size_t done = 0;
+  failed = false;
+  while (done < n) {
+    const ssize_t got = ::read(fd, p + done, n - done);
+    if (got > 0) {
+      done += static_cast<std::size_t>(got);
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      failed = true;
+      break;
+    }
+  }
+  return done;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   std::size_t size = 0;
   const int fd = OpenRegular(path, size);
@@ -57,22 +76,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   // Read straight into the buffer; a file that grows meanwhile is read whole.
   bytes.resize(size + 1);
   std::size_t done = 0;
+  bool failed = false;
   for (;;) {
-    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (got > 0) {
-      done += static_cast<std::size_t>(got);
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      ::close(fd);
-      bytes.clear();
-      return false;
-    }
+    done += ReadUpTo(fd, bytes.data() + done, bytes.size() - done, failed);
+    if (failed || done < bytes.size()) break;
+    bytes.resize(bytes.size() * 2);
   }
   ::close(fd);
-  bytes.resize(done);
-  return true;
+  bytes.resize(failed ? 0 : done);
+  return !failed;
 }
 
 // Where the bytes of a name finally land: a symbolic link is written through to
@@ -164,15 +176,16 @@ std::unique_ptr<internal::FileSink> OpenSink(const std::string& path) {
 
 namespace {
 
-// A large file's bytes in memory mapped for them alone, so that the part a
-// reader has passed can be given back page by page. Large pages are asked for:
-// they make reading the bytes in far cheaper than one fault per 4 KiB.
-class MappedBytes final : public internal::FileBytes {
+// A large file's bytes in memory of their own (anonymous pages, not a mapping
+// of the file), so that the part a reader has passed can be given back page by
+// page. Large pages are asked for: they make reading the bytes in far cheaper
+// than one fault per 4 KiB.
+class PagedBytes final : public internal::FileBytes {
  public:
-  MappedBytes(char* base, std::size_t length) : base_(base), length_(length) { data_ = base; }
-  ~MappedBytes() override { ::munmap(base_, length_); }
-  MappedBytes(const MappedBytes&) = delete;
-  MappedBytes& operator=(const MappedBytes&) = delete;
+  PagedBytes(char* base, std::size_t length) : base_(base), length_(length) { data_ = base; }
+  ~PagedBytes() override { ::munmap(base_, length_); }
+  PagedBytes(const PagedBytes&) = delete;
+  PagedBytes& operator=(const PagedBytes&) = delete;
 
   void SetSize(std::size_t size) { size_ = size; }
 
@@ -200,7 +213,7 @@ std::unique_ptr<internal::FileBytes> ReadPlain(const std::string& path) {
   return internal::HeldBytes(std::move(bytes));
 }
 
-std::unique_ptr<internal::FileBytes> ReadMapped(const std::string& path) {
+std::unique_ptr<internal::FileBytes> ReadPaged(const std::string& path) {
   std::size_t size = 0;
   const int fd = OpenRegular(path, size);
   if (fd < 0) return nullptr;
@@ -219,31 +232,23 @@ std::unique_ptr<internal::FileBytes> ReadMapped(const std::string& path) {
 #ifdef MADV_HUGEPAGE
   ::madvise(mem, length, MADV_HUGEPAGE);  // a hint; without it the pages stay small
 #endif
-  auto bytes = std::make_unique<MappedBytes>(static_cast<char*>(mem), length);
-  char* const base = static_cast<char*>(mem);
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t got = ::read(fd, base + done, length - done);
-    if (got > 0) {
-      done += static_cast<std::size_t>(got);
-    } else if (got == 0) {
-      ::close(fd);
-      bytes->SetSize(done);
-      return bytes;
-    } else if (errno != EINTR) {
-      ::close(fd);
-      return nullptr;
-    }
+  auto bytes = std::make_unique<PagedBytes>(static_cast<char*>(mem), length);
+  bool failed = false;
+  const std::size_t got = ReadUpTo(fd, static_cast<char*>(mem), length, failed);
+  ::close(fd);
+  if (failed) return nullptr;
+  if (got < length) {
+    bytes->SetSize(got);
+    return bytes;
   }
   // It grew beyond the room: read it whole the plain way.
-  ::close(fd);
   bytes.reset();
   return ReadPlain(path);
 }
 
-// A large file without a byte-order mark read in parts through one reused
-// buffer: its bytes never stand in memory whole, so reading it touches a
-// buffer's worth of fresh memory instead of the file's size.
+// A large file read in parts through one reused buffer: its bytes never stand
+// in memory whole, so reading it touches a buffer's worth of fresh memory
+// instead of the file's size.
 class StreamedBytes final : public internal::FileBytes {
  public:
   StreamedBytes(int fd, std::size_t size) : fd_(fd), unread_(size) {}
@@ -292,21 +297,12 @@ class StreamedBytes final : public internal::FileBytes {
 
   // Tops the buffer up behind size_; More stays true until the end is read.
   bool Fill() {
-    while (size_ < cap_) {
-      const ssize_t got = ::read(fd_, buf_ + size_, cap_ - size_);
-      if (got > 0) {
-        size_ += static_cast<std::size_t>(got);
-        unread_ -= std::min(unread_, static_cast<std::size_t>(got));
-      } else if (got == 0) {
-        more_ = false;
-        return true;
-      } else if (errno != EINTR) {
-        more_ = false;
-        return false;
-      }
-    }
-    more_ = true;
-    return true;
+    bool failed = false;
+    const std::size_t got = ReadUpTo(fd_, buf_ + size_, cap_ - size_, failed);
+    size_ += got;
+    unread_ -= std::min(unread_, got);
+    more_ = !failed && size_ == cap_;
+    return !failed;
   }
 
   int fd_;
@@ -314,10 +310,6 @@ class StreamedBytes final : public internal::FileBytes {
   std::size_t cap_ = 0;
   std::size_t unread_;
 };
-
-bool HasMark(std::string_view b) {
-  return b.starts_with("\xEF\xBB\xBF") || b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF");
-}
 
 std::unique_ptr<internal::FileBytes> ReadStart(const std::string& path) {
   std::size_t size = 0;
@@ -329,12 +321,6 @@ std::unique_ptr<internal::FileBytes> ReadStart(const std::string& path) {
   }
   auto part = std::make_unique<StreamedBytes>(fd, size);
   if (!part->Start()) return nullptr;
-  // A UTF-8 or UTF-16 file must be checked whole before its first line is
-  // given, so it is read whole.
-  if (part->More() && HasMark(part->View())) {
-    part.reset();
-    return ReadMapped(path);
-  }
   return part;
 }
 
@@ -351,7 +337,7 @@ std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path) {
 std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path) {
   std::string name;
   if (!NameBytes(path, name)) return nullptr;
-  return ReadMapped(name);
+  return ReadPaged(name);
 }
 
 std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
@@ -361,17 +347,6 @@ std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
 }
 
 }  // namespace internal
-
-bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
-                   TextEncoding& encoding) {
-  lines.clear();
-  TextFileReader reader;
-  if (!reader.Open(path)) return false;
-  encoding = reader.Encoding();
-  std::u16string_view line;
-  while (reader.NextLine(line)) lines.emplace_back(line);
-  return true;
-}
 
 std::u16string ProgramFilePath() {
   std::vector<char> buf(4096);

@@ -131,14 +131,6 @@ std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
 }
 }  // namespace internal
 
-bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
-                   TextEncoding& encoding) {
-  lines.clear();
-  std::string bytes;
-  if (!UsableName(path) || !ReadWholeFile(path, bytes)) return false;
-  return internal::DecodeTextFile(bytes, lines, encoding);
-}
-
 std::u16string ProgramFilePath() {
   std::vector<wchar_t> buf(MAX_PATH);
   for (;;) {

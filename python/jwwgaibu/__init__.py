@@ -16,7 +16,6 @@ The names are those of the C++ library: TJGdata's fields and operations with
 their argument names, the records TJwwEntLine ... TJwwEntSldD, and each entity
 array as a sequence of its counted records (len(jg.EntLine) == jg.EntLineN).
 """
-import contextlib
 import os
 import sys
 
@@ -69,22 +68,29 @@ def program_dir():
     return os.path.dirname(os.path.realpath(script)) if script else os.getcwd()
 
 
-@contextlib.contextmanager
-def exchange(path=None):
-    """A tool's run: reads the exchange file `path` (default: JWC_TEMP.TXT in
-    program_dir()) into a new TJGdata and calls S_Init; on leaving the block
-    normally writes the command buffer back to the same file. After an exception
-    the file stays as the host wrote it.
+class exchange:
+    """A tool's run: `with exchange(path) as jg:` reads the exchange file `path`
+    (default: JWC_TEMP.TXT in program_dir()) into a new TJGdata and calls S_Init;
+    leaving the block normally writes the command buffer back to the same file.
+    After an exception the file stays as the host wrote it.
 
     Raises FileNotFoundError when there is no such file, and OSError when the file
     cannot be read or written."""
-    path = os.fspath(path) if path is not None else os.path.join(program_dir(), EXCHANGE_FILE)
-    if not os.path.isfile(path):
-        raise FileNotFoundError(2, "no exchange file", path)
-    jg = TJGdata()
-    if not jg.OpenTempFile(path):
-        raise OSError(f"{path}: the exchange file cannot be read")
-    jg.S_Init()
-    yield jg
-    if not jg.SaveTempFile(path):
-        raise OSError(f"{path}: the exchange file cannot be written")
+
+    def __init__(self, path=None):
+        self.path = os.fspath(path) if path is not None else os.path.join(program_dir(), EXCHANGE_FILE)
+        self.jg = None
+
+    def __enter__(self):
+        if not os.path.isfile(self.path):
+            raise FileNotFoundError(2, "no exchange file", self.path)
+        self.jg = TJGdata()
+        if not self.jg.OpenTempFile(self.path):
+            raise OSError(f"{self.path}: the exchange file cannot be read")
+        self.jg.S_Init()
+        return self.jg
+
+    def __exit__(self, kind, value, traceback):
+        if kind is None and not self.jg.SaveTempFile(self.path):
+            raise OSError(f"{self.path}: the exchange file cannot be written")
+        return False

@@ -127,3 +127,70 @@ def test_fixed_tables_are_indexed_as_in_the_library():
     jg.LGrpScale[0] = 2
     jg.Mojisyu[1].MjsW = 9.5
     assert jg.LGrpScale[0] == 2.0 and jg.Mojisyu[1].MjsW == 9.5
+
+
+RECORDS = tuple(getattr(jwwgaibu, n) for n in jwwgaibu.__all__ if n.startswith("TJww"))
+
+
+def field_paths(record_type, prefix=""):
+    for name in record_type.__match_args__:
+        value = getattr(record_type(), name)
+        if isinstance(value, RECORDS):
+            yield from field_paths(type(value), prefix + name + ".")
+        else:
+            yield prefix + name
+
+
+def attribute(record, path):
+    for name in path.split("."):
+        record = getattr(record, name)
+    return record
+
+
+@pytest.mark.parametrize("drawing", FIXTURES[:3], ids=lambda p: p.rsplit("/", 1)[-1])
+def test_columns_hold_what_the_records_hold(drawing):
+    jg = jwwgaibu.TJGdata()
+    jg.OpenTempFile(drawing)
+    for _ in range(1500):                       # columns of more than a large block
+        jg.A_Line(0.5, -1, 2 ** 0.5, 3)
+    for name in ("EntNo", "EntLine", "EntCirc", "EntArc", "EntText", "EntPnt", "EntMark",
+                 "EntDim", "EntBlk", "EntSld2", "EntSld3", "EntSld4", "EntSldC", "EntSldE",
+                 "EntSldO", "EntSldG", "IPoints", "Mojisyu", "t_PLine"):
+        array = getattr(jg, name)
+        record_type = type(array[0]) if len(array) else None
+        if record_type is None:
+            continue
+        columns = array.columns()
+        assert list(columns) == list(field_paths(record_type)), name
+        for path, column in columns.items():
+            expected = [attribute(r, path) for r in array]
+            assert list(column) == expected == list(array.column(path)), (name, path)
+            assert all(type(v) is type(e) for v, e in zip(column, expected)), (name, path)
+
+
+def test_columns_are_read_only_and_name_their_fields():
+    jg = jwwgaibu.TJGdata()
+    jg.A_Line(0, 0, 1, 1)
+    column = jg.EntLine.column("x2")
+    assert (column.format, column.readonly, column.tolist()) == ("d", True, [1.0])
+    assert jg.EntLine.column("att.Col").format == "i"
+    with pytest.raises(TypeError):
+        column[0] = 2.0
+    for wrong in ("att", "z", "att.z", "x1.y", ""):
+        with pytest.raises(ValueError, match="TJwwEntLine has no field"):
+            jg.EntLine.column(wrong)
+    with pytest.raises(TypeError, match="plain values"):
+        jg.t_Mem.columns()
+    assert jwwgaibu.TJGdata().EntLine.column("x1").tolist() == []
+
+
+def test_a_column_of_a_large_drawing(tmp):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(b"".join(b"%d 0 %d 1\r\n" % (k, k + 1) for k in range(300000)))
+    jg = jwwgaibu.TJGdata()
+    jg.OpenTempFile(str(path))
+    columns = jg.EntLine.columns()
+    assert columns["x2"].nbytes > 2 * 1024 * 1024      # a large block of its own
+    assert columns["x2"][-1] == 300000.0 and sum(columns["y2"]) == 300000
+    del jg
+    assert columns["x1"][299999] == 299999.0          # a copy: it outlives the drawing

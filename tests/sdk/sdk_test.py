@@ -168,7 +168,13 @@ class Installed(TempDir):
         check([CMAKE, "-S", os.path.join(SOURCE, "examples"), "-B", build,
                f"-DCMAKE_PREFIX_PATH={self.prefix}", f"-DCMAKE_CXX_COMPILER={CXX}"])
         check([CMAKE, "--build", build])
-        self.assert_examples_work({n: os.path.join(build, n) for n in EXPECTED}, "find_package")
+        tools = {n: os.path.join(build, n) for n in EXPECTED}
+        self.assert_examples_work(tools, "find_package")
+        # The desktop's X11 library is loaded at run time, if at all, never linked.
+        if shutil.which("readelf"):
+            needed = check(["readelf", "--dynamic", tools["circle_tool"]])
+            self.assertIn("(NEEDED)", needed)
+            self.assertNotIn("libX11", needed)
 
     def test_examples_built_with_pkg_config(self):
         if shutil.which("pkg-config") is None:
@@ -199,6 +205,16 @@ class Installed(TempDir):
                     "}\n")
         check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
                "-I", os.path.join(self.prefix, "include", "jwwexchange"), source])
+
+    def test_each_public_header_compiles_alone(self):
+        include = os.path.join(self.prefix, "include", "jwwexchange")
+        for header in sorted(PUBLIC_HEADERS):
+            with self.subTest(header=header):
+                source = self.path(header.replace("/", "_") + ".cpp")
+                with open(source, "w") as f:
+                    f.write(f'#include "{header}"\n')
+                check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic",
+                       "-Werror", "-I", include, source])
 
     def test_version_file_takes_the_same_major_version_only(self):
         """Asked as find_package asks it: a wanted version in, compatible or not out."""

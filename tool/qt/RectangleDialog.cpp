@@ -178,10 +178,7 @@ void RectangleDialog::showEvent(QShowEvent* event) {
 
 void RectangleDialog::closeEvent(QCloseEvent* event) {
   // Every way of closing ends here: OK, Cancel, the title bar and the window menu.
-  if (shown_ && !closed_) {
-    closed_ = true;
-    form_.FormClose();
-  }
+  form_.FormClose();
   event->accept();
 }
 

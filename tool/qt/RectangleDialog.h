@@ -61,7 +61,6 @@ class RectangleDialog : public QDialog, public TFormView {
   std::array<QWidget*, 10> controls_{};
   TypedLengthValidator* validators_[2] = {nullptr, nullptr};
   bool shown_ = false;
-  bool closed_ = false;
 };
 
 }  // namespace qtdialog

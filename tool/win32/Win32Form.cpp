@@ -228,11 +228,8 @@ LRESULT TWin32Form::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       // Title-bar close, Alt+F4 and the system menu come here with OKflag still
       // false; OK and Cancel come through Close().
-      if (!closing_) {
-        closing_ = true;
-        form_.FormClose();
-        DestroyWindow(hwnd_);
-      }
+      form_.FormClose();  // acts once, however often the closing is reported
+      if (hwnd_) DestroyWindow(hwnd_);
       return 0;
     case WM_DESTROY:
       hwnd_ = nullptr;

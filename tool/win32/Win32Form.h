@@ -60,6 +60,5 @@ class TWin32Form final : public TFormView {
   HICON iconSmall_ = nullptr;
   HWND lastFocus_ = nullptr;  // restored when the dialog is activated again
   HWND defaultButton_ = nullptr;
-  bool closing_ = false;  // FormClose runs once, however the dialog is closed
   TForm1 form_;
 };
