@@ -91,10 +91,10 @@ void BM_RealToText(benchmark::State& state) {
 }
 BENCHMARK(BM_RealToText);
 
-// RealToText's form for command lines: into the caller's buffer.
+// RealToText's form for command lines: into the caller's buffer, in bytes.
 void BM_RealToChars(benchmark::State& state) {
   const auto values = Values();
-  char16_t buf[kRealTextRoom];
+  char buf[kRealTextRoom];
   for (auto _ : state)
     for (double x : values) {
       benchmark::DoNotOptimize(RealToChars(x, buf));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
@@ -19,7 +20,9 @@ namespace cmdline {
 // One command line under construction. The first field follows the fixed text
 // directly (a fixed text that takes fields ends in its separating blank); every
 // further field is preceded by exactly one blank. The line is collected on the
-// stack and goes into the buffer from there.
+// stack in bytes, as it is all ASCII (keys, blanks and numbers), and goes into
+// the buffer from there; a fixed text of other characters, or a line longer
+// than the stack's room, is collected as a string of code units instead.
 class Line {
  public:
   explicit Line(std::u16string_view fixed) { Put(fixed); }
@@ -30,8 +33,12 @@ class Line {
   }
   Line& Real(Double v) {
     Separate();
-    char16_t text[kRealTextRoom];
-    Put(std::u16string_view(text, RealToChars(v, text)));
+    if (!spilled_ && n_ + kRealTextRoom <= buf_.size()) {
+      n_ += RealToChars(v, buf_.data() + n_);  // straight onto the line
+    } else {
+      char text[kRealTextRoom];
+      PutAscii(std::string_view(text, RealToChars(v, text)));
+    }
     return *this;
   }
   Line& Reals(std::initializer_list<Double> vs) {
@@ -40,40 +47,65 @@ class Line {
   }
   Line& Int(Integer v) {
     Separate();
-    Put(IntToText(v));
+    char text[12];
+    PutAscii(std::string_view(text, static_cast<std::size_t>(
+                                        std::to_chars(text, text + sizeof text, v).ptr - text)));
     return *this;
   }
   // Ends a text head with a blank and the quote; the text is the next entry.
   Line& HeadEnd() {
-    const char16_t end[2] = {u' ', lineforms::kTextQuote};
-    Put(std::u16string_view(end, 2));
+    const char end[2] = {' ', static_cast<char>(lineforms::kTextQuote)};
+    PutAscii(std::string_view(end, 2));
     return *this;
   }
-  std::u16string_view Text() const {
-    return spill_.empty() ? std::u16string_view(buf_.data(), n_) : std::u16string_view(spill_);
+  // Stores the line in slot `index` of the buffer.
+  void StoreInto(CommandBuffer& b, std::size_t index) const {
+    if (!spilled_)
+      b.StoreAscii(index, std::string_view(buf_.data(), n_));
+    else
+      b.Store(index, units_);
   }
 
  private:
   void Separate() {
-    if (fields_++ > 0) Put(u" ");
+    if (fields_++ > 0) PutAscii(" ");
   }
   void Put(std::u16string_view t) {
-    if (spill_.empty() && n_ + t.size() <= buf_.size()) {
+    if (!spilled_ && n_ + t.size() <= buf_.size() &&
+        std::all_of(t.begin(), t.end(), [](char16_t c) { return c < 0x80; })) {
       std::copy(t.begin(), t.end(), buf_.begin() + static_cast<std::ptrdiff_t>(n_));
       n_ += t.size();
       return;
     }
-    if (spill_.empty()) spill_.assign(buf_.data(), n_);
-    spill_.append(t);
+    Spill();
+    units_.append(t);
   }
-  std::array<char16_t, 256> buf_;  // eight reals and a key fit many times over
+  void PutAscii(std::string_view t) {
+    if (!spilled_ && n_ + t.size() <= buf_.size()) {
+      std::copy(t.begin(), t.end(), buf_.begin() + static_cast<std::ptrdiff_t>(n_));
+      n_ += t.size();
+      return;
+    }
+    Spill();
+    for (char c : t) units_ += static_cast<char16_t>(c);
+  }
+  // From the bytes on the stack to code units, once.
+  void Spill() {
+    if (spilled_) return;
+    spilled_ = true;
+    units_.reserve(2 * buf_.size());
+    for (std::size_t i = 0; i < n_; ++i) units_ += static_cast<char16_t>(buf_[i]);
+  }
+  std::array<char, 256> buf_;  // eight reals and a key fit many times over
   std::size_t n_ = 0;
-  string spill_;  // only for a line longer than buf_
+  bool spilled_ = false;
+  string units_;  // only for a line that is not ASCII or longer than buf_
   int fields_ = 0;
 };
 
 // Appends one entry to the command buffer, as SendMem does.
 void Append(TJGdata& g, std::u16string_view entry);
+void Append(TJGdata& g, const Line& line);
 
 // A caller's text placed on a command line: CR and LF, where the exchange file's
 // lines break, become blanks, so the text can never start a second command line.

@@ -14,10 +14,24 @@
 
 namespace cmdline {
 
+namespace {
+
+// The count names the slot, as in an array of strings with a count.
+std::size_t NextSlot(const TJGdata& g) {
+  return static_cast<std::size_t>(std::max<Integer>(g.t_MemN, 0));
+}
+
+}  // namespace
+
 void Append(TJGdata& g, std::u16string_view entry) {
-  // The count names the slot, as in an array of strings with a count.
-  const auto index = static_cast<std::size_t>(std::max<Integer>(g.t_MemN, 0));
+  const std::size_t index = NextSlot(g);
   g.t_Mem.Store(index, entry);
+  g.t_MemN = static_cast<Integer>(index + 1);
+}
+
+void Append(TJGdata& g, const Line& line) {
+  const std::size_t index = NextSlot(g);
+  line.StoreInto(g.t_Mem, index);
   g.t_MemN = static_cast<Integer>(index + 1);
 }
 
@@ -104,7 +118,7 @@ void TJGdata::S_Comment(const string& s) {
 void TJGdata::S_Area() {
   string line(lineforms::kAreaKey);
   line += u' ';
-  cmdline::Append(*this, cmdline::Line(line).Reals({AreaX1, AreaY1, AreaX2, AreaY2}).Text());
+  cmdline::Append(*this, cmdline::Line(line).Reals({AreaX1, AreaY1, AreaX2, AreaY2}));
 }
 
 void TJGdata::S_LGrp(Integer lgrp) {
@@ -174,7 +188,7 @@ Integer TJGdata::ConvLtp(Integer ltp) {
 
 void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
   if (PointsCoincide(x1, y1, x2, y2)) return;  // zero length
-  cmdline::Append(*this, cmdline::Line(u"").Reals({x1, y1, x2, y2}).Text());
+  cmdline::Append(*this, cmdline::Line(u"").Reals({x1, y1, x2, y2}));
 }
 
 void TJGdata::StopJwwGaibu() {

@@ -45,34 +45,34 @@ void TJGdata::S_PLine() {
 }
 
 void TJGdata::S_Ten(Double x, Double y) {
-  cmdline::Append(*this, Keyed(lineforms::kPointKey).Reals({x, y}).Text());
+  cmdline::Append(*this, Keyed(lineforms::kPointKey).Reals({x, y}));
 }
 
 void TJGdata::S_Mark(Double x, Double y, Double bai, Double ang, Integer cod) {
   cmdline::Append(*this, Keyed(lineforms::kPointKey)
                              .Reals({x, y, geometry::MarkFactor(bai), ang})
                              .Int(geometry::MarkCode(cod))
-                             .Text());
+                             );
 }
 
 void TJGdata::S_Circle(Double x, Double y, Double r) {
   if (geometry::RadiusRefused(r)) return;
-  cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r}).Text());
+  cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r}));
 }
 
 void TJGdata::S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h, Double ka) {
   if (geometry::RadiusRefused(r) || NearZero(h)) return;
-  cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r, sa, ea, h, ka}).Text());
+  cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Solid2(Double x1, Double y1, Double x2, Double y2) {
   if (PointsCoincide(x1, y1, x2, y2)) return;
-  cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2}).Text());
+  cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
   if (geometry::Solid3Refused(x1, y1, x2, y2, x3, y3)) return;
-  cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3}).Text());
+  cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double x4,
@@ -90,7 +90,7 @@ void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Do
       break;
   }
   cmdline::Append(*this,
-                  Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3, x4, y4}).Text());
+                  Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
 void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
@@ -98,7 +98,7 @@ void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double
   if (geometry::RadiusRefused(r) || NearZero(h)) return;
   if (!geometry::SolidCCodeAllowed(cod)) return;
   cmdline::Append(*this,
-                  Keyed(lineforms::kSolidCKey).Reals({x, y, r, h, ka, sa, da}).Int(cod).Text());
+                  Keyed(lineforms::kSolidCKey).Reals({x, y, r, h, ka, sa, da}).Int(cod));
 }
 
 void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
@@ -106,17 +106,17 @@ void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double
   if (geometry::RadiusRefused(r) || NearZero(h)) return;
   if (!geometry::SolidECodeAllowed(cod)) return;
   cmdline::Append(*this,
-                  Keyed(lineforms::kSolidEKey).Reals({x, y, r, h, ka, sa, da}).Int(cod).Text());
+                  Keyed(lineforms::kSolidEKey).Reals({x, y, r, h, ka, sa, da}).Int(cod));
 }
 
 void TJGdata::S_SolidO(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Double ri) {
   if (geometry::RadiusRefused(r) || geometry::InnerRadiusRefused(r, ri) || NearZero(h)) return;
-  cmdline::Append(*this, Keyed(lineforms::kSolidOKey).Reals({x, y, r, h, ka, sa, da, ri}).Text());
+  cmdline::Append(*this, Keyed(lineforms::kSolidOKey).Reals({x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Double ri) {
   if (geometry::RadiusRefused(r) || geometry::InnerRadiusRefused(r, ri) || NearZero(h)) return;
-  cmdline::Append(*this, Keyed(lineforms::kSolidGKey).Reals({x, y, r, h, ka, sa, da, ri}).Text());
+  cmdline::Append(*this, Keyed(lineforms::kSolidGKey).Reals({x, y, r, h, ka, sa, da, ri}));
 }

@@ -20,7 +20,7 @@ void SendFlags(TJGdata& g, bool f1, bool f2, bool f3, bool f4, bool f5) {
 // A text head: the key, a blank, the four numbers, a blank and the quote.
 void SendTextHead(TJGdata& g, std::u16string_view key, Double x1, Double y1, Double x2,
                   Double y2) {
-  cmdline::Append(g, cmdline::Line(key).Fixed(u" ").Reals({x1, y1, x2, y2}).HeadEnd().Text());
+  cmdline::Append(g, cmdline::Line(key).Fixed(u" ").Reals({x1, y1, x2, y2}).HeadEnd());
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, I
   } else {
     cmdline::Append(
         *this,
-        cmdline::Line(lineforms::kTextTypeKey).Fixed(u"0 ").Reals({mw, mh, md}).Int(col).Text());
+        cmdline::Line(lineforms::kTextTypeKey).Fixed(u"0 ").Reals({mw, mh, md}).Int(col));
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -138,7 +138,7 @@ void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, 
   string text = geometry::BlankText(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2)
                                        : cmdline::OneLine(m);
   cmdline::Append(*this, lineforms::kDimensionOpen);
-  cmdline::Append(*this, cmdline::Line(u"").Reals({lx1, ly1, lx2, ly2}).Text());
+  cmdline::Append(*this, cmdline::Line(u"").Reals({lx1, ly1, lx2, ly2}));
   SendTextHead(*this, lineforms::kDimensionTextKey, tx1, ty1, tx2, ty2);
   cmdline::Append(*this, text);
 }

@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include "exchange/JwwGaibu.h"
+#include "python/Docs.h"
 #include "python/Records.h"
 #include "python/Sequences.h"
 #include "python/Text.h"
@@ -90,53 +91,58 @@ void Field(Class& c, const char* name, const char* doc) {
       doc);
 }
 
-#define FIELD(name, doc) Field<&TJGdata::name>(c, #name, doc)
-#define OP(name, doc, ...) c.def(#name, &Guarded<&TJGdata::name>::Call, __VA_ARGS__ __VA_OPT__(,) doc)
+// A field or an operation under its own name, with its contract from the header.
+#define FIELD(name) Field<&TJGdata::name>(c, #name, Doc("TJGdata", #name))
+#define OP(name, ...) \
+  c.def(#name, &Guarded<&TJGdata::name>::Call, __VA_ARGS__ __VA_OPT__(, ) Doc("TJGdata", #name))
+// A count: how many records of its array are in use, which len() of the array gives.
+#define COUNT(name, array) \
+  Field<&TJGdata::name>(c, #name, "The number of records in use in " #array ": len(" #array ").")
 
 void AddFields(Class& c) {
-  FIELD(MojiCode, "True when the file read began with a UTF-8 byte-order mark; SaveTempFile then writes UTF-8 with the mark, otherwise the ANSI code page (CP932).");
-  FIELD(Jikukaku, "The \"hk\" value.");
-  FIELD(ZumenFile, "The host's drawing file name (\"file=\").");
-  FIELD(ZumenXsize, "The sheet width in millimetres (\"hzs\"); 1189 by default.");
-  FIELD(ZumenYsize, "The sheet height in millimetres (\"hzs\"); 841 by default.");
-  FIELD(Zusun, "A \"bz\" line was read; re-emission then writes \"bz\" first.");
-  FIELD(AreaX1, "The \"hn\" area, written back by S_Area.");
-  FIELD(AreaY1, "The \"hn\" area, written back by S_Area.");
-  FIELD(AreaX2, "The \"hn\" area, written back by S_Area.");
-  FIELD(AreaY2, "The \"hn\" area, written back by S_Area.");
-  FIELD(CurLGrp, "The host's current layer group: the first \"lg\" line's, else 0.");
-  FIELD(CurLay, "The host's current layer: the first \"ly\" line's, else 0.");
-  FIELD(CurCol, "The host's current colour code: the first \"lc\" line's, else 1.");
-  FIELD(CurLtp, "The host's current line-type code: the first \"lt\" line's, else 1.");
-  FIELD(CurWid, "The host's current line width: the first \"lw\" line's, else 0.");
-  FIELD(CurMjs, "The host's current text type: the first \"cn\" line's, else 1.");
-  FIELD(CurMjsW, "The host's current free text width, taken when CurMjs is 0.");
-  FIELD(CurMjsH, "The host's current free text height, taken when CurMjs is 0.");
-  FIELD(CurMjsD, "The host's current free text third size value, taken when CurMjs is 0.");
-  FIELD(CurMjsC, "The host's current free text colour code, taken when CurMjs is 0.");
-  FIELD(CurFont, "The host's current font: the first non-empty \"cn$\" name.");
-  FIELD(IPointN, "The number of \"hp\" lines accepted.");
-  FIELD(WidF, "An \"lw\" line was read; S_Wid sends nothing while this is False.");
-  FIELD(EntN, "The number of entities in the drawing order EntNo.");
-  FIELD(EntLineN, "The number of line segments in EntLine.");
-  FIELD(EntCircN, "The number of circles in EntCirc.");
-  FIELD(EntArcN, "The number of arcs in EntArc.");
-  FIELD(EntTextN, "The number of texts in EntText.");
-  FIELD(EntPntN, "The number of points in EntPnt.");
-  FIELD(EntMarkN, "The number of marks in EntMark.");
-  FIELD(EntDimN, "The number of dimensions in EntDim.");
-  FIELD(EntBlkN, "The number of block insertions in EntBlk.");
-  FIELD(EntSld2N, "The number of two-point solids in EntSld2.");
-  FIELD(EntSld3N, "The number of three-point solids in EntSld3.");
-  FIELD(EntSld4N, "The number of four-point solids in EntSld4.");
-  FIELD(EntSldCN, "The number of circular solids in EntSldC.");
-  FIELD(EntSldEN, "The number of circular solids in EntSldE.");
-  FIELD(EntSldON, "The number of circular solids with an inner radius in EntSldO.");
-  FIELD(EntSldGN, "The number of circular solids with an inner radius in EntSldG.");
-  FIELD(t_MemN, "The number of lines in the command buffer t_Mem.");
-  FIELD(t_PLineN, "The number of segments in the polyline buffer t_PLine.");
-  FIELD(aCol, "The RGB value of the builders' current colour.");
-  FIELD(aSCol, "The RGB value of the builders' current solid colour.");
+  FIELD(MojiCode);
+  FIELD(Jikukaku);
+  FIELD(ZumenFile);
+  FIELD(ZumenXsize);
+  FIELD(ZumenYsize);
+  FIELD(Zusun);
+  FIELD(AreaX1);
+  FIELD(AreaY1);
+  FIELD(AreaX2);
+  FIELD(AreaY2);
+  FIELD(CurLGrp);
+  FIELD(CurLay);
+  FIELD(CurCol);
+  FIELD(CurLtp);
+  FIELD(CurWid);
+  FIELD(CurMjs);
+  FIELD(CurMjsW);
+  FIELD(CurMjsH);
+  FIELD(CurMjsD);
+  FIELD(CurMjsC);
+  FIELD(CurFont);
+  FIELD(IPointN);
+  FIELD(WidF);
+  COUNT(EntN, EntNo);
+  COUNT(EntLineN, EntLine);
+  COUNT(EntCircN, EntCirc);
+  COUNT(EntArcN, EntArc);
+  COUNT(EntTextN, EntText);
+  COUNT(EntPntN, EntPnt);
+  COUNT(EntMarkN, EntMark);
+  COUNT(EntDimN, EntDim);
+  COUNT(EntBlkN, EntBlk);
+  COUNT(EntSld2N, EntSld2);
+  COUNT(EntSld3N, EntSld3);
+  COUNT(EntSld4N, EntSld4);
+  COUNT(EntSldCN, EntSldC);
+  COUNT(EntSldEN, EntSldE);
+  COUNT(EntSldON, EntSldO);
+  COUNT(EntSldGN, EntSldG);
+  COUNT(t_MemN, t_Mem);
+  COUNT(t_PLineN, t_PLine);
+  FIELD(aCol);
+  FIELD(aSCol);
   c.def_property(
       "EntSunLine",
       [](PyJGdata& g) { return Steal(NewSunLineView(Owner(g).ptr(), g)); },
@@ -163,134 +169,110 @@ void AddLifeAndFiles(Class& c) {
         g.DataInit();
         g.released = false;
       },
-      "Gives every field its default and empties the entity store, the command buffer and "
-      "the polyline buffer (RGB is left alone).");
+      Doc("TJGdata", "DataInit"));
   c.def(
       "DataFree",
       [](PyJGdata& g) {
         g.DataFree();
         g.released = true;
       },
-      "Releases the tables, the entity arrays and both buffers; the counts keep their values. "
-      "Every other operation is refused (ValueError) until DataInit.");
-  OP(OpenTempFile,
-     "Reads the exchange file fn into the drawing: header, layer tables, current attributes, "
-     "indicated points and every entity, in drawing order. The encoding comes from a "
-     "byte-order mark (UTF-8, UTF-16 LE or BE), else the ANSI code page (CP932). The drawing "
-     "is not reset first: a second file adds its entities. True when the file was found, "
-     "read and decoded and all its lines read; False when it is missing or cannot be read or "
-     "decoded, the drawing then holding what was read before the failure.",
-     "fn"_a);
-  OP(SaveTempFile,
-     "Writes the command buffer as the file fn, each line followed by CR LF; a buffer with no "
-     "line writes the single line \"hq\". UTF-8 with its mark when MojiCode is set, else the "
-     "ANSI code page. True when the file was written; a file that cannot be written is "
-     "deleted if it exists, and the result is False.",
-     "fn"_a);
+      (std::string(Doc("TJGdata", "DataFree")) +
+       " Until then every other operation raises ValueError, and views into the released "
+       "arrays raise IndexError.")
+          .c_str());
+  OP(OpenTempFile, "fn"_a);
+  OP(SaveTempFile, "fn"_a);
 }
 
 void AddCommandStream(Class& c) {
-  OP(S_Init,
-     "Starts the write side afresh: every attribute back to its starting value and every "
-     "force flag set, so the next attribute command writes its line.");
-  OP(SendMem, "Appends s unchanged to the command buffer, as one line.", "s"_a);
-  OP(S_Comment, "Appends a comment line: \"h#\" followed by s.", "s"_a);
-  OP(S_Area, "Appends \"hn\" with AreaX1, AreaY1, AreaX2 and AreaY2.");
-  OP(S_LGrp, "Sets the layer group 0 to 15: \"lg\" and the number in hexadecimal, unless it is the one last sent.", "lgrp"_a);
-  OP(S_Lay, "Sets the layer 0 to 15 within the group: \"ly\" and the number in hexadecimal, unless it is the one last sent.", "lay"_a);
-  OP(S_Col, "Sets the colour: \"lc\" and the colour code, unless it is the one last sent. With mode 1, col is a caller's colour number, converted to the host's code; any other mode takes col as the host's code.", "col"_a, "mode"_a);
-  OP(S_Ltp, "Sets the line type: \"lt\" and the code, unless it is the one last sent. With mode 1, ltp is a caller's number, converted to the host's code.", "ltp"_a, "mode"_a);
-  OP(S_Wid, "Sets the line width: \"lw\" and the width, unless it is the one last sent; nothing while WidF is False.", "wid"_a);
-  OP(S_Line, "Appends a line segment from (x1, y1) to (x2, y2); nothing when the two ends coincide (both differences below 1e-10).", "x1"_a, "y1"_a, "x2"_a, "y2"_a);
-  OP(StopJwwGaibu, "Empties the command buffer.");
+  OP(S_Init);
+  OP(SendMem, "s"_a);
+  OP(S_Comment, "s"_a);
+  OP(S_Area);
+  OP(S_LGrp, "lgrp"_a);
+  OP(S_Lay, "lay"_a);
+  OP(S_Col, "col"_a, "mode"_a);
+  OP(S_Ltp, "ltp"_a, "mode"_a);
+  OP(S_Wid, "wid"_a);
+  OP(S_Line, "x1"_a, "y1"_a, "x2"_a, "y2"_a);
+  OP(StopJwwGaibu);
   c.def("CopyEntAttr",
         [](PyJGdata& g, AttrRef a1, AttrRef a2) {
           CheckLive(g);
           g.CopyEntAttr(*a1.p, *a2.p);
         },
-        "a1"_a, "a2"_a, "Copies all seven fields of a2 into a1 (a record or a view of one in the drawing).");
+        "a1"_a, "a2"_a, Doc("TJGdata", "CopyEntAttr"));
 }
 
 void AddTextCommands(Class& c) {
-  OP(S_Mjs, "Sets the text type: 1 to 10 one of the drawing's types, 0 a free size of width mw, height mh, third value md and colour col (mode 1 converts col); another type stands for the host's current one.", "mjs"_a, "mw"_a, "mh"_a, "md"_a, "col"_a, "mode"_a);
-  OP(S_Mbs, "Sets the Mbs code 0 to 8 of the next texts (\"cc\").", "mbs"_a);
-  OP(S_Font, "Sets the font of the next texts; an empty name or \"<>\" is the host's current font.", "fnt"_a);
-  OP(S_PCol, "Sets the colour of the next points and marks (\"pn\"); mode 1 converts col.", "col"_a, "mode"_a);
-  OP(S_SCol, "Sets the solid colour to the RGB value col (\"lc10\" and the value).", "col"_a);
-  OP(S_SColRGB, "Sets the solid colour from its components 0 to 255.", "r"_a, "g"_a, "b"_a);
+  OP(S_Mjs, "mjs"_a, "mw"_a, "mh"_a, "md"_a, "col"_a, "mode"_a);
+  OP(S_Mbs, "mbs"_a);
+  OP(S_Font, "fnt"_a);
+  OP(S_PCol, "col"_a, "mode"_a);
+  OP(S_SCol, "col"_a);
+  OP(S_SColRGB, "r"_a, "g"_a, "b"_a);
   c.def("S_Attr", &Guarded<static_cast<void (TJGdata::*)(Boolean, Boolean, Boolean, Boolean, Boolean)>(&TJGdata::S_Attr)>::Call,
         py::arg("at1").noconvert(), py::arg("at2").noconvert(), py::arg("at3").noconvert(),
-        py::arg("at4").noconvert(), py::arg("at5").noconvert(),
-        "Sets the attribute flags \"z1\" to \"z5\" of the next entities, one bool each.");
+        py::arg("at4").noconvert(), py::arg("at5").noconvert(), Doc("TJGdata", "S_Attr", 1));
   c.def("S_Attr", &Guarded<static_cast<void (TJGdata::*)(Integer)>(&TJGdata::S_Attr)>::Call, "att"_a,
-        "Sets the attribute flags of the next entities from the bits 1, 2, 4, 8 and 16 of att.");
+        Doc("TJGdata", "S_Attr", 0));
   c.def("S_Attr", &Guarded<static_cast<void (TJGdata::*)(Integer, Integer, Integer, Integer, Integer)>(&TJGdata::S_Attr)>::Call,
-        "at1"_a, "at2"_a, "at3"_a, "at4"_a, "at5"_a,
-        "Sets the attribute flags \"z1\" to \"z5\" of the next entities; non-zero sets a flag.");
-  OP(S_Text, "Appends a text m of kind no at (x1, y1), its direction the vector (x2, y2).", "no"_a, "x1"_a, "y1"_a, "x2"_a, "y2"_a, "m"_a);
-  OP(S_Dim, "Appends a dimension: its line from (lx1, ly1) to (lx2, ly2), its text at (tx1, ty1) in the direction (tx2, ty2); a blank m writes the measured length.", "lx1"_a, "ly1"_a, "lx2"_a, "ly2"_a, "tx1"_a, "ty1"_a, "tx2"_a, "ty2"_a, "m"_a);
+        "at1"_a, "at2"_a, "at3"_a, "at4"_a, "at5"_a, Doc("TJGdata", "S_Attr", 2));
+  OP(S_Text, "no"_a, "x1"_a, "y1"_a, "x2"_a, "y2"_a, "m"_a);
+  OP(S_Dim, "lx1"_a, "ly1"_a, "lx2"_a, "ly2"_a, "tx1"_a, "ty1"_a, "tx2"_a, "ty2"_a, "m"_a);
 }
 
 void AddGeometryCommands(Class& c) {
-  OP(S_PLineStart, "Opens a polyline block (\"pl\").");
-  OP(S_PLineEnd, "Closes a polyline block (\"#\").");
-  OP(S_PLineReset, "Empties the polyline buffer.");
-  OP(S_PLineSet, "Adds the segment from (px1, py1) to (px2, py2) to the polyline buffer.", "px1"_a, "py1"_a, "px2"_a, "py2"_a);
-  OP(S_PLine, "Appends the polyline buffer as one block of segments.");
-  OP(S_Ten, "Appends a point at (x, y).", "x"_a, "y"_a);
-  OP(S_Mark, "Appends a mark at (x, y) with size factor bai, angle ang and mark code cod.", "x"_a, "y"_a, "bai"_a, "ang"_a, "cod"_a);
-  OP(S_Circle, "Appends a circle of radius r about (x, y); nothing for a radius of at most 1e-10.", "x"_a, "y"_a, "r"_a);
-  OP(S_Arc, "Appends an arc of radius r about (x, y) from angle sa to ea, with the arc line's values h and ka.", "x"_a, "y"_a, "r"_a, "sa"_a, "ea"_a, "h"_a, "ka"_a);
-  OP(S_Solid2, "Appends a two-point solid.", "x1"_a, "y1"_a, "x2"_a, "y2"_a);
-  OP(S_Solid3, "Appends a three-point solid.", "x1"_a, "y1"_a, "x2"_a, "y2"_a, "x3"_a, "y3"_a);
-  OP(S_Solid4, "Appends a four-point solid.", "x1"_a, "y1"_a, "x2"_a, "y2"_a, "x3"_a, "y3"_a, "x4"_a, "y4"_a);
-  OP(S_SolidC, "Appends a circular solid (\"sc\").", "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "cod"_a);
-  OP(S_SolidD, "Appends a circular solid (\"se\").", "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "cod"_a);
-  OP(S_SolidO, "Appends a circular solid with inner radius ri (\"so\").", "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "ri"_a);
-  OP(S_SolidG, "Appends a circular solid with inner radius ri (\"sg\").", "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "ri"_a);
+  OP(S_PLineStart);
+  OP(S_PLineEnd);
+  OP(S_PLineReset);
+  OP(S_PLineSet, "px1"_a, "py1"_a, "px2"_a, "py2"_a);
+  OP(S_PLine);
+  OP(S_Ten, "x"_a, "y"_a);
+  OP(S_Mark, "x"_a, "y"_a, "bai"_a, "ang"_a, "cod"_a);
+  OP(S_Circle, "x"_a, "y"_a, "r"_a);
+  OP(S_Arc, "x"_a, "y"_a, "r"_a, "sa"_a, "ea"_a, "h"_a, "ka"_a);
+  OP(S_Solid2, "x1"_a, "y1"_a, "x2"_a, "y2"_a);
+  OP(S_Solid3, "x1"_a, "y1"_a, "x2"_a, "y2"_a, "x3"_a, "y3"_a);
+  OP(S_Solid4, "x1"_a, "y1"_a, "x2"_a, "y2"_a, "x3"_a, "y3"_a, "x4"_a, "y4"_a);
+  OP(S_SolidC, "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "cod"_a);
+  OP(S_SolidD, "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "cod"_a);
+  OP(S_SolidO, "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "ri"_a);
+  OP(S_SolidG, "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "ri"_a);
 }
 
 void AddBuilders(Class& c) {
-  OP(A_LGrp, "Sets the layer group of the entities added next.", "lgrp"_a);
-  OP(A_Lay, "Sets the layer of the entities added next.", "lay"_a);
-  OP(A_Col, "Sets the colour of the entities added next (mode 1 converts col); aCol becomes its RGB value.", "col"_a, "mode"_a);
-  OP(A_Ltp, "Sets the line type of the entities added next (mode 1 converts ltp).", "ltp"_a, "mode"_a);
-  OP(A_Wid, "Sets the line width of the entities added next: -1 is CurWid, a value outside 0 to 30000 is 0.", "wid"_a);
-  OP(A_Mjs, "Sets the text type of the texts added next, as S_Mjs.", "mjs"_a, "mw"_a, "mh"_a, "md"_a, "col"_a, "mode"_a);
-  OP(A_Mbs, "Sets the Mbs code of the texts added next; a value outside 0 to 8 is 0.", "mbs"_a);
-  OP(A_Font, "Sets the font of the texts added next; empty or \"<>\" is CurFont.", "fnt"_a);
-  OP(A_PCol, "Sets the colour of the points and marks added next (mode 1 converts col).", "col"_a, "mode"_a);
-  OP(A_SCol, "Sets the solid colour of the solids added next; outside 0 to 16777215 it is 0.", "col"_a);
-  OP(A_SColRGB, "Sets the solid colour from components 0 to 255 (others count as 0).", "r"_a, "g"_a, "b"_a);
-  OP(A_Attr, "Sets the attribute flag bits of the entities added next.", "att"_a);
-  OP(A_Line, "Adds a line segment to EntLine; refused when its ends coincide.", "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a);
-  OP(A_Circle, "Adds a circle to EntCirc; refused for a radius of at most 1e-10.", "ax"_a, "ay"_a, "ar"_a);
-  OP(A_Arc, "Adds an arc to EntArc; refused for a radius of at most 1e-10.", "ax"_a, "ay"_a, "ar"_a, "asa"_a, "aea"_a, "ah"_a, "aka"_a);
-  OP(A_Text, "Adds a text to EntText; refused for a zero direction or a text of blanks only.", "ano"_a, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a, "am"_a);
-  OP(A_Ten, "Adds a point to EntPnt.", "ax"_a, "ay"_a);
-  OP(A_Mark, "Adds a mark to EntMark.", "ax"_a, "ay"_a, "abai"_a, "aang"_a, "acod"_a);
-  OP(A_Dim, "Adds a dimension to EntDim; refused when its line's ends coincide or its text has no direction.", "lx1"_a, "ly1"_a, "lx2"_a, "ly2"_a, "tx1"_a, "ty1"_a, "tx2"_a, "ty2"_a, "m"_a);
-  OP(A_Solid2, "Adds a two-point solid to EntSld2.", "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a);
-  OP(A_Solid3, "Adds a three-point solid to EntSld3.", "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a, "ax3"_a, "ay3"_a);
-  OP(A_Solid4, "Adds a four-point solid to EntSld4, or a three-point one to EntSld3 when two corners coincide.", "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a, "ax3"_a, "ay3"_a, "ax4"_a, "ay4"_a);
-  OP(A_SolidC, "Adds a circular solid to EntSldC (acod 0, 5, 100 or -1).", "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "acod"_a);
-  OP(A_SolidD, "Adds a circular solid to EntSldE (acod 0 or 100).", "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "acod"_a);
-  OP(A_SolidO, "Adds a circular solid with inner radius ari to EntSldO.", "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "ari"_a);
-  OP(A_SolidG, "Adds a circular solid with inner radius ari to EntSldG.", "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "ari"_a);
+  OP(A_LGrp, "lgrp"_a);
+  OP(A_Lay, "lay"_a);
+  OP(A_Col, "col"_a, "mode"_a);
+  OP(A_Ltp, "ltp"_a, "mode"_a);
+  OP(A_Wid, "wid"_a);
+  OP(A_Mjs, "mjs"_a, "mw"_a, "mh"_a, "md"_a, "col"_a, "mode"_a);
+  OP(A_Mbs, "mbs"_a);
+  OP(A_Font, "fnt"_a);
+  OP(A_PCol, "col"_a, "mode"_a);
+  OP(A_SCol, "col"_a);
+  OP(A_SColRGB, "r"_a, "g"_a, "b"_a);
+  OP(A_Attr, "att"_a);
+  OP(A_Line, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a);
+  OP(A_Circle, "ax"_a, "ay"_a, "ar"_a);
+  OP(A_Arc, "ax"_a, "ay"_a, "ar"_a, "asa"_a, "aea"_a, "ah"_a, "aka"_a);
+  OP(A_Text, "ano"_a, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a, "am"_a);
+  OP(A_Ten, "ax"_a, "ay"_a);
+  OP(A_Mark, "ax"_a, "ay"_a, "abai"_a, "aang"_a, "acod"_a);
+  OP(A_Dim, "lx1"_a, "ly1"_a, "lx2"_a, "ly2"_a, "tx1"_a, "ty1"_a, "tx2"_a, "ty2"_a, "m"_a);
+  OP(A_Solid2, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a);
+  OP(A_Solid3, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a, "ax3"_a, "ay3"_a);
+  OP(A_Solid4, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a, "ax3"_a, "ay3"_a, "ax4"_a, "ay4"_a);
+  OP(A_SolidC, "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "acod"_a);
+  OP(A_SolidD, "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "acod"_a);
+  OP(A_SolidO, "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "ari"_a);
+  OP(A_SolidG, "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "ari"_a);
 }
 
 void AddReemission(Class& c) {
-  OP(S_EntAll,
-     "Appends every entity in drawing order, with attributes replaced: a1 layer group and a2 "
-     "layer (a value outside 0 to 15 keeps the entity's), a3 colour, a4 line type, a5 width, "
-     "a6 text colour, a7 Mbs code (-1 keeps the entity's), a8 the solids' RGB value when a3 "
-     "is 10. Block insertions are not written. The Escape key held down stops it and empties "
-     "the buffer.",
-     "a1"_a, "a2"_a, "a3"_a, "a4"_a, "a5"_a, "a6"_a, "a7"_a, "a8"_a);
-  OP(S_EntAllp,
-     "As S_EntAll, but the lines read inside polyline blocks are written afterwards, one "
-     "block per polyline number.",
-     "a1"_a, "a2"_a, "a3"_a, "a4"_a, "a5"_a, "a6"_a, "a7"_a, "a8"_a);
+  OP(S_EntAll, "a1"_a, "a2"_a, "a3"_a, "a4"_a, "a5"_a, "a6"_a, "a7"_a, "a8"_a);
+  OP(S_EntAllp, "a1"_a, "a2"_a, "a3"_a, "a4"_a, "a5"_a, "a6"_a, "a7"_a, "a8"_a);
   c.def(
       "entities",
       [](PyJGdata& g) { return Steal(NewEntityIterator(Owner(g).ptr(), g)); },
@@ -304,19 +286,12 @@ void AddReemission(Class& c) {
 
 // The support routines a tool needs to write numbers and measure as the library does.
 void AddSupportRoutines(py::module_& m) {
-  m.def("RealToText", &RealToText, "x"_a,
-        "x as the exchange file writes numbers: at most 15 significant digits, no trailing "
-        "zeros, no point for a whole number (50, 12.5), scientific form outside 0.0001 to 15 "
-        "integer digits (1E-5, 1.5E20).");
-  m.def("StrToRealZ", &StrToRealZ, "s"_a,
-        "s read as a number as the exchange file's numbers are read; 0 for anything malformed.");
-  m.def("StrToIntZ", &StrToIntZ, "s"_a,
-        "s read as a 32-bit integer, decimal or hexadecimal ($, x, 0x); 0 for anything "
-        "malformed or out of range.");
-  m.def("IntToText", &IntToText, "n"_a, "n in decimal digits.");
-  m.def("PointDistance", &PointDistance, "x1"_a, "y1"_a, "x2"_a, "y2"_a,
-        "The distance between (x1, y1) and (x2, y2), computed in extended precision.");
-  m.def("MakeRGB", &MakeRGB, "r"_a, "g"_a, "b"_a, "r + g * 256 + b * 65536, unchecked.");
+  m.def("RealToText", &RealToText, "x"_a, Doc("", "RealToText"));
+  m.def("StrToRealZ", &StrToRealZ, "s"_a, Doc("", "StrToRealZ"));
+  m.def("StrToIntZ", &StrToIntZ, "s"_a, Doc("", "StrToIntZ"));
+  m.def("IntToText", &IntToText, "n"_a, Doc("", "IntToText"));
+  m.def("PointDistance", &PointDistance, "x1"_a, "y1"_a, "x2"_a, "y2"_a, Doc("", "PointDistance"));
+  m.def("MakeRGB", &MakeRGB, "r"_a, "g"_a, "b"_a, Doc("", "MakeRGB"));
 }
 
 }  // namespace

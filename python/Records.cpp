@@ -3,16 +3,19 @@
 #include <cstddef>
 #include <new>
 
+#include "python/Docs.h"
 #include "python/Values.h"
 
 namespace pyjww {
 
 namespace {
 
+// A record type with its contract and its fields' from the header; a field the
+// header says nothing of (an entity's att) takes its own type's.
 template <class T>
-RecordSpec MakeSpec(const char* name, const char* doc, std::vector<FieldSpec> fields) {
+RecordSpec MakeSpec(const char* name, std::vector<FieldSpec> fields) {
   RecordSpec s{name,
-               doc,
+               Doc("", name),
                sizeof(T),
                [](void* p) { new (p) T{}; },
                [](void* p) { static_cast<T*>(p)->~T(); },
@@ -21,206 +24,210 @@ RecordSpec MakeSpec(const char* name, const char* doc, std::vector<FieldSpec> fi
                {},
                nullptr,
                std::string("jwwgaibu.") + name};
-  for (FieldSpec& f : s.fields) f.qualified = std::string(name) + "." + f.name;
+  for (FieldSpec& f : s.fields) {
+    f.qualified = std::string(name) + "." + f.name;
+    f.doc = Doc(name, f.name);
+    if (!*f.doc && f.record) f.doc = f.record->doc;
+  }
   return s;
 }
 
 }  // namespace
 
-#define FIELD(T, name, kind, doc) \
-  FieldSpec { #name, FieldKind::kind, [](void* r) -> void* { return &static_cast<T*>(r)->name; }, nullptr, doc, {} }
-#define RECORD(T, name, Sub, doc)                                                            \
+#define FIELD(T, name, kind) \
+  FieldSpec { #name, FieldKind::kind, [](void* r) -> void* { return &static_cast<T*>(r)->name; }, nullptr, "", {} }
+#define RECORD(T, name, Sub)                                                                 \
   FieldSpec {                                                                                \
     #name, FieldKind::Record, [](void* r) -> void* { return &static_cast<T*>(r)->name; }, \
-        &SpecOf<Sub>(), doc, {}                                                             \
+        &SpecOf<Sub>(), "", {}                                                              \
   }
-#define ATT(T) RECORD(T, att, TJwwEntAttr, "the entity's attributes")
-#define REAL(T, name, doc) FIELD(T, name, Real, doc)
-#define INT(T, name, doc) FIELD(T, name, Integer, doc)
+#define ATT(T) RECORD(T, att, TJwwEntAttr)
+#define REAL(T, name) FIELD(T, name, Real)
+#define INT(T, name) FIELD(T, name, Integer)
 
 template <>
 const RecordSpec& SpecOf<TJwwEntAttr>() {
   static const RecordSpec s = MakeSpec<TJwwEntAttr>(
-      "TJwwEntAttr", "The seven attributes every entity carries.",
-      {INT(TJwwEntAttr, IPNo, "indicated-point number from an \"hhp\" line before the entity; 0 when none"),
-       INT(TJwwEntAttr, LGrp, "layer group, 0 to 15"),
-       INT(TJwwEntAttr, Lay, "layer within the group, 0 to 15"),
-       INT(TJwwEntAttr, Col, "colour code; 10 for a solid whose RGB value is in its Color"),
-       INT(TJwwEntAttr, Ltp, "line-type code"),
-       INT(TJwwEntAttr, Wid, "line width"),
-       INT(TJwwEntAttr, Attr, "attribute flag bits 1, 2, 4, 8 and 16 (\"z1\" to \"z5\")")});
+      "TJwwEntAttr",
+      {INT(TJwwEntAttr, IPNo),
+       INT(TJwwEntAttr, LGrp),
+       INT(TJwwEntAttr, Lay),
+       INT(TJwwEntAttr, Col),
+       INT(TJwwEntAttr, Ltp),
+       INT(TJwwEntAttr, Wid),
+       INT(TJwwEntAttr, Attr)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntLine>() {
   static const RecordSpec s = MakeSpec<TJwwEntLine>(
-      "TJwwEntLine", "A line segment (kind 1).",
-      {ATT(TJwwEntLine), INT(TJwwEntLine, CrvNo, "polyline number; 0 for a lone segment"),
-       REAL(TJwwEntLine, x1, "start x"), REAL(TJwwEntLine, y1, "start y"),
-       REAL(TJwwEntLine, x2, "end x"), REAL(TJwwEntLine, y2, "end y")});
+      "TJwwEntLine",
+      {ATT(TJwwEntLine), INT(TJwwEntLine, CrvNo),
+       REAL(TJwwEntLine, x1), REAL(TJwwEntLine, y1),
+       REAL(TJwwEntLine, x2), REAL(TJwwEntLine, y2)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntCircle>() {
   static const RecordSpec s = MakeSpec<TJwwEntCircle>(
-      "TJwwEntCircle", "A circle (kind 2).",
-      {ATT(TJwwEntCircle), REAL(TJwwEntCircle, cx, "centre x"),
-       REAL(TJwwEntCircle, cy, "centre y"), REAL(TJwwEntCircle, cr, "radius")});
+      "TJwwEntCircle",
+      {ATT(TJwwEntCircle), REAL(TJwwEntCircle, cx),
+       REAL(TJwwEntCircle, cy), REAL(TJwwEntCircle, cr)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntArc>() {
   static const RecordSpec s = MakeSpec<TJwwEntArc>(
-      "TJwwEntArc", "An arc (kind 3).",
-      {ATT(TJwwEntArc), REAL(TJwwEntArc, cx, "centre x"), REAL(TJwwEntArc, cy, "centre y"),
-       REAL(TJwwEntArc, cr, "radius"), REAL(TJwwEntArc, sa, "start angle"),
-       REAL(TJwwEntArc, ea, "end angle"), REAL(TJwwEntArc, he, "the arc line's sixth value"),
-       REAL(TJwwEntArc, ka, "the arc line's seventh value")});
+      "TJwwEntArc",
+      {ATT(TJwwEntArc), REAL(TJwwEntArc, cx), REAL(TJwwEntArc, cy),
+       REAL(TJwwEntArc, cr), REAL(TJwwEntArc, sa),
+       REAL(TJwwEntArc, ea), REAL(TJwwEntArc, he),
+       REAL(TJwwEntArc, ka)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntText>() {
   static const RecordSpec s = MakeSpec<TJwwEntText>(
-      "TJwwEntText", "A text (kind 4).",
-      {ATT(TJwwEntText), INT(TJwwEntText, no, "text kind 0 to 9, from the key"),
-       INT(TJwwEntText, cc, "Mbs code 0 to 8"), INT(TJwwEntText, cn, "text type"),
-       REAL(TJwwEntText, mw, "width"), REAL(TJwwEntText, mh, "height"),
-       REAL(TJwwEntText, md, "third size value"), REAL(TJwwEntText, x1, "first point x"),
-       REAL(TJwwEntText, y1, "first point y"),
-       REAL(TJwwEntText, x2, "direction as a vector, x"),
-       REAL(TJwwEntText, y2, "direction as a vector, y"),
-       FIELD(TJwwEntText, fo, Text, "font name"), FIELD(TJwwEntText, st, Text, "the text")});
+      "TJwwEntText",
+      {ATT(TJwwEntText), INT(TJwwEntText, no),
+       INT(TJwwEntText, cc), INT(TJwwEntText, cn),
+       REAL(TJwwEntText, mw), REAL(TJwwEntText, mh),
+       REAL(TJwwEntText, md), REAL(TJwwEntText, x1),
+       REAL(TJwwEntText, y1),
+       REAL(TJwwEntText, x2),
+       REAL(TJwwEntText, y2),
+       FIELD(TJwwEntText, fo, Text), FIELD(TJwwEntText, st, Text)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntPnt>() {
   static const RecordSpec s = MakeSpec<TJwwEntPnt>(
-      "TJwwEntPnt", "A point (kind 5).",
-      {ATT(TJwwEntPnt), REAL(TJwwEntPnt, px, "x"), REAL(TJwwEntPnt, py, "y")});
+      "TJwwEntPnt",
+      {ATT(TJwwEntPnt), REAL(TJwwEntPnt, px), REAL(TJwwEntPnt, py)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntMark>() {
   static const RecordSpec s = MakeSpec<TJwwEntMark>(
-      "TJwwEntMark", "A mark (kind 6): a point with a size factor, an angle and a mark code.",
-      {ATT(TJwwEntMark), REAL(TJwwEntMark, px, "x"), REAL(TJwwEntMark, py, "y"),
-       REAL(TJwwEntMark, bai, "size factor"), REAL(TJwwEntMark, ang, "angle"),
-       INT(TJwwEntMark, cod, "mark code")});
+      "TJwwEntMark",
+      {ATT(TJwwEntMark), REAL(TJwwEntMark, px), REAL(TJwwEntMark, py),
+       REAL(TJwwEntMark, bai), REAL(TJwwEntMark, ang),
+       INT(TJwwEntMark, cod)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntDim>() {
   static const RecordSpec s = MakeSpec<TJwwEntDim>(
-      "TJwwEntDim", "A dimension (kind 7): its line and its text, each with its own attributes.",
-      {ATT(TJwwEntDim), RECORD(TJwwEntDim, lin, TJwwEntLine, "the dimension line"),
-       RECORD(TJwwEntDim, txt, TJwwEntText, "the dimension text")});
+      "TJwwEntDim",
+      {ATT(TJwwEntDim), RECORD(TJwwEntDim, lin, TJwwEntLine),
+       RECORD(TJwwEntDim, txt, TJwwEntText)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntBlk>() {
   static const RecordSpec s = MakeSpec<TJwwEntBlk>(
-      "TJwwEntBlk", "A block insertion (kind 8); never re-emitted.",
-      {ATT(TJwwEntBlk), REAL(TJwwEntBlk, px, "insertion point x"),
-       REAL(TJwwEntBlk, py, "insertion point y"), FIELD(TJwwEntBlk, nam, Text, "block name")});
+      "TJwwEntBlk",
+      {ATT(TJwwEntBlk), REAL(TJwwEntBlk, px),
+       REAL(TJwwEntBlk, py), FIELD(TJwwEntBlk, nam, Text)});
   return s;
 }
 
-#define SOLID_COLOR(T) INT(T, Color, "RGB value; the colour that counts when att.Col is 10")
+#define SOLID_COLOR(T) INT(T, Color)
 
 template <>
 const RecordSpec& SpecOf<TJwwEntSld2>() {
   static const RecordSpec s = MakeSpec<TJwwEntSld2>(
-      "TJwwEntSld2", "A two-point solid (kind 9).",
-      {ATT(TJwwEntSld2), SOLID_COLOR(TJwwEntSld2), REAL(TJwwEntSld2, x1, ""),
-       REAL(TJwwEntSld2, y1, ""), REAL(TJwwEntSld2, x2, ""), REAL(TJwwEntSld2, y2, "")});
+      "TJwwEntSld2",
+      {ATT(TJwwEntSld2), SOLID_COLOR(TJwwEntSld2), REAL(TJwwEntSld2, x1),
+       REAL(TJwwEntSld2, y1), REAL(TJwwEntSld2, x2), REAL(TJwwEntSld2, y2)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntSld3>() {
   static const RecordSpec s = MakeSpec<TJwwEntSld3>(
-      "TJwwEntSld3", "A three-point solid (kind 10).",
-      {ATT(TJwwEntSld3), SOLID_COLOR(TJwwEntSld3), REAL(TJwwEntSld3, x1, ""),
-       REAL(TJwwEntSld3, y1, ""), REAL(TJwwEntSld3, x2, ""), REAL(TJwwEntSld3, y2, ""),
-       REAL(TJwwEntSld3, x3, ""), REAL(TJwwEntSld3, y3, "")});
+      "TJwwEntSld3",
+      {ATT(TJwwEntSld3), SOLID_COLOR(TJwwEntSld3), REAL(TJwwEntSld3, x1),
+       REAL(TJwwEntSld3, y1), REAL(TJwwEntSld3, x2), REAL(TJwwEntSld3, y2),
+       REAL(TJwwEntSld3, x3), REAL(TJwwEntSld3, y3)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntSld4>() {
   static const RecordSpec s = MakeSpec<TJwwEntSld4>(
-      "TJwwEntSld4", "A four-point solid (kind 11).",
-      {ATT(TJwwEntSld4), SOLID_COLOR(TJwwEntSld4), REAL(TJwwEntSld4, x1, ""),
-       REAL(TJwwEntSld4, y1, ""), REAL(TJwwEntSld4, x2, ""), REAL(TJwwEntSld4, y2, ""),
-       REAL(TJwwEntSld4, x3, ""), REAL(TJwwEntSld4, y3, ""), REAL(TJwwEntSld4, x4, ""),
-       REAL(TJwwEntSld4, y4, "")});
+      "TJwwEntSld4",
+      {ATT(TJwwEntSld4), SOLID_COLOR(TJwwEntSld4), REAL(TJwwEntSld4, x1),
+       REAL(TJwwEntSld4, y1), REAL(TJwwEntSld4, x2), REAL(TJwwEntSld4, y2),
+       REAL(TJwwEntSld4, x3), REAL(TJwwEntSld4, y3), REAL(TJwwEntSld4, x4),
+       REAL(TJwwEntSld4, y4)});
   return s;
 }
 
 #define CIRCULAR(T)                                                                      \
-  ATT(T), SOLID_COLOR(T), REAL(T, cx, "centre x"), REAL(T, cy, "centre y"),            \
-      REAL(T, cr, "radius"), REAL(T, he, "the line's fourth value"),                  \
-      REAL(T, ka, "the line's fifth value"), REAL(T, sa, "the line's sixth value"),   \
-      REAL(T, da, "the line's seventh value")
+  ATT(T), SOLID_COLOR(T), REAL(T, cx), REAL(T, cy),            \
+      REAL(T, cr), REAL(T, he),                  \
+      REAL(T, ka), REAL(T, sa),   \
+      REAL(T, da)
 
 template <>
 const RecordSpec& SpecOf<TJwwEntSldC>() {
   static const RecordSpec s = MakeSpec<TJwwEntSldC>(
-      "TJwwEntSldC", "A circular solid (kinds 12 and 13).",
-      {CIRCULAR(TJwwEntSldC), INT(TJwwEntSldC, fl, "the integer of the last field")});
+      "TJwwEntSldC",
+      {CIRCULAR(TJwwEntSldC), INT(TJwwEntSldC, fl)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntSldD>() {
   static const RecordSpec s = MakeSpec<TJwwEntSldD>(
-      "TJwwEntSldD", "A circular solid with an inner radius (kinds 14 and 15).",
-      {CIRCULAR(TJwwEntSldD), REAL(TJwwEntSldD, ri, "inner radius")});
+      "TJwwEntSldD",
+      {CIRCULAR(TJwwEntSldD), REAL(TJwwEntSldD, ri)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwEntNo>() {
   static const RecordSpec s = MakeSpec<TJwwEntNo>(
-      "TJwwEntNo", "One entry of the drawing order: an entity's kind and its index in that kind's array.",
-      {INT(TJwwEntNo, yn, "the kind, 1 to 15 (EntKind)"),
-       INT(TJwwEntNo, no, "the index, from 0, in the array of the kind")});
+      "TJwwEntNo",
+      {INT(TJwwEntNo, yn),
+       INT(TJwwEntNo, no)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwMojisyu>() {
   static const RecordSpec s = MakeSpec<TJwwMojisyu>(
-      "TJwwMojisyu", "One of the drawing's ten text types.",
-      {REAL(TJwwMojisyu, MjsW, "width"), REAL(TJwwMojisyu, MjsH, "height"),
-       REAL(TJwwMojisyu, MjsD, "third size value"), INT(TJwwMojisyu, MjsC, "colour code")});
+      "TJwwMojisyu",
+      {REAL(TJwwMojisyu, MjsW), REAL(TJwwMojisyu, MjsH),
+       REAL(TJwwMojisyu, MjsD), INT(TJwwMojisyu, MjsC)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwIndPoint>() {
   static const RecordSpec s = MakeSpec<TJwwIndPoint>(
-      "TJwwIndPoint", "One indicated point (\"hp\").",
-      {FIELD(TJwwIndPoint, flg, Boolean, "the entry has been given"), REAL(TJwwIndPoint, x, ""),
-       REAL(TJwwIndPoint, y, ""),
-       INT(TJwwIndPoint, sta, "how it was marked: 0 plain, 1 \"-\", 2 \"ln\", 3 \"ci\", 4 \"ch\"")});
+      "TJwwIndPoint",
+      {FIELD(TJwwIndPoint, flg, Boolean), REAL(TJwwIndPoint, x),
+       REAL(TJwwIndPoint, y),
+       INT(TJwwIndPoint, sta)});
   return s;
 }
 
 template <>
 const RecordSpec& SpecOf<TJwwPLine>() {
   static const RecordSpec s = MakeSpec<TJwwPLine>(
-      "TJwwPLine", "One segment of the polyline buffer; no entity.",
-      {REAL(TJwwPLine, x1, ""), REAL(TJwwPLine, y1, ""), REAL(TJwwPLine, x2, ""),
-       REAL(TJwwPLine, y2, "")});
+      "TJwwPLine",
+      {REAL(TJwwPLine, x1), REAL(TJwwPLine, y1), REAL(TJwwPLine, x2),
+       REAL(TJwwPLine, y2)});
   return s;
 }
 

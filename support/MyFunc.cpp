@@ -215,35 +215,35 @@ namespace {
 // The text of a finite, non-zero number from its decimal digits (trailing zeros
 // allowed) and the power of ten of the first one: plain from 1E-4 up to 15
 // integer digits, scientific otherwise. Gives the number of code units written.
-std::size_t FormatDigits(bool negative, const char* digits, int nd, int exponent, char16_t* out) {
+std::size_t FormatDigits(bool negative, const char* digits, int nd, int exponent, char* out) {
   while (nd > 1 && digits[nd - 1] == '0') --nd;
-  char16_t* o = out;
-  if (negative) *o++ = u'-';
+  char* o = out;
+  if (negative) *o++ = '-';
   if (exponent < -4 || exponent >= 15) {
-    *o++ = static_cast<char16_t>(digits[0]);
+    *o++ = digits[0];
     if (nd > 1) {
-      *o++ = u'.';
-      for (int k = 1; k < nd; ++k) *o++ = static_cast<char16_t>(digits[k]);
+      *o++ = '.';
+      for (int k = 1; k < nd; ++k) *o++ = digits[k];
     }
-    *o++ = u'E';
+    *o++ = 'E';
     if (exponent < 0) {
-      *o++ = u'-';
+      *o++ = '-';
       exponent = -exponent;
     }
     char e[8];
     const auto r = std::to_chars(e, e + sizeof e, exponent);
-    for (const char* p = e; p < r.ptr; ++p) *o++ = static_cast<char16_t>(*p);
+    for (const char* p = e; p < r.ptr; ++p) *o++ = *p;
   } else if (exponent >= 0) {
-    for (int k = 0; k <= exponent; ++k) *o++ = k < nd ? static_cast<char16_t>(digits[k]) : u'0';
+    for (int k = 0; k <= exponent; ++k) *o++ = k < nd ? digits[k] : '0';
     if (nd > exponent + 1) {
-      *o++ = u'.';
-      for (int k = exponent + 1; k < nd; ++k) *o++ = static_cast<char16_t>(digits[k]);
+      *o++ = '.';
+      for (int k = exponent + 1; k < nd; ++k) *o++ = digits[k];
     }
   } else {
-    *o++ = u'0';
-    *o++ = u'.';
-    for (int k = 0; k < -exponent - 1; ++k) *o++ = u'0';
-    for (int k = 0; k < nd; ++k) *o++ = static_cast<char16_t>(digits[k]);
+    *o++ = '0';
+    *o++ = '.';
+    for (int k = 0; k < -exponent - 1; ++k) *o++ = '0';
+    for (int k = 0; k < nd; ++k) *o++ = digits[k];
   }
   return static_cast<std::size_t>(o - out);
 }
@@ -303,17 +303,10 @@ bool RoundShortest(char* digits, int& nd, int& exponent) {
 }
 
 // Zero and anything that is no finite number: "0".
-std::size_t Zero(char16_t* out) {
-  out[0] = u'0';
+std::size_t Zero(char* out) {
+  out[0] = '0';
   return 1;
 }
-
-// "00" to "99", two characters each.
-constexpr char kTwoDigits[] =
-    "00010203040506070809101112131415161718192021222324"
-    "25262728293031323334353637383940414243444546474849"
-    "50515253545556575859606162636465666768697071727374"
-    "75767778798081828384858687888990919293949596979899";
 
 // How many grids of decimals RealToChars tries before the general way.
 constexpr int kGrids = 8;
@@ -323,38 +316,57 @@ constexpr double kTwoTo52 = 4503599627370496.0;
 // last place, and the scaling rounds once more).
 constexpr double kNearPoint = 1.0 / 1125899906842624.0;
 
+// The whole part and the k decimals of m / 10^k, k below kGrids; each case
+// divides by its own constant, which costs a multiplication, not a division.
+template <int K>
+void Split(std::uint64_t m, std::uint64_t& whole, std::uint64_t& fraction) {
+  constexpr std::uint64_t kScale = [] {
+    std::uint64_t v = 1;
+    for (int i = 0; i < K; ++i) v *= 10;
+    return v;
+  }();
+  whole = m / kScale;
+  fraction = m % kScale;
+}
+
+void SplitAt(int k, std::uint64_t m, std::uint64_t& whole, std::uint64_t& fraction) {
+  switch (k) {
+    case 0: return Split<0>(m, whole, fraction);
+    case 1: return Split<1>(m, whole, fraction);
+    case 2: return Split<2>(m, whole, fraction);
+    case 3: return Split<3>(m, whole, fraction);
+    case 4: return Split<4>(m, whole, fraction);
+    case 5: return Split<5>(m, whole, fraction);
+    case 6: return Split<6>(m, whole, fraction);
+    default: return Split<7>(m, whole, fraction);
+  }
+}
+static_assert(kGrids == 8, "SplitAt has a case for every grid");
+
 // The text of m / 10^k for a whole m below 1e15 with k decimals, the last of
 // them not 0 (a coarser grid would have taken the number otherwise). From 1E-4
-// up it is written straight from the two-digit table, as FormatDigits would
-// write it; below, FormatDigits gives the scientific form.
-std::size_t GridText(bool negative, std::uint64_t m, int k, char16_t* out) {
-  char digits[24];
-  char* const end = digits + sizeof digits;
-  char* p = end;
-  while (m >= 100) {
-    p -= 2;
-    std::memcpy(p, kTwoDigits + (m % 100) * 2, 2);
-    m /= 100;
+// up it is written as FormatDigits would write it, straight into `out`: the
+// whole part, then the full stop and the k decimals; below, FormatDigits gives
+// the scientific form.
+std::size_t GridText(bool negative, std::uint64_t m, int k, char* out) {
+  std::uint64_t whole = 0;
+  std::uint64_t fraction = 0;
+  SplitAt(k, m, whole, fraction);
+  if (whole == 0 && k > 4 && fraction * 10000 < static_cast<std::uint64_t>(kExactPowers[k])) {
+    char digits[24];
+    const int nd = static_cast<int>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
+    return FormatDigits(negative, digits, nd, nd - 1 - k, out);
   }
-  if (m >= 10) {
-    p -= 2;
-    std::memcpy(p, kTwoDigits + m * 2, 2);
-  } else {
-    *--p = static_cast<char>('0' + m);
-  }
-  const int nd = static_cast<int>(end - p);
-  if (nd - 1 - k < -4) return FormatDigits(negative, p, nd, nd - 1 - k, out);
-  char16_t* o = out;
-  if (negative) *o++ = u'-';
-  const int whole = nd - k;  // digits before the full stop
-  if (whole <= 0) {
-    *o++ = u'0';
-    *o++ = u'.';
-    for (int z = whole; z < 0; ++z) *o++ = u'0';
-  }
-  for (int i = 0; i < nd; ++i) {
-    if (i == whole && whole > 0) *o++ = u'.';
-    *o++ = static_cast<char16_t>(p[i]);
+  char* o = out;
+  if (negative) *o++ = '-';
+  o = std::to_chars(o, o + 16, whole).ptr;
+  if (k > 0) {
+    *o++ = '.';
+    for (int i = k - 1; i >= 0; --i) {
+      o[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    o += k;
   }
   return static_cast<std::size_t>(o - out);
 }
@@ -364,7 +376,7 @@ std::size_t GridText(bool negative, std::uint64_t m, int k, char16_t* out) {
 namespace myfunc_internal {
 
 // The plain way: the digits correctly rounded to 15 significant ones.
-std::size_t RealToCharsPlain(Double x, char16_t* out) {
+std::size_t RealToCharsPlain(Double x, char* out) {
   if (!std::isfinite(x) || x == 0.0) return Zero(out);
   char buf[40];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
@@ -390,7 +402,7 @@ std::size_t RealToCharsPlain(Double x, char16_t* out) {
 // rounding lands on them. That holds for normal numbers only: below the least
 // normal one the spacing no longer shrinks with the number, so those, and
 // digits beyond 15, are rounded the plain way.
-std::size_t RealToChars(Double x, char16_t* out) {
+std::size_t RealToChars(Double x, char* out) {
   if (!std::isfinite(x) || x == 0.0) return Zero(out);
   const double magnitude = std::fabs(x);
   if (magnitude < std::numeric_limits<Double>::min()) {
@@ -424,6 +436,13 @@ std::size_t RealToChars(Double x, char16_t* out) {
     return myfunc_internal::RealToCharsPlain(x, out);
   }
   return FormatDigits(negative, digits, nd, exponent, out);
+}
+
+std::size_t RealToChars(Double x, char16_t* out) {
+  char text[kRealTextRoom];
+  const std::size_t n = RealToChars(x, text);
+  std::copy(text, text + n, out);
+  return n;
 }
 
 string RealToText(Double x) {

@@ -69,6 +69,8 @@ JWW_API jww::string RealToText(jww::Double x);
 // gives the number written. For lines that collect their fields in one buffer.
 inline constexpr std::size_t kRealTextRoom = 32;
 JWW_API std::size_t RealToChars(jww::Double x, char16_t* out);
+// The same text in bytes (it is all ASCII), for lines collected as bytes.
+JWW_API std::size_t RealToChars(jww::Double x, char* out);
 // The distance from (x1, y1) to (x2, y2), computed in extended precision.
 JWW_API jww::Double PointDistance(jww::Double x1, jww::Double y1, jww::Double x2, jww::Double y2);
 // r + g * 256 + b * 65536, the packed RGB value of the exchange file; no range

@@ -15,7 +15,7 @@ namespace myfunc_internal {
 // RealToChars the plain way: the number rounded to 15 significant digits by the
 // standard library, then laid out. RealToChars takes a quicker way to the same
 // text; this one is the reference it is checked against.
-std::size_t RealToCharsPlain(Double x, char16_t* out);
+std::size_t RealToCharsPlain(Double x, char* out);
 
 // The powers of ten a double holds exactly, 1e0 to 1e22: a plain number of at most
 // fifteen digits is its digits as a whole number divided by one of them.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CommandCases.h"
+#include "exchange/CommandLine.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
@@ -260,6 +261,28 @@ TEST(CommandStream, EntriesReadBackAsSent) {
   const string copied = g.t_Mem[1];  // a copy of its own
   g.StopJwwGaibu();
   EXPECT_EQ(copied, u"lg1");
+}
+
+// A command line is collected in bytes; one too long for that room, or with a
+// fixed text beyond ASCII, is collected as code units and stored the same.
+TEST(CommandStream, LinesBeyondTheRoomOrBeyondAsciiAreStoredWhole) {
+  TJGdata g;
+  cmdline::Line longLine(u"k ");
+  string expected = u"k ";
+  for (int i = 0; i < 40; ++i) {
+    longLine.Real(-1234567.125 - i);
+    expected += (i > 0 ? u" " : u"") + RealToText(-1234567.125 - i);
+  }
+  longLine.Int(-7).HeadEnd();
+  expected += u" -7 \"";
+  ASSERT_GT(expected.size(), 256u);
+  cmdline::Append(g, longLine);
+  cmdline::Append(g, cmdline::Line(U16("寸 ")).Real(2.5).Int(3));
+  cmdline::Append(g, cmdline::Line(u"lc").Int(INT_MIN));
+  EXPECT_EQ(g.t_MemN, 3);
+  EXPECT_EQ(g.t_Mem[0], expected);
+  EXPECT_EQ(g.t_Mem[1], U16("寸 2.5 3"));
+  EXPECT_EQ(g.t_Mem[2], u"lc-2147483648");
 }
 
 // The count names the slot the next entry takes, as in an array with a count: a

@@ -28,8 +28,9 @@ namespace {
 // ---- Writing reals.
 
 string Plain(double x) {
-  char16_t buf[kRealTextRoom];
-  return string(buf, myfunc_internal::RealToCharsPlain(x, buf));
+  char buf[kRealTextRoom];
+  const std::size_t n = myfunc_internal::RealToCharsPlain(x, buf);
+  return string(buf, buf + n);
 }
 
 // The double a short decimal text reads as.
@@ -77,7 +78,11 @@ TEST(RealToText, QuickWayGivesThePlainRoundingEverywhere) {
         9.9999999999999995e-5, 0.00010000000000000005, std::numeric_limits<double>::min(),
         std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
         std::nextafter(std::numeric_limits<double>::min(), 0.0), 1e-5, 1.5e20, 123.456, 0.1,
-        5e-324})
+        5e-324,
+        // Where one grid of seven decimals stops deciding, and the grid's own edges.
+        1048576.0, std::nextafter(1048576.0, 0.0), std::nextafter(1048576.0, 2e6),
+        1048575.9999999, 1048576.0000001, 1048575.5, 0.1234567, 0.12345678, 1e-7, 5e-8,
+        9999999.9999999, 1169.268, 1e6 + 0.0000001})
     values.push_back(v);
 
   int shown = 0;
@@ -89,6 +94,9 @@ TEST(RealToText, QuickWayGivesThePlainRoundingEverywhere) {
       ADD_FAILURE() << std::hexfloat << x << ": " << U8(quick) << " but plainly " << U8(plain);
     }
     if (quick != RealToText(x) && shown++ < 10) ADD_FAILURE() << std::hexfloat << x;
+    char bytes[kRealTextRoom];
+    const std::size_t n = RealToChars(x, bytes);
+    if (quick != string(bytes, bytes + n) && shown++ < 10) ADD_FAILURE() << std::hexfloat << x;
   }
   EXPECT_EQ(shown, 0);
 }

@@ -74,3 +74,33 @@ def test_the_stubs_name_what_the_module_offers():
     for name in ("TJwwEntLine", "TJwwEntDim", "TJwwIndPoint"):
         fields = {n.target.id for n in classes[name].body if isinstance(n, ast.AnnAssign)}
         assert fields == set(getattr(jwwgaibu, name).__match_args__), name
+
+
+def contract_of(name):
+    """The comment block right above a public member's declaration in the header."""
+    lines = open(HEADER, encoding="utf-8").read().splitlines()
+    at = next(k for k, line in enumerate(lines) if re.search(rf"\b{name}\(", line) and "//" not in line)
+    block = []
+    while lines[at - 1].strip().startswith("//"):
+        at -= 1
+        block.insert(0, lines[at].strip()[2:].strip())
+    return " ".join(block)
+
+
+def test_every_member_has_its_contract_for_docstring():
+    members = [m for m in dir(jwwgaibu.TJGdata) if not m.startswith("_")]
+    undocumented = [m for m in members
+                    if not (getattr(jwwgaibu.TJGdata, m).__doc__ or "").split(") -> ")[-1].strip()]
+    assert undocumented == []
+    for name in ("S_Line", "OpenTempFile", "S_EntAll", "A_Solid4"):
+        assert contract_of(name) in getattr(jwwgaibu.TJGdata, name).__doc__, name
+    records = [getattr(jwwgaibu, n) for n in jwwgaibu.__all__ if n.startswith("TJww")]
+    assert all(r.__doc__ for r in records)
+    for record, field, words in [
+            ("TJwwEntLine", "CrvNo", "n > 0 for the segments of the n-th"),
+            ("TJwwEntLine", "y2", "the two end points"),           # one comment for four
+            ("TJwwEntAttr", "Col", "when its RGB value (Color) counts"),  # over three lines
+            ("TJwwEntLine", "att", "the seven attributes"),        # its type's
+            ("TJwwIndPoint", "sta", "0 plain, 1 \"-\"")]:
+        assert words in getattr(getattr(jwwgaibu, record), field).__doc__, (record, field)
+    assert "15 significant digits" in jwwgaibu.RealToText.__doc__
