@@ -16,8 +16,8 @@ namespace pyjww {
 namespace {
 
 // A column of numbers: one block that a memoryview shows, read-only. A large
-// column takes its memory in large pages as the drawing's own arrays do, so
-// that copying a million fields out costs a few page faults, not thousands.
+// column takes a large block of its own, as the drawing's own arrays do, which
+// goes back to the system whole when the column is freed.
 struct NumbersObject {
   PyObject_HEAD
   void* data;
