@@ -77,12 +77,15 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# The Windows program, cross-built with mingw-w64: $(BUILD)/win/rectangle.exe, one
-# self-contained file. `make test` builds the same and runs it under Wine.
+# The Windows programs, cross-built with mingw-w64: $(BUILD)/win/rectangle.exe and
+# exchange.exe, each one self-contained file, and the SDK for Windows tool
+# authors as $(BUILD)/win/jwwexchange-<version>-win64.zip. `make test` builds the
+# same, runs the programs under Wine and builds a tool against the zip.
 windows: deps
 	@cmake -S . -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD)/win -j $(JOBS)
+	@cmake --build $(BUILD)/win --target package
 
 # Figures of reading and writing large drawings, built in release mode into
 # build-bench/: whole processes beside iconv, peak memory, growth with size, and

@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 import unittest
 
+from sdk_expected import EXPECTED, PUBLIC_HEADERS
+
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
 SOURCE = os.environ["JWW_SOURCE"]
@@ -21,20 +23,6 @@ PROGRAMS = os.environ["PROGRAMS"].split(",")  # the programs the build installs
 # The Python package's files and directory, relative to the prefix, where it is built.
 PYTHON_FILES = set(filter(None, os.environ.get("PYTHON_FILES", "").split(",")))
 PYTHON_DIR = os.environ.get("PYTHON_DIR", "")
-
-# What each example writes back for the host's built-in sample drawing (layer
-# group 0, layer 1, colour 2; three segments of a polyline, 160, 100 and 160 long).
-EXPECTED = {
-    "circle_tool": ["lg0", "ly1", "ci 0 0 25", 'ch 0 30 1 0 "半径 25'],
-    "midpoint_labels": ["lg0", "ly1", "lc2",
-                        "ci 100 20 2", 'ch 103 23 1 0 "160',
-                        "ci 180 70 2", 'ch 183 73 1 0 "100',
-                        "ci 100 120 2", 'ch 103 123 1 0 "160'],
-}
-
-PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
-                  "exchange/JwwVersion.h",
-                  "exchange/JwwExport.h", "support/MyFunc.h", "platform/LargeBlocks.h"}
 
 
 def check(cmd, **kw):

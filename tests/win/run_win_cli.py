@@ -4,15 +4,20 @@
 dump, call, audit and render run on both with the same arguments and the same
 standard input, on fixtures in a folder with a Japanese name (and a blank), each
 system in a copy of its own; standard output, standard error, the exit status
-and every file written must be the same bytes. Then `exchange.exe host` runs the
-Windows rectangle tool, typed by xdotool, from a folder with a Japanese name,
-and must report the lines the tool wrote (the tool's documented nine lines for
-the sample drawing) or that Cancel left the file alone.
+and every file written must be the same bytes. A message written to a console
+(Wine makes a terminal one) must read as the text it is. Then `exchange.exe
+host` runs the Windows rectangle tool, typed by xdotool, from a folder with a
+Japanese name, and must report the lines the tool wrote (the tool's documented
+nine lines for the sample drawing) or that Cancel left the file alone.
 
 Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
 
 import argparse
+import os
+import pty
+import re
+import select
 import shutil
 import subprocess
 import sys
@@ -125,6 +130,43 @@ def run_both(desktop, source, win_exe, linux_exe, work, args, stdin):
     return errors
 
 
+def console_text(raw):
+    """What a terminal shows of the Wine console's output: its cursor moves over
+    blanks made blanks again, the rest of its control sequences dropped."""
+    text = raw.decode("utf-8", "replace")
+    text = re.sub(r"\x1b\[K\x1b\[(\d+)C", lambda m: " " * int(m.group(1)), text)
+    return re.sub(r"\x1b\[[?0-9;]*[A-Za-z]|\r", "", text)
+
+
+def run_in_console(desktop, source, win_exe, work, args, want, want_status):
+    """Runs exchange.exe on a terminal, which Wine makes its console, so that the
+    program writes to a console rather than to a pipe; the text must read as
+    `want` there, and it must end with `want_status`."""
+    root = work / "console"
+    prepare_tree(root, source)
+    pid, fd = pty.fork()
+    if pid == 0:  # the child: the terminal is its standard input, output and error
+        os.chdir(root)
+        os.execvpe("wine", ["wine", str(win_exe), *args], desktop.env)
+    raw = b""
+    try:
+        while True:
+            ready, _, _ = select.select([fd], [], [], 30)
+            chunk = os.read(fd, 4096) if ready else b""
+            if not chunk:
+                break
+            raw += chunk
+    except OSError:  # the terminal closes with the program
+        pass
+    finally:
+        os.close(fd)
+        _, status = os.waitpid(pid, 0)
+    code = os.waitstatus_to_exitcode(status)
+    errors = [] if code == want_status else [f"exit status {code}, expected {want_status}"]
+    shown = console_text(raw).strip()
+    return errors + ([] if shown == want else [f"the console shows {shown!r}, expected {want!r}"])
+
+
 NINE = ["lg0", "ly1", "lc2", "lt1", "lw1", "0 0 100 0", "100 0 100 50", "100 50 0 50",
         "0 50 0 0"]
 
@@ -219,6 +261,9 @@ def main():
         for label, cmd, stdin in byte_cases(source):
             failed += run_case(label, lambda: run_both(desktop, source, args.exe, args.linux_exe,
                                                        work, cmd, stdin))
+        failed += run_case("a message in a console", lambda: run_in_console(
+            desktop, source, args.exe, work, ["audit", f"{FOLDER}/無い.txt"],
+            f"exchange audit: {FOLDER}/無い.txt: no such file", 1))
         for label, host_args, keys, words in host_cases():
             failed += run_case(label, lambda: run_host(desktop, source, args.exe, args.rectangle,
                                                        work, host_args, keys, words))

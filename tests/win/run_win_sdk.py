@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""The SDK zip for Windows as a tool author gets it, under Wine.
+
+The zip is unpacked into a folder with a Japanese name (and a blank) and must
+hold exactly the programs, headers, library, CMake package, README and format
+document; the example tools (examples/) are cross-built against it as an
+outside project through its CMake package, must need only Windows' own DLLs,
+and are run by the zip's own exchange.exe (`host`) on the built-in sample
+drawing, where each must write back the lines the examples document.
+
+Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
+"""
+
+import argparse
+import subprocess
+import sys
+import zipfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(HERE.parent / "sdk"))
+from sdk_expected import EXPECTED as EXPECTED_LINES, PUBLIC_HEADERS  # noqa: E402
+from wine import check_imports, on_desktop, preflight, run_case  # noqa: E402
+
+SDK_FOLDER = "SDK フォルダ"
+TOOLS_FOLDER = "道具 一式"
+PACKAGE_FILES = ["JwwExchangeConfig.cmake", "JwwExchangeConfigVersion.cmake",
+                 "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake"]
+EXPECTED_FILES = ({"README.md", "docs/format.md", "bin/rectangle.exe", "bin/exchange.exe",
+                   "lib/libjwwgaibu.a", "lib/pkgconfig/jwwgaibu.pc"}
+                  | {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
+                  | {f"lib/cmake/JwwExchange/{f}" for f in PACKAGE_FILES})
+
+def unpack(zip_path, where):
+    """Unpacks the zip; gives its one top folder and the errors in its content."""
+    with zipfile.ZipFile(zip_path) as z:
+        names = [n for n in z.namelist() if not n.endswith("/")]
+        z.extractall(where)
+    top = zip_path.stem
+    errors = []
+    outside = [n for n in names if not n.startswith(top + "/")]
+    if outside:
+        errors.append(f"files outside the folder {top}/: {outside}")
+    got = {n[len(top) + 1:] for n in names if n.startswith(top + "/")}
+    if got != EXPECTED_FILES:
+        errors.append(f"missing {sorted(EXPECTED_FILES - got)}, unexpected "
+                      f"{sorted(got - EXPECTED_FILES)}")
+    return where / top, errors
+
+
+def build_examples(cmake, source, sdk, build):
+    """The examples as an outside project, found through the zip's CMake package
+    alone (the cross toolchain looks for packages inside its own root only)."""
+    for cmd in ([cmake, "-S", str(source / "examples"), "-B", str(build),
+                 f"-DCMAKE_TOOLCHAIN_FILE={source / 'cmake' / 'mingw-w64.cmake'}",
+                 "-DCMAKE_BUILD_TYPE=Release",
+                 f"-DJwwExchange_DIR={sdk / 'lib' / 'cmake' / 'JwwExchange'}"],
+                [cmake, "--build", str(build), "-j", "4"]):
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
+        if r.returncode != 0:
+            return [f"{' '.join(cmd)} failed:\n{r.stdout}\n{r.stderr}"]
+    return []
+
+
+def run_example(desktop, sdk, tools, name):
+    """The example run by the zip's exchange.exe as the host; gives the errors."""
+    where = tools / name
+    where.mkdir()
+    tool = where / f"{name}.exe"
+    tool.write_bytes((tools / "build" / f"{name}.exe").read_bytes())
+    r = subprocess.run(["wine", str(sdk / "bin" / "exchange.exe"), "host", "--tool",
+                        str(tool.relative_to(tools.parent)), "--previews",
+                        str(where.relative_to(tools.parent))],
+                       cwd=str(tools.parent), env=desktop.env, capture_output=True, timeout=120)
+    if r.returncode != 0:
+        return [f"exit status {r.returncode}: {r.stderr.decode(errors='replace')}"]
+    written = (where / "JWC_TEMP.TXT").read_bytes()
+    lines = written.decode("cp932").split("\r\n")
+    if lines[-1] != "" or lines[:-1] != EXPECTED_LINES[name]:
+        return [f"JWC_TEMP.TXT is {written!r}, expected the lines {EXPECTED_LINES[name]}"]
+    return []
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--zip", required=True, type=Path, help="the SDK's zip (make windows)")
+    ap.add_argument("--source", required=True, type=Path, help="the repository (examples)")
+    ap.add_argument("--cmake", default="cmake", help="the cmake to build the examples with")
+    ap.add_argument("--work", required=True, type=Path, help="scratch directory (recreated)")
+    args = ap.parse_args()
+
+    work = args.work.resolve()
+    end, failures = preflight("the tests of the Windows SDK", [], work)
+    if end is not None:
+        return end
+    if not args.zip.is_file():
+        print(f"FAIL: no SDK zip at {args.zip} (make windows)")
+        return 1
+    sdk, errors = unpack(args.zip, work / SDK_FOLDER)
+    failures += run_case(f"the content of {args.zip.name}", lambda: errors)
+    tools = work / TOOLS_FOLDER
+    failures += run_case("the examples cross-built against it",
+                         lambda: build_examples(args.cmake, args.source.resolve(), sdk,
+                                                tools / "build"))
+    built = [n for n in EXPECTED_LINES if (tools / "build" / f"{n}.exe").is_file()]
+    for name in built:
+        failures += run_case(f"{name}.exe needs only Windows' own DLLs",
+                             lambda: check_imports(tools / "build" / f"{name}.exe"))
+
+    def body(desktop):
+        return sum(run_case(f"{name}.exe run by the zip's exchange.exe host",
+                            lambda: run_example(desktop, sdk, tools, name)) for name in built)
+
+    failures += on_desktop(work, body)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
