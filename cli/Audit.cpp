@@ -1,5 +1,6 @@
 // `exchange audit`: the lines of an exchange file that the reader passes over, and
-// those that a key with the wrong token count lets fall through to a segment.
+// those it reads as a line segment without their being four numbers; the
+// library's own lines counted by kind.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,9 +9,12 @@
 #include "cli/Common.h"
 #include "cli/Json.h"
 #include "exchange/EntityKinds.h"
+#include "exchange/LineForms.h"
 #include "exchange/LineGrammar.h"
 #include "exchange/Slots.h"
+#include "exchange/Tokenizer.h"
 #include "platform/Platform.h"
+#include "support/MyFuncInternal.h"
 
 namespace cli {
 
@@ -46,6 +50,46 @@ std::string CountReason(std::u16string_view key, Integer tokens,
   return s;
 }
 
+// Whether every token of the line has the form of a number.
+bool AllNumbers(std::u16string_view line) {
+  jwwread::Tokens t;
+  t.Cut(line);
+  for (Integer k = 0; k < t.n(); ++k)
+    if (!myfunc_internal::IsRealText(t[k])) return false;
+  return true;
+}
+
+// The rows that add an entity (or read the dimension line); the others set
+// header, layer, attribute or reader state.
+bool IsEntityRow(const Row& r) {
+  using linegrammar::Effect;
+  switch (r.effect) {
+    case Effect::Circle:
+    case Effect::Arc:
+    case Effect::Text:
+    case Effect::Point:
+    case Effect::Mark:
+    case Effect::Block:
+    case Effect::Solid2Line:
+    case Effect::Solid3Line:
+    case Effect::Solid4Line:
+    case Effect::SolidC:
+    case Effect::SolidE:
+    case Effect::SolidO:
+    case Effect::SolidG:
+    case Effect::Segment:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Quoted(std::u16string_view text) {
+  std::string s;
+  AppendJsonString(s, text);
+  return s;
+}
+
 // One line the audit reports.
 struct Finding {
   std::size_t line;  // numbered from 1
@@ -58,6 +102,8 @@ struct Finding {
 struct Audit final : linegrammar::LineObserver {
   std::vector<Finding> findings;
   std::size_t lines = 0;
+  // The lines that are no findings, by what they are: the library writes them.
+  long comments = 0, commentsAsSegments = 0, commands = 0, entityLines = 0, blank = 0;
   long ignored = 0, fellThrough = 0;
   Integer entities = 0;
   std::vector<long> byKind = std::vector<long>(16, 0);  // index: yn; 0 for any other
@@ -67,30 +113,61 @@ struct Audit final : linegrammar::LineObserver {
 
   void Seen(const linegrammar::LineSeen& l) override {
     const std::size_t lineNo = ++lines;
-    // A line read from its bytes has no key to miss.
-    if (l.blank || l.fromBytes) return;
-    const bool segment = l.row == &linegrammar::SegmentRow();
-    if (l.row && !segment) return;
-    std::vector<const Row*> misses = linegrammar::CountMisses(l.token0, l.tokens);
+    if (l.blank) {
+      ++blank;
+    } else if (l.fromBytes) {
+      // Four ASCII tokens read from their bytes; the line break left out.
+      const std::string_view line = l.bytes.substr(0, l.bytes.find_first_of("\r\n"));
+      Judge(lineNo, {}, l.tokens, l.row, string(line.begin(), line.end()));
+    } else {
+      Judge(lineNo, l.token0, l.tokens, l.row, l.text);
+    }
+  }
+
+  // The library's own lines are counted by what they are; any other line that
+  // no row takes, or that is read as a segment without being four numbers, is a
+  // finding.
+  void Judge(std::size_t lineNo, std::u16string_view token0, Integer tokens, const Row* row,
+             std::u16string_view text) {
+    const bool segment = row == &linegrammar::SegmentRow();
+    if (token0.starts_with(lineforms::kCommentKey)) {
+      // S_Comment's lines; one of four words is read as a line segment.
+      ++comments;
+      if (segment) ++commentsAsSegments;
+    } else if (row && !segment) {
+      ++(IsEntityRow(*row) ? entityLines : commands);
+    } else if (segment && AllNumbers(text)) {
+      ++entityLines;
+    } else if (tokens == 1 && token0 == lineforms::kEmptyFile) {
+      ++commands;  // the line written for an empty command buffer
+    } else {
+      Find(lineNo, token0, tokens, row, text);
+    }
+  }
+
+  void Find(std::size_t lineNo, std::u16string_view token0, Integer tokens, const Row* row,
+            std::u16string_view text) {
+    std::vector<const Row*> misses = linegrammar::CountMisses(token0, tokens);
     // The segment row takes any four tokens: it has no key of its own to miss.
     std::erase(misses, &linegrammar::SegmentRow());
-    if (!l.row) {
+    if (!row) {
       ++ignored;
       std::string why;
       if (!misses.empty()) {
-        why = CountReason(l.token0, l.tokens, misses);
+        why = CountReason(token0, tokens, misses);
       } else {
         why = "no key takes ";
-        AppendJsonString(why, string(l.token0));
-        why += " with " + std::to_string(l.tokens) + " token" + (l.tokens == 1 ? "" : "s");
+        AppendJsonString(why, string(token0));
+        why += " with " + std::to_string(tokens) + " token" + (tokens == 1 ? "" : "s");
       }
-      findings.push_back({lineNo, "ignored", why, string(l.text)});
-    } else if (!misses.empty()) {
+      findings.push_back({lineNo, "ignored", why, string(text)});
+    } else {
       ++fellThrough;
       findings.push_back({lineNo, "line segment",
-                          CountReason(l.token0, l.tokens, misses) +
-                              ", so its four tokens are read as a line segment",
-                          string(l.text)});
+                          misses.empty() ? "not four numbers: " + Quoted(text)
+                                         : CountReason(token0, tokens, misses) +
+                                               ", so its four tokens are read as a line segment",
+                          string(text)});
     }
   }
 
@@ -102,6 +179,11 @@ struct Audit final : linegrammar::LineObserver {
     }
   }
 };
+
+// "1 comment", "2 comments"; "1 entity", "2 entities".
+std::string Counted(long n, const char* one, const char* many = nullptr) {
+  return std::to_string(n) + " " + (n == 1 ? one : many ? many : std::string(one) + "s");
+}
 
 void PrintText(const Audit& a) {
   for (const Finding& f : a.findings)
@@ -116,9 +198,16 @@ void PrintText(const Audit& a) {
   entitykinds::ForEach(
       [&](auto k) { add(k.name, a.byKind[static_cast<std::size_t>(decltype(k)::kKind)]); });
   add("other", a.byKind[0]);
-  std::cout << "summary: " << a.lines << " lines; " << a.entities << " entities"
-            << (kinds.empty() ? "" : " (" + kinds + ")") << "; " << a.ignored << " ignored; "
-            << a.fellThrough << " fell through to a line segment; encoding "
+  const std::string asSegments =
+      a.commentsAsSegments
+          ? " (" + std::to_string(a.commentsAsSegments) + " read as a line segment)"
+          : "";
+  std::cout << "summary: " << Counted(static_cast<long>(a.lines), "line") << ": "
+            << Counted(a.comments, "comment") << asSegments << ", "
+            << Counted(a.commands, "command") << ", " << Counted(a.entityLines, "entity line")
+            << ", " << a.blank << " blank, " << a.ignored << " ignored, " << a.fellThrough
+            << " fell through to a line segment; " << Counted(a.entities, "entity", "entities")
+            << (kinds.empty() ? "" : " (" + kinds + ")") << "; encoding "
             << EncodingName(a.encoding) << "\n";
 }
 
@@ -145,6 +234,14 @@ void PrintJson(const Audit& a) {
   w.BeginObject();
   w.Key("lines");
   w.Int(static_cast<std::int64_t>(a.lines));
+  for (const auto& [key, n] : {std::pair{"comments", a.comments},
+                               {"commentsReadAsSegments", a.commentsAsSegments},
+                               {"commands", a.commands},
+                               {"entityLines", a.entityLines},
+                               {"blank", a.blank}}) {
+    w.Key(key);
+    w.Int(n);
+  }
   w.Key("entities");
   w.Int(a.entities);
   w.Key("byKind");
@@ -169,11 +266,15 @@ void PrintJson(const Audit& a) {
 
 std::string AuditHelp() {
   return "Usage: exchange audit [--json] FILE\n"
-         "Lists, with its line number, every line of FILE (- for standard input) that\n"
-         "no key takes (ignored) and every line that a key with the wrong number of\n"
-         "tokens lets fall through to a line segment, each with its reason; empty and\n"
-         "all-blank lines are not listed. Ends with a summary: lines, entities by kind,\n"
-         "ignored lines, lines fallen through, and the encoding.\n"
+         "Lists, with its line number and the reason, every line of FILE (- for\n"
+         "standard input) that no key takes (ignored), and every line that is read as\n"
+         "a line segment without being four numbers: a key with the wrong number of\n"
+         "tokens that falls through to the segment, or four tokens that are not all\n"
+         "numbers (each such token reads as 0). The lines the library writes are no\n"
+         "findings: comments (h#...), commands (header, layer, attribute and state\n"
+         "lines, and hq) and entity lines are counted in the summary, with blank lines,\n"
+         "the findings, the entities by kind and the encoding. A comment of four words\n"
+         "is also read as a line segment; the summary says how many.\n"
          "  --json   the same as one JSON object: \"findings\" (each with \"line\",\n"
          "           \"kind\", \"reason\" and \"text\") and \"summary\"\n"
          "Exit status: 0 when nothing is listed, 1 when something is (and when FILE\n"

@@ -14,7 +14,6 @@
 #include "cli/Dump.h"
 #include "cli/Json.h"
 #include "cli/Suggest.h"
-#include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -344,7 +343,7 @@ std::string FailureText(const Operation& op, const std::vector<ArgValue>& args) 
     why = MissingFileReason(file);
     if (why.empty()) why = "cannot be read or decoded";
   } else {
-    why = IsDirectory(file) ? "is a directory" : "cannot be written";
+    why = UnwritableReason(file);
   }
   return s + ": " + Quoted(file) + ": " + why;
 }

@@ -23,6 +23,10 @@ std::string MissingFileReason(const string& name) {
   return IsDirectory(name) ? "is a directory" : "no such file";
 }
 
+std::string UnwritableReason(const string& name) {
+  return IsDirectory(name) ? "is a directory" : "cannot be written";
+}
+
 namespace {
 
 void Complain(const std::string& sub, const std::string& path, const std::string& what) {

@@ -32,6 +32,10 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
 // empty when it is a file.
 std::string MissingFileReason(const string& name);
 
+// Why a file of that name could not be written: "is a directory" or "cannot be
+// written".
+std::string UnwritableReason(const string& name);
+
 // A text of the library for the terminal (UTF-8; a lone surrogate shows as U+FFFD).
 std::string TextToUtf8(const string& s);
 

@@ -107,9 +107,12 @@ bool FileBytes(const std::string& file, std::string& bytes) {
 // The exit status of a tool ended by a signal, as a shell gives it.
 constexpr int kSignalStatusBase = 128;
 
-bool WritePreview(const fs::path& p, TJGdata& g) {
-  if (WriteBytes(p, RenderSvg(g))) return true;
-  std::cerr << "exchange host: " << PathToUtf8(p) << ": cannot be written\n";
+// Writes the file, or says why it could not.
+bool WriteOrSay(const fs::path& p, const std::string& bytes) {
+  if (WriteBytes(p, bytes)) return true;
+  string name;
+  PathToText(PathToUtf8(p), name);
+  std::cerr << "exchange host: " << PathToUtf8(p) << ": " << UnwritableReason(name) << "\n";
   return false;
 }
 
@@ -164,10 +167,7 @@ int HostMain(const std::vector<std::string>& args) {
     handed = SampleBytes();
   }
   const fs::path exchangeFile = toolPath.parent_path() / "JWC_TEMP.TXT";
-  if (!WriteBytes(exchangeFile, handed)) {
-    std::cerr << "exchange host: " << PathToUtf8(exchangeFile) << ": cannot be written\n";
-    return 1;
-  }
+  if (!WriteOrSay(exchangeFile, handed)) return 1;
   string exchangeText;
   PathToText(PathToUtf8(exchangeFile), exchangeText);
   // The host's drawing as handed over; `after` will also carry out what comes back.
@@ -217,7 +217,7 @@ int HostMain(const std::vector<std::string>& args) {
   const fs::path dir =
       a.HasValue("--previews") ? PathFromUtf8(a.values.at("--previews")) : toolPath.parent_path();
   const fs::path beforeSvg = dir / "before.svg", afterSvg = dir / "after.svg";
-  if (!WritePreview(beforeSvg, before) || !WritePreview(afterSvg, after))
+  if (!WriteOrSay(beforeSvg, RenderSvg(before)) || !WriteOrSay(afterSvg, RenderSvg(after)))
     return result ? result : 1;
   std::cout << "exchange host: previews " << PathToUtf8(beforeSvg) << " and "
             << PathToUtf8(afterSvg) << "\n";

@@ -485,7 +485,9 @@ int RenderMain(const std::vector<std::string>& args) {
   f << svg;
   f.close();
   if (!f) {
-    std::cerr << "exchange render: " << out << ": cannot be written\n";
+    string name;
+    PathToText(out, name);
+    std::cerr << "exchange render: " << out << ": " << UnwritableReason(name) << "\n";
     return 1;
   }
   return 0;

@@ -80,11 +80,11 @@ string LayerNameOf(const Tokens& t) {
   return name;
 }
 
-linegrammar::LineSeen SegmentFromBytes() {
-  return {false, true, 4, {}, &linegrammar::SegmentRow(), {}};
+linegrammar::LineSeen SegmentFromBytes(std::string_view bytes) {
+  return {false, true, 4, {}, &linegrammar::SegmentRow(), {}, bytes};
 }
 
-linegrammar::LineSeen BlankLine() { return {true, false, 1, {}, nullptr, {}}; }
+linegrammar::LineSeen BlankLine() { return {true, false, 1, {}, nullptr, {}, {}}; }
 
 }  // namespace
 
@@ -131,9 +131,9 @@ bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
     std::string_view line;
     for (;;) {
       if (const std::size_t taken = quickline::Read(bytes->Ahead(), bytes->AheadIsAll(), v)) {
-        bytes->Skip(taken);
         SegmentOf(g, v[0], v[1], v[2], v[3]);
-        if (seen) seen->Seen(SegmentFromBytes());
+        if (seen) seen->Seen(SegmentFromBytes(bytes->Ahead().substr(0, taken)));
+        bytes->Skip(taken);
         continue;
       }
       if (!bytes->NextLine(line)) break;
@@ -195,7 +195,7 @@ void TJGdata::Reading::Line(TJGdata& g, std::u16string_view line, linegrammar::L
   }
   const linegrammar::Row* row = linegrammar::Match(tokens[0], tokens.n());
   if (row) Carry(*row, g, tokens);
-  if (seen) seen->Seen({false, false, tokens.n(), tokens[0], row, line});
+  if (seen) seen->Seen({false, false, tokens.n(), tokens[0], row, line, {}});
 }
 
 void TJGdata::Reading::Carry(const linegrammar::Row& row, TJGdata& g, const Tokens& t) {

@@ -79,7 +79,8 @@ bool OnlySegmentStartsWith(char c);
 
 // What the reader tells an observer about each line that it reads: the token
 // count, token 0 and the row that took it. A line read from its bytes (four
-// plain numbers, which only the segment row takes) is told without token 0.
+// ASCII tokens, which only the segment row takes, numbers or not) is told
+// without token 0 and text, with its bytes instead.
 struct LineSeen {
   bool blank = false;  // an empty or all-blank line, tried against no row
   bool fromBytes = false;
@@ -87,6 +88,7 @@ struct LineSeen {
   std::u16string_view token0;
   const Row* row = nullptr;  // null: no row took the line
   std::u16string_view text;  // the line as decoded; empty for a line read from its bytes
+  std::string_view bytes;    // a line read from its bytes: them, its line break included
 };
 
 class LineObserver {

@@ -112,53 +112,54 @@ Double FromChars(std::basic_string_view<Char> s, std::size_t first) {
   return value;
 }
 
-// The grammar is checked here, and the digits gathered on the way. A number of
-// at most 15 significant digits whose power of ten lies within 1e22 is exact in
-// both parts, so one multiplication or division by the exact power rounds it
-// to the nearest double, the very double std::from_chars gives; drawings hold
-// almost nothing else. Every other number goes to std::from_chars. A value
-// beyond the finite range reads as 0, like any other text that is no usable
-// number, so that no infinity can reach a written line. The same code reads
-// texts and the ASCII bytes of a line not yet decoded.
+// A number text as the grammar cuts it: its sign, its significant digits as a
+// whole number (at most 19 of them; further ones only counted), and the power
+// of ten the mantissa is to be taken with; both wide enough for a line of any
+// length.
+struct RealParts {
+  bool negative = false;
+  std::uint64_t mantissa = 0;
+  std::int64_t significant = 0;  // digits from the first non-zero one
+  std::int64_t scale = 0;
+  std::size_t start = 0;  // where the number begins, after the leading blanks
+};
+
+// Checks the grammar of StrToRealZ and gathers the digits on the way; false
+// for every text that is no number. The same code reads texts and the ASCII
+// bytes of a line not yet decoded.
 template <class Char>
-Double ParseReal(std::basic_string_view<Char> s) {
+bool ScanReal(std::basic_string_view<Char> s, RealParts& p) {
   const std::size_t size = s.size();
   std::size_t i = 0;
   while (i < size && s[i] == ' ') ++i;
-  if (i == size) return 0.0;
-  const std::size_t start = i;
-  bool negative = false;
+  if (i == size) return false;
+  p.start = i;
   if (s[i] == '+' || s[i] == '-') {
-    negative = s[i] == '-';
+    p.negative = s[i] == '-';
     ++i;
   }
-  std::uint64_t mantissa = 0;
-  // Digits counted from the first non-zero one, and the power of ten the
-  // mantissa is to be taken with; wide enough for a line of any length.
-  std::int64_t significant = 0;
-  std::int64_t scale = 0;
   std::size_t digits = 0;
   for (; i < size && IsDigit(s[i]); ++i, ++digits) {
-    if (significant < 19) {
-      mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
-      if (mantissa != 0) ++significant;
+    if (p.significant < 19) {
+      p.mantissa = p.mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+      if (p.mantissa != 0) ++p.significant;
     } else {
-      ++significant, ++scale;  // beyond what the fast way takes
+      ++p.significant, ++p.scale;  // beyond what the fast way takes
     }
   }
   if (i < size && s[i] == '.') {
     ++i;
     for (; i < size && IsDigit(s[i]); ++i, ++digits) {
-      if (significant < 19) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
-        if (mantissa != 0) ++significant;
-        --scale;
+      if (p.significant < 19) {
+        p.mantissa = p.mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+        if (p.mantissa != 0) ++p.significant;
+        --p.scale;
       } else {
-        ++significant;
+        ++p.significant;
       }
     }
   }
-  if (digits == 0) return 0.0;
+  if (digits == 0) return false;
   if (i < size && (s[i] == 'E' || s[i] == 'e')) {
     ++i;
     bool expNegative = false;
@@ -171,18 +172,29 @@ Double ParseReal(std::basic_string_view<Char> s) {
     for (; i < size && IsDigit(s[i]); ++i, ++expDigits) {
       if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
     }
-    if (expDigits == 0) return 0.0;
-    scale += expNegative ? -exponent : exponent;
+    if (expDigits == 0) return false;
+    p.scale += expNegative ? -exponent : exponent;
   }
-  if (i != size) return 0.0;
+  return i == size;
+}
 
-  if (mantissa == 0 && significant == 0) return negative ? -0.0 : 0.0;
-  if (significant <= 15 && scale >= -22 && scale <= 22) {
-    const double m = static_cast<double>(mantissa);  // below 1e15: exact
-    const double v = scale < 0 ? m / kExactPowers[-scale] : m * kExactPowers[scale];
-    return negative ? -v : v;
+// A number of at most 15 significant digits whose power of ten lies within
+// 1e22 is exact in both parts, so one multiplication or division by the exact
+// power rounds it to the nearest double, the very double std::from_chars gives;
+// drawings hold almost nothing else. Every other number goes to
+// std::from_chars. A value beyond the finite range reads as 0, like any other
+// text that is no usable number, so that no infinity can reach a written line.
+template <class Char>
+Double ParseReal(std::basic_string_view<Char> s) {
+  RealParts p;
+  if (!ScanReal(s, p)) return 0.0;
+  if (p.mantissa == 0 && p.significant == 0) return p.negative ? -0.0 : 0.0;
+  if (p.significant <= 15 && p.scale >= -22 && p.scale <= 22) {
+    const double m = static_cast<double>(p.mantissa);  // below 1e15: exact
+    const double v = p.scale < 0 ? m / kExactPowers[-p.scale] : m * kExactPowers[p.scale];
+    return p.negative ? -v : v;
   }
-  return FromChars(s, start);
+  return FromChars(s, p.start);
 }
 
 }  // namespace
@@ -191,6 +203,11 @@ Double StrToRealZ(std::u16string_view s) { return ParseReal(s); }
 
 namespace myfunc_internal {
 Double StrToRealZBytes(std::string_view s) { return ParseReal(s); }
+
+bool IsRealText(std::u16string_view s) {
+  RealParts p;
+  return ScanReal(s, p);
+}
 }  // namespace myfunc_internal
 
 namespace {

@@ -27,6 +27,11 @@ inline constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 // reader takes numbers straight from a line it has not decoded.
 Double StrToRealZBytes(std::string_view s);
 
+// Whether s has the form StrToRealZ reads as a number, rather than being a text
+// that it reads as 0 for want of one. A number beyond the range of a double has
+// the form (and reads as 0).
+bool IsRealText(std::u16string_view s);
+
 // The plain-number reader's pieces; inline, as the reader's quick way calls
 // it for every number of a line.
 namespace plain_real {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "support/MyFuncInternal.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -140,48 +141,51 @@ TEST(StrToRealZ, Grammar) {
   struct Case {
     const char16_t* text;
     double value;
+    bool number;  // has the grammar's form, whatever value it reads as
   };
   const Case cases[] = {
-      {u"0", 0.0},
-      {u"12.5", 12.5},
-      {u"  12.5", 12.5},
-      {u"+2", 2.0},
-      {u"-0.25", -0.25},
-      {u"5.", 5.0},
-      {u".5", 0.5},
-      {u"-.5", -0.5},
-      {u"1E3", 1000.0},
-      {u"1e-3", 0.001},
-      {u"1.5E+2", 150.0},
-      {u"0.1", 0.1},
-      {u"1.7976931348623157e308", DBL_MAX},
-      {u"4.9406564584124654e-324", 4.9406564584124654e-324},
-      // Beyond the finite range: no usable number. Below it: the nearest double, zero.
-      {u"1e400", 0.0},
-      {u"-1e400", 0.0},
-      {u"1e-400", 0.0},
+      {u"0", 0.0, true},
+      {u"12.5", 12.5, true},
+      {u"  12.5", 12.5, true},
+      {u"+2", 2.0, true},
+      {u"-0.25", -0.25, true},
+      {u"5.", 5.0, true},
+      {u".5", 0.5, true},
+      {u"-.5", -0.5, true},
+      {u"1E3", 1000.0, true},
+      {u"1e-3", 0.001, true},
+      {u"1.5E+2", 150.0, true},
+      {u"0.1", 0.1, true},
+      {u"1.7976931348623157e308", DBL_MAX, true},
+      {u"4.9406564584124654e-324", 4.9406564584124654e-324, true},
+      // Beyond the finite range: no usable number, though of a number's form.
+      // Below it: the nearest double, zero.
+      {u"1e400", 0.0, true},
+      {u"-1e400", 0.0, true},
+      {u"1e-400", 0.0, true},
       // Not numbers.
-      {u"", 0.0},
-      {u" ", 0.0},
-      {u".", 0.0},
-      {u"-.", 0.0},
-      {u"+", 0.0},
-      {u"e5", 0.0},
-      {u".e5", 0.0},
-      {u"1e", 0.0},
-      {u"1e+", 0.0},
-      {u"1.5 ", 0.0},
-      {u"1,5", 0.0},
-      {u"1.2.3", 0.0},
-      {u"$10", 0.0},
-      {u"0x10", 0.0},
-      {u"inf", 0.0},
-      {u"nan", 0.0},
-      {u"\t1", 0.0},
-      {u"\uFF11", 0.0},
+      {u"", 0.0, false},
+      {u" ", 0.0, false},
+      {u".", 0.0, false},
+      {u"-.", 0.0, false},
+      {u"+", 0.0, false},
+      {u"e5", 0.0, false},
+      {u".e5", 0.0, false},
+      {u"1e", 0.0, false},
+      {u"1e+", 0.0, false},
+      {u"1.5 ", 0.0, false},
+      {u"1,5", 0.0, false},
+      {u"1.2.3", 0.0, false},
+      {u"$10", 0.0, false},
+      {u"0x10", 0.0, false},
+      {u"inf", 0.0, false},
+      {u"nan", 0.0, false},
+      {u"\t1", 0.0, false},
+      {u"\uFF11", 0.0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StrToRealZ(c.text), c.value) << U8(c.text);
+    EXPECT_EQ(myfunc_internal::IsRealText(c.text), c.number) << U8(c.text);
   }
 }
 

@@ -100,6 +100,8 @@ class RenderText(TempDirCase):
                            (("render", data("two_lines.txt"), "-o", self.dir), 1)]:
             with self.subTest(args=args):
                 self.assertEqual(run(*args)[0], want)
+        self.assertIn(self.dir + ": is a directory",
+                      run("render", data("two_lines.txt"), "-o", self.dir)[2])
 
 
 if __name__ == "__main__":
