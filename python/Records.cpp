@@ -299,7 +299,7 @@ PyObject* GetField(PyObject* self, void* closure) {
   return nullptr;
 }
 
-int SetField(PyObject* self, PyObject* value, void* closure) {
+int SetFieldValue(PyObject* self, PyObject* value, void* closure) {
   const auto& f = *static_cast<const FieldSpec*>(closure);
   if (!value) {
     PyErr_Format(PyExc_TypeError, "%s cannot be deleted", f.qualified.c_str());
@@ -331,6 +331,11 @@ int SetField(PyObject* self, PyObject* value, void* closure) {
     }
   }
   return -1;
+}
+
+// Memory running out while a text is copied becomes MemoryError.
+int SetField(PyObject* self, PyObject* value, void* closure) {
+  return Contained([&] { return SetFieldValue(self, value, closure); }, -1);
 }
 
 bool FieldsEqual(const RecordSpec& s, void* a, void* b) {
@@ -441,7 +446,9 @@ PyObject* Compare(PyObject* a, PyObject* b, int op) {
 
 PyObject* CopyMethod(PyObject* self, PyObject*) {
   void* r = RecordPtr(self);
-  return r ? NewRecordCopy(*reinterpret_cast<RecordObject*>(self)->spec, r) : nullptr;
+  if (!r) return nullptr;
+  const RecordSpec& spec = *reinterpret_cast<RecordObject*>(self)->spec;
+  return Contained([&] { return NewRecordCopy(spec, r); }, static_cast<PyObject*>(nullptr));
 }
 
 PyObject* DeepCopyMethod(PyObject* self, PyObject*) { return CopyMethod(self, nullptr); }

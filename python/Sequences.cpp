@@ -218,7 +218,7 @@ int ArrayAssign(PyObject* self, PyObject* key, PyObject* value) {
   Py_ssize_t i = PyNumber_AsSsize_t(key, PyExc_IndexError);
   if (i == -1 && PyErr_Occurred()) return -1;
   if (!CheckIndex(self, i)) return -1;
-  return a->spec->set(*a->g, i, value);
+  return Contained([&] { return a->spec->set(*a->g, i, value); }, -1);
 }
 
 // The records in use lie one after another from the array's first slot.
@@ -238,14 +238,16 @@ PyObject* ArrayColumn(PyObject* self, PyObject* path) {
   const void* first;
   Py_ssize_t n;
   if (!RecordsInUse(self, first, n)) return nullptr;
-  return Column(*AsArray(self)->spec->record, path, first, n);
+  return Contained([&] { return Column(*AsArray(self)->spec->record, path, first, n); },
+                   static_cast<PyObject*>(nullptr));
 }
 
 PyObject* ArrayColumns(PyObject* self, PyObject*) {
   const void* first;
   Py_ssize_t n;
   if (!RecordsInUse(self, first, n)) return nullptr;
-  return Columns(*AsArray(self)->spec->record, first, n);
+  return Contained([&] { return Columns(*AsArray(self)->spec->record, first, n); },
+                   static_cast<PyObject*>(nullptr));
 }
 
 PyMethodDef kArrayMethods[] = {

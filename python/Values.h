@@ -6,6 +6,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <exception>
+#include <new>
+
 #include "support/MyFunc.h"
 
 namespace pyjww {
@@ -22,5 +25,21 @@ bool FromPython(PyObject* o, Integer& v, const char* what);
 bool FromPython(PyObject* o, Double& v, const char* what);
 bool FromPython(PyObject* o, Boolean& v, const char* what);
 bool FromPython(PyObject* o, string& v, const char* what);
+
+// Runs f at an entry point from the interpreter: a C++ exception (memory
+// running out while a text or a column is made) becomes the Python error it
+// stands for instead of crossing into the interpreter. Gives f's result, or
+// failed with the error set.
+template <class F, class R>
+R Contained(F&& f, R failed) noexcept {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+  } catch (const std::exception& e) {
+    PyErr_SetString(PyExc_RuntimeError, e.what());
+  }
+  return failed;
+}
 
 }  // namespace pyjww

@@ -131,13 +131,15 @@ class DumpForms(unittest.TestCase):
         self.assertEqual(r.stdout.decode("utf-8"), run("dump", data("every_kind.txt"))[1])
 
     def test_every_fixture_gives_json(self):
+        root = os.path.join(DATA, "..", "..", "..")
         fixtures = []
-        for folder in [DATA, os.path.join(DATA, "..", "..", "data"),
-                       os.path.join(DATA, "..", "..", "tool", "data")]:
+        for folder in ["tests/cli/data", "tests/data", "tests/tool/data", "tests/win/data",
+                       "fuzz/corpus/fuzz_open_temp_file"]:
+            folder = os.path.join(root, folder)
             fixtures += [os.path.join(folder, n) for n in sorted(os.listdir(folder))]
-        self.assertGreater(len(fixtures), 10)
+        self.assertGreater(len(fixtures), 20)
         for path in fixtures:
-            with self.subTest(fixture=os.path.basename(path)):
+            with self.subTest(fixture=os.path.relpath(path, root)):
                 code, out, err = run("dump", path)
                 self.assertEqual(code, 0, err)
                 json.loads(out)
