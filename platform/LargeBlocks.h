@@ -17,8 +17,10 @@ namespace platform {
 // Blocks of at least this many bytes are large blocks.
 inline constexpr std::size_t kLargeBlockFrom = std::size_t{2} << 20;
 
-// A zeroed block of `bytes` (at least kLargeBlockFrom), or null when the system
-// has no memory for it. It is given back with FreeLargeBlock and the same size.
+// A zeroed block of its own of `bytes` (meant for blocks of at least
+// kLargeBlockFrom, or a buffer that may grow to such a size), or null when the
+// system has no memory for it. It is given back with FreeLargeBlock and the
+// same size.
 JWW_API void* AllocateLargeBlock(std::size_t bytes) noexcept;
 JWW_API void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 

@@ -111,6 +111,10 @@ std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path);
 // The same, but where the system can, a large file is read in parts as the
 // reader goes (More), through one buffer: the first part is read here.
 std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path);
+// The size of those parts, the buffer's size until a line longer than it comes:
+// small enough to stay in the processor's cache between being read and being
+// cut into lines, and little memory beside a drawing's records.
+inline constexpr std::size_t kReadPart = std::size_t{256} << 10;
 
 // A file being written, by each system's file layer: the bytes go into a new
 // file beside the old one, which Commit puts in its place once every byte is

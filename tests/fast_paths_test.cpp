@@ -307,12 +307,12 @@ TEST(TextFileReader, LargeFileFromDiskGivesEveryLine) {
   EXPECT_TRUE(ReadAll(reader) == Split(platform::AnsiDecode(bytes)));
 }
 
-// A large file without a mark is read in parts of 2 MiB through one buffer.
+// A large file without a mark is read in parts through one buffer.
 // Whatever falls on the first part's end (a CR LF pair cut in two, a lone CR as
 // its last byte, a code-page pair cut in two, a line longer than a part, a run
 // of lone CRs), the lines are those of the whole file decoded at once.
 TEST(TextFileReader, FileReadInPartsGivesTheLinesOfTheWholeFile) {
-  constexpr std::size_t kPart = std::size_t{2} << 20;
+  constexpr std::size_t kPart = platform::internal::kReadPart;
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string longLine(kPart * 5 / 2, 'x');
@@ -329,6 +329,8 @@ TEST(TextFileReader, FileReadInPartsGivesTheLinesOfTheWholeFile) {
       bytes += ' ';
       bytes += piece;
       bytes += RandomCp932(r, 300000);
+      // Large enough to be read in parts at all.
+      while (bytes.size() < (std::size_t{2} << 20)) bytes += "\r\n5 6 7 8";
       ASSERT_TRUE(WriteBytes(dir.File("parts.txt"), bytes));
       platform::TextFileReader reader;
       ASSERT_TRUE(reader.Open(dir.U16File("parts.txt")));

@@ -14,6 +14,7 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 #include "platform/LargeBlocks.h"
+#include "platform/PlatformInternal.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -164,20 +165,22 @@ TEST(QuickLines, RandomLinesReadAsThePlainWayReadsThem) {
   EXPECT_EQ(Differences(Joined(lines)), "");
 }
 
-// A large file without a mark is read in parts of 2 MiB: wherever the end of the
+// A large file without a mark is read in parts: wherever the end of the
 // first part falls in a line of numbers (in a number, between tokens, between
 // the CR and the LF), the line is read as a whole.
 TEST(QuickLines, LinesOnTheEdgeOfAPartReadAsThePlainWayReadsThem) {
-  constexpr std::size_t kPart = std::size_t{2} << 20;
+  constexpr std::size_t kPart = platform::internal::kReadPart;
   const std::string edge = "1234.5 -0.25\t7 88888888.5";
   for (const std::string brk : {"\r\n", "\r", "\n"}) {
     for (std::size_t at = 0; at <= edge.size() + 2; ++at) {
       std::string bytes;
-      while (bytes.size() + 40 < kPart) bytes += "12.5 3.25 -4 5.125\r\n";
+      while (bytes.size() + 60 < kPart) bytes += "12.5 3.25 -4 5.125\r\n";
       // A line of blanks as padding, so that the edge line starts `at` bytes
       // before the end of the part.
       bytes.append(kPart - at - bytes.size() - brk.size(), ' ');
       bytes += brk + edge + brk + "1 2 3 4" + brk + "5 6 7 8";
+      // Large enough to be read in parts at all.
+      while (bytes.size() < (std::size_t{2} << 20)) bytes += brk + "9 10 11 12";
       EXPECT_EQ(Differences(bytes), "") << "break of " << brk.size() << " at " << at;
     }
   }

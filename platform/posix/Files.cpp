@@ -178,8 +178,7 @@ namespace {
 
 // A large file's bytes in memory of their own (anonymous pages, not a mapping
 // of the file), so that the part a reader has passed can be given back page by
-// page. Large pages are asked for: they make reading the bytes in far cheaper
-// than one fault per 4 KiB.
+// page. They stay in small pages, as the large blocks do (LargeBlocks.cpp).
 class PagedBytes final : public internal::FileBytes {
  public:
   PagedBytes(char* base, std::size_t length) : base_(base), length_(length) { data_ = base; }
@@ -229,9 +228,6 @@ std::unique_ptr<internal::FileBytes> ReadPaged(const std::string& path) {
     ::close(fd);
     return ReadPlain(path);
   }
-#ifdef MADV_HUGEPAGE
-  ::madvise(mem, length, MADV_HUGEPAGE);  // a hint; without it the pages stay small
-#endif
   auto bytes = std::make_unique<PagedBytes>(static_cast<char*>(mem), length);
   bool failed = false;
   const std::size_t got = ReadUpTo(fd, static_cast<char*>(mem), length, failed);
@@ -261,9 +257,9 @@ class StreamedBytes final : public internal::FileBytes {
 
   // False when the first part cannot be read.
   bool Start() {
-    buf_ = static_cast<char*>(AllocateLargeBlock(kPart));
+    buf_ = static_cast<char*>(AllocateLargeBlock(internal::kReadPart));
     if (!buf_) return false;
-    cap_ = kPart;
+    cap_ = internal::kReadPart;
     data_ = buf_;
     return Fill();
   }
@@ -291,10 +287,6 @@ class StreamedBytes final : public internal::FileBytes {
   std::size_t Unread() const override { return unread_; }
 
  private:
-  // One large page: small enough to stay in the processor's cache between
-  // being read and being cut into lines.
-  static constexpr std::size_t kPart = kLargeBlockFrom;
-
   // Tops the buffer up behind size_; More stays true until the end is read.
   bool Fill() {
     bool failed = false;
