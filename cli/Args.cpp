@@ -26,14 +26,14 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
       parsed.files.push_back(a);
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     for (const OptionSpec& s : specs)
-      if (s.name == a) spec = &s;
-    if (!spec) return refuse("unknown option " + a);
-    if (spec->value.empty()) {
+      if (s.name == a) option = &s;
+    if (!option) return refuse("unknown option " + a);
+    if (option->value.empty()) {
       parsed.flags.insert(a);
     } else {
-      if (k + 1 >= args.size()) return refuse(a + " needs " + std::string(spec->value));
+      if (k + 1 >= args.size()) return refuse(a + " needs " + std::string(option->value));
       parsed.values[a] = args[++k];
     }
   }

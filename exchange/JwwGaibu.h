@@ -39,7 +39,7 @@ inline void GrowForCount(std::vector<T, Alloc>& a, jww::Integer count) {
     a.resize((static_cast<std::size_t>(count) + 999) / 1000 * 1000);
 }
 
-struct TJGdataProbe;
+struct TJGdataProbe;  // the private state's reader for our own inspection and tests
 
 class JWW_API TJGdata {
  public:

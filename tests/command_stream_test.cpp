@@ -271,7 +271,8 @@ TEST(CommandStream, LinesBeyondTheRoomOrBeyondAsciiAreStoredWhole) {
   string expected = u"k ";
   for (int i = 0; i < 40; ++i) {
     longLine.Real(-1234567.125 - i);
-    expected += (i > 0 ? u" " : u"") + RealToText(-1234567.125 - i);
+    if (i > 0) expected += u' ';
+    expected += RealToText(-1234567.125 - i);
   }
   longLine.Int(-7).HeadEnd();
   expected += u" -7 \"";

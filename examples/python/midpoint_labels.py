@@ -21,4 +21,5 @@ with jwwgaibu.exchange() as jg:  # JWC_TEMP.TXT beside this program; written bac
         mx, my = (line.x1 + line.x2) / 2, (line.y1 + line.y2) / 2
         length = jwwgaibu.PointDistance(line.x1, line.y1, line.x2, line.y2)
         jg.S_Circle(mx, my, 2)
-        jg.S_Text(0, mx + 3, my + 3, 1, 0, jwwgaibu.RealToText(round_half_away(length * 100) / 100))
+        label = jwwgaibu.RealToText(round_half_away(length * 100) / 100)  # 2 decimals at most
+        jg.S_Text(0, mx + 3, my + 3, 1, 0, label)

@@ -98,3 +98,24 @@ def test_counts_beyond_the_arrays_show_only_what_is_there():
     assert len(jg.EntLine) == 1000        # the slots the growth rule made
     jg.EntN = -3
     assert list(jg.entities()) == [] and len(jg.EntNo) == 0
+
+
+@pytest.mark.parametrize("value,accepted", [
+    (2 ** 31 - 1, True), (-2 ** 31, True), (2 ** 31, False), (-2 ** 31 - 1, False),
+    (True, True), (1.0, False)])
+def test_integer_fields_take_32_bits(value, accepted):
+    jg = jwwgaibu.TJGdata()
+    if accepted:
+        jg.CurCol = value
+        assert jg.CurCol == value
+    else:
+        with pytest.raises(TypeError, match="TJGdata.CurCol"):
+            jg.CurCol = value
+
+
+def test_real_fields_take_ints_that_a_float_holds():
+    line = jwwgaibu.TJwwEntLine()
+    line.x1 = 2 ** 53 + 1                 # rounds as float() does
+    assert line.x1 == float(2 ** 53 + 1)
+    with pytest.raises(TypeError, match="too large"):
+        line.x1 = 10 ** 400

@@ -194,3 +194,18 @@ def test_a_column_of_a_large_drawing(tmp):
     assert columns["x2"][-1] == 300000.0 and sum(columns["y2"]) == 300000
     del jg
     assert columns["x1"][299999] == 299999.0          # a copy: it outlives the drawing
+
+
+@pytest.mark.parametrize("text,back", [
+    ("\ud7ff\ue000\uffff", "\ud7ff\ue000\uffff"),          # just outside the surrogates
+    ("\U00010000\U0010ffff", "\U00010000\U0010ffff"),      # the first and last pair
+    ("\udbff\udfff", "\U0010ffff"),                        # two surrogates are one pair
+    ("\udfff\udbff", "\udfff\udbff"),                      # a low before a high: both lone
+    ("a\ud800", "a\ud800"),                                # a high at the end: lone
+])
+def test_texts_pass_as_code_units(text, back):
+    jg = jwwgaibu.TJGdata()
+    jg.SendMem(text)
+    assert jg.t_Mem[0] == back
+    units = text.encode("utf-16-le", "surrogatepass")
+    assert jg.t_Mem[0].encode("utf-16-le", "surrogatepass") == units

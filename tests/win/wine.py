@@ -91,10 +91,12 @@ class Desktop:
         program; the services it starts with the first program (run here, with
         `exe --help`) kept away from the pipes of the runs checked, which they
         would hold open."""
-        for cmd in (["wineserver", "-p"], ["wine", str(exe), "--help"]):
-            subprocess.run(cmd, env=self.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=120, check=True)
+        subprocess.run(["wineserver", "-p"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60, check=True)
         self.kept = True
+        # Only the services matter here; the cases report on the program itself.
+        subprocess.run(["wine", str(exe), "--help"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120)
 
     def stop(self):
         if self.xvfb is None:
@@ -177,7 +179,7 @@ def on_desktop(work, body):
     try:
         desktop.start()
         return body(desktop)
-    except (Failure, subprocess.TimeoutExpired) as e:
+    except (Failure, subprocess.TimeoutExpired, subprocess.CalledProcessError) as e:
         print(f"FAIL setting up Wine: {e}")
         return 1
     finally:
