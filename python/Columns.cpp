@@ -70,9 +70,9 @@ bool MakeNumbersType() {
       {Py_tp_doc, const_cast<char*>("The numbers of a column, shown by a memoryview.")},
       {0, nullptr},
   };
-  PyType_Spec spec{"jwwgaibu.ColumnNumbers", static_cast<int>(sizeof(NumbersObject)), 0,
+  PyType_Spec desc{"jwwgaibu.ColumnNumbers", static_cast<int>(sizeof(NumbersObject)), 0,
                    Py_TPFLAGS_DEFAULT, slots};
-  gNumbersType = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&spec));
+  gNumbersType = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&desc));
   return gNumbersType != nullptr;
 }
 
@@ -108,17 +108,17 @@ struct Leaf {
 // once on a default record.
 class Layout {
  public:
-  explicit Layout(const RecordSpec& spec)
-      : spec_(spec), scratch_(new std::max_align_t[spec.size / sizeof(std::max_align_t) + 1]) {
-    spec.construct(scratch_.get());
+  explicit Layout(const RecordSpec& desc)
+      : desc_(desc), scratch_(new std::max_align_t[desc.size / sizeof(std::max_align_t) + 1]) {
+    desc.construct(scratch_.get());
   }
-  ~Layout() { spec_.destroy(scratch_.get()); }
+  ~Layout() { desc_.destroy(scratch_.get()); }
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
 
   // The leaf the path names; false with ValueError set when there is none.
   bool Find(const std::string& path, Leaf& leaf) const {
-    const RecordSpec* within = &spec_;
+    const RecordSpec* within = &desc_;
     void* at = scratch_.get();
     for (std::size_t start = 0; within;) {
       const std::size_t dot = path.find('.', start);
@@ -136,7 +136,7 @@ class Layout {
       }
       start = dot + 1;
     }
-    PyErr_Format(PyExc_ValueError, "%s has no field %s that holds a value", spec_.name,
+    PyErr_Format(PyExc_ValueError, "%s has no field %s that holds a value", desc_.name,
                  path.c_str());
     return false;
   }
@@ -144,7 +144,7 @@ class Layout {
   // Every leaf, in declared order, nested records' fields in their place.
   std::vector<Leaf> All() const {
     std::vector<Leaf> leaves;
-    AddLeaves(spec_, scratch_.get(), "", leaves);
+    AddLeaves(desc_, scratch_.get(), "", leaves);
     return leaves;
   }
 
@@ -164,7 +164,7 @@ class Layout {
     }
   }
 
-  const RecordSpec& spec_;
+  const RecordSpec& desc_;
   std::unique_ptr<std::max_align_t[]> scratch_;
 };
 
@@ -260,25 +260,25 @@ bool Fill(const std::vector<Leaf>& leaves, std::size_t size, const void* first, 
 
 }  // namespace
 
-PyObject* Column(const RecordSpec& spec, PyObject* path, const void* first, Py_ssize_t n) {
+PyObject* Column(const RecordSpec& desc, PyObject* path, const void* first, Py_ssize_t n) {
   const char* text = PyUnicode_Check(path) ? PyUnicode_AsUTF8(path) : nullptr;
   if (!text) {
     if (!PyErr_Occurred()) PyErr_SetString(PyExc_TypeError, "column() takes a field path, a str");
     return nullptr;
   }
-  const Layout layout(spec);
+  const Layout layout(desc);
   std::vector<Leaf> leaves(1);
   if (!layout.Find(text, leaves[0])) return nullptr;
   std::vector<ColumnBuilder> columns;
   columns.reserve(1);
-  return Fill(leaves, spec.size, first, n, columns) ? columns[0].Finish() : nullptr;
+  return Fill(leaves, desc.size, first, n, columns) ? columns[0].Finish() : nullptr;
 }
 
-PyObject* Columns(const RecordSpec& spec, const void* first, Py_ssize_t n) {
-  const std::vector<Leaf> leaves = Layout(spec).All();
+PyObject* Columns(const RecordSpec& desc, const void* first, Py_ssize_t n) {
+  const std::vector<Leaf> leaves = Layout(desc).All();
   std::vector<ColumnBuilder> columns;
   columns.reserve(leaves.size());
-  if (!Fill(leaves, spec.size, first, n, columns)) return nullptr;
+  if (!Fill(leaves, desc.size, first, n, columns)) return nullptr;
   PyObject* dict = PyDict_New();
   for (std::size_t k = 0; dict && k < leaves.size(); ++k) {
     PyObject* column = columns[k].Finish();

@@ -153,11 +153,11 @@ void AddFields(Class& c) {
       },
       "The dimension line being read (one TJwwEntLine).");
   for (const ArraySpec* const* a = kArrays; *a; ++a) {
-    const ArraySpec& spec = **a;
-    auto view = [&spec](PyJGdata& g) { return Steal(NewArrayView(spec, Owner(g).ptr(), g)); };
-    c.def_property_readonly(ArrayName(spec), view, ArrayDoc(spec));
-    if (const char* span = ArraySpanName(spec))
-      c.def(span, view, ArrayDoc(spec));
+    const ArraySpec& desc = **a;
+    auto view = [&desc](PyJGdata& g) { return Steal(NewArrayView(desc, Owner(g).ptr(), g)); };
+    c.def_property_readonly(ArrayName(desc), view, ArrayDoc(desc));
+    if (const char* span = ArraySpanName(desc))
+      c.def(span, view, ArrayDoc(desc));
   }
 }
 

@@ -263,14 +263,14 @@ const RecordSpec* SpecOfType(PyTypeObject* t) {
   return nullptr;
 }
 
-// A new object of spec's type; with own, it holds a default record of its own.
-RecordObject* Allocate(const RecordSpec& spec, bool own) {
+// A new object of desc's type; with own, it holds a default record of its own.
+RecordObject* Allocate(const RecordSpec& desc, bool own) {
   const Py_ssize_t items =
-      own ? static_cast<Py_ssize_t>(kValueOffset - sizeof(RecordObject) + spec.size) : 0;
-  auto* r = reinterpret_cast<RecordObject*>(spec.type->tp_alloc(spec.type, items));
+      own ? static_cast<Py_ssize_t>(kValueOffset - sizeof(RecordObject) + desc.size) : 0;
+  auto* r = reinterpret_cast<RecordObject*>(desc.type->tp_alloc(desc.type, items));
   if (!r) return nullptr;
-  r->spec = &spec;
-  if (own) spec.construct(OwnValue(r));
+  r->desc = &desc;
+  if (own) desc.construct(OwnValue(r));
   return r;
 }
 
@@ -414,7 +414,7 @@ void Dealloc(PyObject* self) {
   if (r->keep)
     Py_DECREF(r->keep);
   else
-    r->spec->destroy(OwnValue(r));
+    r->desc->destroy(OwnValue(r));
   PyTypeObject* type = Py_TYPE(self);
   type->tp_free(self);
   Py_DECREF(type);
@@ -422,9 +422,9 @@ void Dealloc(PyObject* self) {
 
 PyObject* Repr(PyObject* self) {
   auto* r = reinterpret_cast<RecordObject*>(self);
-  PyObject* text = PyUnicode_FromFormat("%s(", r->spec->name);
-  for (std::size_t k = 0; text && k < r->spec->fields.size(); ++k) {
-    const FieldSpec& f = r->spec->fields[k];
+  PyObject* text = PyUnicode_FromFormat("%s(", r->desc->name);
+  for (std::size_t k = 0; text && k < r->desc->fields.size(); ++k) {
+    const FieldSpec& f = r->desc->fields[k];
     PyObject* value = GetField(self, const_cast<FieldSpec*>(&f));
     PyObject* part =
         value ? PyUnicode_FromFormat("%s%s=%R", k ? ", " : "", f.name, value) : nullptr;
@@ -440,15 +440,15 @@ PyObject* Compare(PyObject* a, PyObject* b, int op) {
   void* x = RecordPtr(a);
   void* y = x ? RecordPtr(b) : nullptr;
   if (!y) return nullptr;
-  const bool equal = FieldsEqual(*reinterpret_cast<RecordObject*>(a)->spec, x, y);
+  const bool equal = FieldsEqual(*reinterpret_cast<RecordObject*>(a)->desc, x, y);
   return PyBool_FromLong(equal == (op == Py_EQ));
 }
 
 PyObject* CopyMethod(PyObject* self, PyObject*) {
   void* r = RecordPtr(self);
   if (!r) return nullptr;
-  const RecordSpec& spec = *reinterpret_cast<RecordObject*>(self)->spec;
-  return Contained([&] { return NewRecordCopy(spec, r); }, static_cast<PyObject*>(nullptr));
+  const RecordSpec& desc = *reinterpret_cast<RecordObject*>(self)->desc;
+  return Contained([&] { return NewRecordCopy(desc, r); }, static_cast<PyObject*>(nullptr));
 }
 
 PyObject* DeepCopyMethod(PyObject* self, PyObject*) { return CopyMethod(self, nullptr); }
@@ -475,9 +475,9 @@ bool MakeType(RecordSpec& s, PyObject* module) {
       {Py_tp_doc, const_cast<char*>(s.doc)},
       {0, nullptr},
   };
-  PyType_Spec spec{s.type_name.c_str(), static_cast<int>(sizeof(RecordObject)), 1,
+  PyType_Spec desc{s.type_name.c_str(), static_cast<int>(sizeof(RecordObject)), 1,
                    Py_TPFLAGS_DEFAULT, slots};
-  PyObject* type = PyType_FromSpec(&spec);
+  PyObject* type = PyType_FromSpec(&desc);
   if (!type) return false;
   s.type = reinterpret_cast<PyTypeObject*>(type);
   // Positional patterns in `match` take the fields in declared order.
@@ -498,9 +498,9 @@ bool AddRecordTypes(PyObject* module) {
   return true;
 }
 
-PyObject* NewRecordView(const RecordSpec& spec, PyObject* keep, Locator locate, void* where,
+PyObject* NewRecordView(const RecordSpec& desc, PyObject* keep, Locator locate, void* where,
                         Py_ssize_t index) {
-  RecordObject* r = Allocate(spec, false);
+  RecordObject* r = Allocate(desc, false);
   if (!r) return nullptr;
   Py_INCREF(keep);
   r->keep = keep;
@@ -510,13 +510,13 @@ PyObject* NewRecordView(const RecordSpec& spec, PyObject* keep, Locator locate, 
   return reinterpret_cast<PyObject*>(r);
 }
 
-PyObject* NewRecordCopy(const RecordSpec& spec, const void* from) {
-  RecordObject* r = Allocate(spec, true);
-  if (r) spec.copy(OwnValue(r), from);
+PyObject* NewRecordCopy(const RecordSpec& desc, const void* from) {
+  RecordObject* r = Allocate(desc, true);
+  if (r) desc.copy(OwnValue(r), from);
   return reinterpret_cast<PyObject*>(r);
 }
 
-bool IsRecord(PyObject* o, const RecordSpec& spec) { return Py_TYPE(o) == spec.type; }
+bool IsRecord(PyObject* o, const RecordSpec& desc) { return Py_TYPE(o) == desc.type; }
 
 void* RecordPtr(PyObject* o) {
   auto* r = reinterpret_cast<RecordObject*>(o);

@@ -46,14 +46,14 @@ using Locator = void* (*)(RecordObject* view);
 
 struct RecordObject {
   PyObject_VAR_HEAD
-  const RecordSpec* spec;
+  const RecordSpec* desc;
   PyObject* keep;  // the object whose memory holds the record; null when it is our own
   Locator locate;
   void* where;     // the locator's context: a TJGdata, or the field of the record in keep
   Py_ssize_t index;
 };
 
-// The spec of each record type of the library.
+// The desc of each record type of the library.
 template <class T>
 const RecordSpec& SpecOf();
 
@@ -61,14 +61,14 @@ const RecordSpec& SpecOf();
 bool AddRecordTypes(PyObject* module);
 
 // A view of a record found by locate(where, index); keep stays alive with it.
-PyObject* NewRecordView(const RecordSpec& spec, PyObject* keep, Locator locate, void* where,
+PyObject* NewRecordView(const RecordSpec& desc, PyObject* keep, Locator locate, void* where,
                         Py_ssize_t index);
 
 // A record of its own holding a copy of the record at from.
-PyObject* NewRecordCopy(const RecordSpec& spec, const void* from);
+PyObject* NewRecordCopy(const RecordSpec& desc, const void* from);
 
-// Whether o is a record object of spec's type.
-bool IsRecord(PyObject* o, const RecordSpec& spec);
+// Whether o is a record object of desc's type.
+bool IsRecord(PyObject* o, const RecordSpec& desc);
 
 // The record o shows, or null with IndexError set when it is gone.
 void* RecordPtr(PyObject* o);

@@ -160,7 +160,7 @@ struct ArrayObject {
   PyObject_HEAD
   PyObject* owner;
   TJGdata* g;
-  const ArraySpec* spec;
+  const ArraySpec* desc;
 };
 
 PyTypeObject* gArrayType = nullptr;
@@ -168,13 +168,13 @@ PyTypeObject* gEntityIteratorType = nullptr;
 
 ArrayObject* AsArray(PyObject* o) { return reinterpret_cast<ArrayObject*>(o); }
 
-Py_ssize_t ArrayLength(PyObject* self) { return AsArray(self)->spec->length(*AsArray(self)->g); }
+Py_ssize_t ArrayLength(PyObject* self) { return AsArray(self)->desc->length(*AsArray(self)->g); }
 
 bool CheckIndex(PyObject* self, Py_ssize_t& i) {
   const Py_ssize_t n = ArrayLength(self);
   if (i < 0) i += n;
   if (i >= 0 && i < n) return true;
-  PyErr_Format(PyExc_IndexError, "%s index out of range", AsArray(self)->spec->name);
+  PyErr_Format(PyExc_IndexError, "%s index out of range", AsArray(self)->desc->name);
   return false;
 }
 
@@ -182,10 +182,10 @@ PyObject* ArrayItem(PyObject* self, Py_ssize_t i) {
   ArrayObject* a = AsArray(self);
   // The sequence protocol has already counted a negative index from the end.
   if (i < 0 || i >= ArrayLength(self)) {
-    PyErr_Format(PyExc_IndexError, "%s index out of range", a->spec->name);
+    PyErr_Format(PyExc_IndexError, "%s index out of range", a->desc->name);
     return nullptr;
   }
-  return a->spec->get(a->owner, *a->g, i);
+  return a->desc->get(a->owner, *a->g, i);
 }
 
 PyObject* ArraySubscript(PyObject* self, PyObject* key) {
@@ -196,7 +196,7 @@ PyObject* ArraySubscript(PyObject* self, PyObject* key) {
     const Py_ssize_t n = PySlice_AdjustIndices(ArrayLength(self), &start, &stop, step);
     PyObject* list = PyList_New(n);
     for (Py_ssize_t k = 0; list && k < n; ++k) {
-      PyObject* item = a->spec->get(a->owner, *a->g, start + k * step);
+      PyObject* item = a->desc->get(a->owner, *a->g, start + k * step);
       if (!item) Py_CLEAR(list);
       else PyList_SET_ITEM(list, k, item);
     }
@@ -205,32 +205,32 @@ PyObject* ArraySubscript(PyObject* self, PyObject* key) {
   Py_ssize_t i = PyNumber_AsSsize_t(key, PyExc_IndexError);
   if (i == -1 && PyErr_Occurred()) return nullptr;
   if (!CheckIndex(self, i)) return nullptr;
-  return a->spec->get(a->owner, *a->g, i);
+  return a->desc->get(a->owner, *a->g, i);
 }
 
 int ArrayAssign(PyObject* self, PyObject* key, PyObject* value) {
   ArrayObject* a = AsArray(self);
   if (!value || !PyIndex_Check(key)) {
     PyErr_Format(PyExc_TypeError, "%s takes only single items by index; its length is fixed",
-                 a->spec->name);
+                 a->desc->name);
     return -1;
   }
   Py_ssize_t i = PyNumber_AsSsize_t(key, PyExc_IndexError);
   if (i == -1 && PyErr_Occurred()) return -1;
   if (!CheckIndex(self, i)) return -1;
-  return Contained([&] { return a->spec->set(*a->g, i, value); }, -1);
+  return Contained([&] { return a->desc->set(*a->g, i, value); }, -1);
 }
 
 // The records in use lie one after another from the array's first slot.
 bool RecordsInUse(PyObject* self, const void*& first, Py_ssize_t& n) {
   ArrayObject* a = AsArray(self);
-  if (!a->spec->record) {
+  if (!a->desc->record) {
     PyErr_Format(PyExc_TypeError, "%s holds plain values, no fields: list() gives them",
-                 a->spec->name);
+                 a->desc->name);
     return false;
   }
   n = ArrayLength(self);
-  first = n > 0 ? a->spec->element(a->g, 0) : nullptr;
+  first = n > 0 ? a->desc->element(a->g, 0) : nullptr;
   return true;
 }
 
@@ -238,7 +238,7 @@ PyObject* ArrayColumn(PyObject* self, PyObject* path) {
   const void* first;
   Py_ssize_t n;
   if (!RecordsInUse(self, first, n)) return nullptr;
-  return Contained([&] { return Column(*AsArray(self)->spec->record, path, first, n); },
+  return Contained([&] { return Column(*AsArray(self)->desc->record, path, first, n); },
                    static_cast<PyObject*>(nullptr));
 }
 
@@ -246,7 +246,7 @@ PyObject* ArrayColumns(PyObject* self, PyObject*) {
   const void* first;
   Py_ssize_t n;
   if (!RecordsInUse(self, first, n)) return nullptr;
-  return Contained([&] { return Columns(*AsArray(self)->spec->record, first, n); },
+  return Contained([&] { return Columns(*AsArray(self)->desc->record, first, n); },
                    static_cast<PyObject*>(nullptr));
 }
 
@@ -264,8 +264,8 @@ PyMethodDef kArrayMethods[] = {
 
 PyObject* ArrayRepr(PyObject* self) {
   ArrayObject* a = AsArray(self);
-  return PyUnicode_FromFormat("<TJGdata.%s: %zd %s>", a->spec->name, ArrayLength(self),
-                              a->spec->record ? a->spec->record->name : "values");
+  return PyUnicode_FromFormat("<TJGdata.%s: %zd %s>", a->desc->name, ArrayLength(self),
+                              a->desc->record ? a->desc->record->name : "values");
 }
 
 void ArrayDealloc(PyObject* self) {
@@ -327,8 +327,8 @@ PyTypeObject* MakeType(const char* name, const char* doc, int size, unsigned fla
   std::vector<PyType_Slot> all(slots, slots + [&] { int n = 0; while (slots[n].slot) ++n; return n; }());
   all.push_back({Py_tp_doc, const_cast<char*>(doc)});
   all.push_back({0, nullptr});
-  PyType_Spec spec{name, size, 0, flags, all.data()};
-  return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&spec));
+  PyType_Spec desc{name, size, 0, flags, all.data()};
+  return reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&desc));
 }
 
 bool MakeKinds(PyObject* module) {
@@ -372,7 +372,7 @@ PyObject* NewArrayView(const ArraySpec& a, PyObject* owner, TJGdata& g) {
   if (!o) return nullptr;
   o->owner = Py_NewRef(owner);
   o->g = &g;
-  o->spec = &a;
+  o->desc = &a;
   return reinterpret_cast<PyObject*>(o);
 }
 
