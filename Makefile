@@ -61,10 +61,10 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_aft
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) $(WERROR) $(PY_FLAGS) $(CMAKE_FLAGS) -DJWW_SANITIZE=ON \
-	  -DCMAKE_CXX_FLAGS="$(SANITIZE_CXXFLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
-	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize
+	@$(SANITIZE_ENV) $(STEP) build "Building $(SANITIZE_BUILD)/" -- cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@$(SANITIZE_ENV) $(STEP) test "Testing under the sanitizers" -- ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize
 
 # libFuzzer targets, built with clang into build-fuzz/ and run in parallel for
 # FUZZ_SECONDS each on copies of their seed corpora (fuzz/corpus/<target>/).
@@ -74,7 +74,7 @@ FUZZ_TARGETS := fuzz_open_temp_file fuzz_read_line fuzz_numbers fuzz_write_read 
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DJWW_WERROR=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@$(STEP) build "Building $(FUZZ_BUILD)/" -- cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The Windows programs, cross-built with mingw-w64: $(BUILD)/win/rectangle.exe and
@@ -84,7 +84,7 @@ fuzz: deps
 windows: deps
 	@cmake -S . -B $(BUILD)/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD)/win -j $(JOBS)
+	@$(STEP) build "Building $(BUILD)/win/" -- cmake --build $(BUILD)/win -j $(JOBS)
 	@cmake --build $(BUILD)/win --target package
 
 # Figures of reading and writing large drawings, built in release mode into
