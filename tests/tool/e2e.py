@@ -61,7 +61,8 @@ class Session:
             if len(found) >= count:
                 return found
             if self.proc.poll() is not None:
-                raise Failure("the program ended early: %s" % self.proc.stderr.read().decode())
+                raise Failure("the program ended early (%s): %s"
+                              % (self.ctx.x.state(), self.proc.stderr.read().decode()))
             time.sleep(0.05)
         raise Failure("no %d visible window(s) of the program" % count)
 
@@ -231,16 +232,23 @@ def main():
         if shutil.which(tool) is None:
             print("%s is missing (scripts/install-deps.sh installs it)" % tool)
             return 1
-    ctx = Context(args)
-    try:
-        ctx.x = XServer()
-        CASES[args.case](ctx)
-    except (Failure, RuntimeError, subprocess.TimeoutExpired) as e:
-        print("FAIL %s: %s" % (args.case, e))
-        return 1
-    finally:
-        if ctx.x:
-            ctx.x.stop()
+    for attempt in (1, 2):
+        ctx = Context(args)
+        try:
+            ctx.x = XServer()
+            CASES[args.case](ctx)
+            break
+        except (Failure, RuntimeError, subprocess.TimeoutExpired) as e:
+            # The X server is the test's stage, not what it tests: a case it
+            # walked out of is played once more on a new one.
+            if attempt == 1 and ctx.x and not ctx.x.running():
+                print("%s: %s; the case runs again on a new X server" % (args.case, e))
+                continue
+            print("FAIL %s: %s" % (args.case, e))
+            return 1
+        finally:
+            if ctx.x:
+                ctx.x.stop()
     print("ok %s" % args.case)
     return 0
 
