@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,27 +16,22 @@
 
 namespace platform::internal {
 
-// The length of the run of ASCII bytes at p (n of them), eight at a time.
-inline std::size_t AsciiRun(const char* p, std::size_t n) {
+// The length of the run of ASCII code units (below 0x80) at p, n of them: bytes
+// or UTF-16 units, a word of eight bytes at a time.
+template <class Unit>
+inline std::size_t AsciiRun(const Unit* p, std::size_t n) {
+  static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
+  constexpr std::size_t kPerWord = 8 / sizeof(Unit);
+  // The bits of a word that only a unit of 0x80 or above sets.
+  constexpr std::uint64_t kAbove =
+      sizeof(Unit) == 1 ? 0x8080808080808080ull : 0xFF80FF80FF80FF80ull;
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (; i + kPerWord <= n; i += kPerWord) {
     std::uint64_t w;
     std::memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ull) break;
+    if (w & kAbove) break;
   }
-  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
-  return i;
-}
-
-// The same for UTF-16 code units below U+0080.
-inline std::size_t AsciiRun(const char16_t* p, std::size_t n) {
-  std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    if (w & 0xFF80FF80FF80FF80ull) break;
-  }
-  while (i < n && p[i] < 0x80) ++i;
+  while (i < n && static_cast<std::make_unsigned_t<Unit>>(p[i]) < 0x80) ++i;
   return i;
 }
 
