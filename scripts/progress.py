@@ -7,11 +7,14 @@ count. On a terminal the count updates one line in place; elsewhere (a log) it
 grows along one line by quarters.
 
 usage: progress.py KIND LABEL -- COMMAND...
-  KIND   install, configure, build or test: which lines are chatter
+  KIND   install, configure, build or test: which lines are chatter; for
+         install COMMAND is apt-get, given a status pipe of its own
   LABEL  what the progress line says, e.g. "Building build/"
 Exit status: the command's.
 """
+import os
 import re
+import selectors
 import shutil
 import signal
 import subprocess
@@ -21,11 +24,21 @@ import sys
 # 100 when absent) also moves the count; its group `what`, when there is one, is
 # what the progress line shows of it.
 CHATTER = {
-    # apt-get with APT::Status-Fd=1: the downloads, then dpkg's count.
+    # apt-get: on its status pipe the downloads, then dpkg's count (every line
+    # there is chatter); on its output dpkg's line per package and step.
     "install": [
         r"dlstatus:[^:]*:[\d.]+:(?P<what>.*)",
         r"pmstatus:[^:]*:(?P<done>[\d.]+):(?P<what>.*)",
         r"debconf: delaying package configuration",
+        r"Selecting previously unselected package ",
+        r"\(Reading database \.\.\.",
+        r"Preparing to unpack ",
+        r"Unpacking ",
+        r"Setting up ",
+        r"Processing triggers for ",
+        # what maintainer scripts say of their routine work
+        r"update-alternatives: using ",
+        r"Created symlink ",
     ],
     "configure": [r"-- "],
     "build": [
@@ -121,26 +134,62 @@ def chatter(kind, line):
     return None
 
 
+def lines(streams):
+    """The lines of STREAMS (file descriptor -> name) as they come, each as
+    (name, raw line), until every stream has ended."""
+    selector = selectors.DefaultSelector()
+    pending = {}
+    for fd, name in streams.items():
+        selector.register(fd, selectors.EVENT_READ, name)
+        pending[fd] = b""
+    while pending:
+        for key, _ in selector.select():
+            fd, name = key.fd, key.data
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                selector.unregister(fd)
+                if pending[fd]:
+                    yield name, pending[fd]
+                del pending[fd]
+                continue
+            pending[fd] += chunk
+            *complete, pending[fd] = pending[fd].split(b"\n")
+            for raw in complete:
+                yield name, raw + b"\n"
+
+
 def main(argv):
     if len(argv) < 4 or argv[0] not in CHATTER or argv[2] != "--":
         print(__doc__.strip(), file=sys.stderr)
         return 2
     kind, label, command = argv[0], argv[1], argv[3:]
     progress = ProgressLine(label, sys.stdout, kind in SUMMARISED)
+    # apt's status goes to a pipe of its own: on the output it shares with dpkg,
+    # apt would leave the maintainer scripts a closed standard output.
+    status_read, status_write = os.pipe() if kind == "install" else (None, None)
+    if status_write is not None:
+        command = command[:1] + ["-o", "APT::Status-Fd=%d" % status_write] + command[1:]
     try:
-        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 pass_fds=() if status_write is None else (status_write,))
     except OSError as e:
         print("%s: %s: %s" % (label, command[0], e.strerror), file=sys.stderr)
         return 127
+    streams = {child.stdout.fileno(): "output"}
+    if status_write is not None:
+        os.close(status_write)
+        streams[status_read] = "status"
     # Ctrl-C reaches the command too; it ends, and its status is passed on.
     signal.signal(signal.SIGINT, signal.SIG_IGN)
-    for raw in child.stdout:
+    for name, raw in lines(streams):
         line = raw.decode("utf-8", "replace").rstrip("\r\n")
         seen = chatter(kind, line)
         if seen:
             progress.step(*seen)
-        else:
+        elif name == "output":
             progress.passthrough(raw)
+        # apt's status lines it has no count for (errors, conffile prompts)
+        # repeat what dpkg says on the output.
     status = child.wait()
     progress.end(status == 0)
     return status if status >= 0 else 128 - status

@@ -4,29 +4,47 @@ in full and in order, and the command's exit status is passed on."""
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 PROGRESS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                         "progress.py")
 
 
+# apt-get as progress.py runs it: `-o APT::Status-Fd=N` first, then its own
+# arguments: the lines starting "status:" go to the status pipe, the rest to the
+# output.
+FAKE_APT = """#!/bin/sh
+fd=${2#APT::Status-Fd=}
+printf '%s' "$4" | while IFS= read -r line; do
+  case "$line" in
+    status:*) printf '%s\\n' "${line#status:}" >&"$fd" ;;
+    *) printf '%s\\n' "$line" ;;
+  esac
+done
+exit "$5"
+"""
+
+
 def filtered(kind, output, status=0):
     """What progress.py prints (not on a terminal) for a command that prints OUTPUT
     and ends with STATUS."""
-    script = "printf '%%s' \"$0\"; exit %d" % status
-    r = subprocess.run([sys.executable, PROGRESS, kind, "Step", "--", "sh", "-c", script,
-                        output], capture_output=True, text=True, timeout=30)
+    with tempfile.TemporaryDirectory() as tmp:
+        if kind == "install":
+            command = [os.path.join(tmp, "apt-get"), "install", output, str(status)]
+            with open(command[0], "w") as f:
+                f.write(FAKE_APT)
+            os.chmod(command[0], 0o755)
+        else:
+            command = ["sh", "-c", "printf '%%s' \"$0\"; exit %d" % status, output]
+        r = subprocess.run([sys.executable, PROGRESS, kind, "Step", "--"] + command,
+                           capture_output=True, text=True, timeout=30)
     return r.returncode, r.stdout
 
 
 class Filter(unittest.TestCase):
     def test_cases(self):
         cases = [
-            # Downloads say what they fetch; dpkg's own percentages make the count.
-            ("install", "dlstatus:1:0.0000:Retrieving file 1 of 1\n"
-                        "pmstatus:time:40.0000:Installing time (amd64)\n"
-                        "W: a warning\npmstatus:time:80.0000:Installed time (amd64)\n", 0,
-             "Step: 25%\nW: a warning\nStep: 50% 75% done\n"),
             ("configure", "-- The CXX compiler identification is GNU\n-- Configuring done\n",
              0, "Step: done\n"),
             ("configure", "-- Configuring\nCMake Error at CMakeLists.txt:3:\n  bad\n", 1,
@@ -47,6 +65,21 @@ class Filter(unittest.TestCase):
         for kind, output, status, expected in cases:
             with self.subTest(kind=kind, status=status):
                 self.assertEqual(filtered(kind, output, status), (status, expected))
+
+    def test_install(self):
+        # Downloads say what they fetch; dpkg's own percentages make the count, its
+        # lines per package go, a maintainer script's words stay; an error on the
+        # status pipe is dpkg's own, said on the output too. The two pipes are read
+        # as they come, so where the warning falls among the counts is not fixed.
+        status, out = filtered("install", "status:dlstatus:1:0.0000:Retrieving file 1 of 1\n"
+                               "status:pmstatus:time:40.0000:Installing time (amd64)\n"
+                               "Unpacking time (1.9-0.2) ...\nSetting up time (1.9-0.2) ...\n"
+                               "W: a warning\nstatus:pmerror:time:60.0000:failed\n"
+                               "status:pmstatus:time:80.0000:Installed time (amd64)\n")
+        shown = [line for line in out.splitlines() if not line.startswith("Step:")]
+        counts = " ".join(line[len("Step:"):].strip() for line in out.splitlines()
+                          if line.startswith("Step:"))
+        self.assertEqual((status, shown, counts), (0, ["W: a warning"], "25% 50% 75% done"))
 
 
 if __name__ == "__main__":
