@@ -35,11 +35,13 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Another apt at work (an automatic upgrade) is waited for, not failed on.
+wait_lock="-o DPkg::Lock::Timeout=600"
 if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
   echo "Repairing the packages an earlier run left unfinished: dpkg --configure -a"
   $run dpkg --configure -a
 fi
-[ -n "$archive" ] && $run apt-get update -qq
+[ -n "$archive" ] && $run apt-get $wait_lock update -qq
 # dpkg's lines become a count, apt's and the maintainer scripts' warnings and
 # errors are shown in full. progress.py hands apt a status pipe of its own, so
 # the maintainer scripts keep the real standard output and error. On a machine
@@ -47,8 +49,8 @@ fi
 if command -v python3 >/dev/null 2>&1; then
   # shellcheck disable=SC2086
   $run env DEBIAN_FRONTEND=noninteractive "$here/progress.py" install "Installing packages" -- \
-    apt-get -o Dpkg::Use-Pty=0 install -y -qq $missing
+    apt-get $wait_lock -o Dpkg::Use-Pty=0 install -y -qq $missing
 else
   # shellcheck disable=SC2086
-  $run apt-get install -y -qq $missing
+  $run apt-get $wait_lock install -y -qq $missing
 fi

@@ -3,6 +3,7 @@
 talk are installed through scripts/install-deps.sh itself, and a package an
 interrupted run left half-configured is repaired on the way. Needs root (dpkg
 installs into the machine); skipped elsewhere."""
+import fcntl
 import os
 import shutil
 import subprocess
@@ -44,6 +45,16 @@ def status(name):
 
 
 class InstallPath(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # One machine, one package database: runs from other build trees wait.
+        cls.lock = open("/tmp/jww-setup-test.lock", "w")
+        fcntl.flock(cls.lock, fcntl.LOCK_EX)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.lock.close()
+
     def setUp(self):
         self.tmp = tempfile.mkdtemp()
         self.talking = build_deb(self.tmp, TALKING, "echo 'talking: said on stdout'\n"
