@@ -7,6 +7,7 @@
 
 #include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwStore.h"
 #include "exchange/LineForms.h"
 
 namespace {

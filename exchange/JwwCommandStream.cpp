@@ -9,28 +9,22 @@
 #include "exchange/CommandLine.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
+#include "exchange/Slots.h"
 #include "platform/Platform.h"
 #include "support/MyFunc.h"
 
 namespace cmdline {
 
-namespace {
-
-// The count names the slot, as in an array of strings with a count.
-std::size_t NextSlot(const TJGdata& g) {
-  return static_cast<std::size_t>(std::max<Integer>(g.t_MemN, 0));
-}
-
-}  // namespace
-
+// The count names the slot, as in an array of strings with a count; the
+// buffer's slots follow the growth rule of every array with a count.
 void Append(TJGdata& g, std::u16string_view entry) {
-  const std::size_t index = NextSlot(g);
+  const std::size_t index = slots::NextIndex(g.t_MemN);
   g.t_Mem.Store(index, entry);
   g.t_MemN = static_cast<Integer>(index + 1);
 }
 
 void Append(TJGdata& g, const Line& line) {
-  const std::size_t index = NextSlot(g);
+  const std::size_t index = slots::NextIndex(g.t_MemN);
   line.StoreInto(g.t_Mem, index);
   g.t_MemN = static_cast<Integer>(index + 1);
 }

@@ -27,19 +27,6 @@
 template <class T>
 using LargeArray = std::vector<T, platform::LargeBlockAllocator<T>>;
 
-// Every dynamic array with a count grows in blocks of 1000: when the count becomes
-// 1, 1001, 2001, ... the array is resized to count + 999 slots, new slots zeroed.
-// An array that its count has outrun (a count set by hand, or an array released
-// by DataFree) grows to the block that holds the count, so the entry at
-// count - 1 is always there.
-template <class T, class Alloc>
-inline void GrowForCount(std::vector<T, Alloc>& a, jww::Integer count) {
-  if (count % 1000 == 1)
-    a.resize(static_cast<std::size_t>(count) + 999);
-  else if (count > 0 && a.size() < static_cast<std::size_t>(count))
-    a.resize((static_cast<std::size_t>(count) + 999) / 1000 * 1000);
-}
-
 struct TJGdataProbe;  // the private state's reader for our own inspection and tests
 
 class JWW_API TJGdata {
@@ -133,8 +120,13 @@ class JWW_API TJGdata {
   // array per kind, and EntNo, the drawing order across kinds. Records are only
   // ever added. Each count (EntN, EntLineN, ...) is the number of records in
   // use; the array's size() counts its slots, which grow in blocks of 1000
-  // (1000 slots for 3 lines), the slots past the count zeroed. Iterate with the
-  // spans below (Lines(), Order(), ...), or index up to the count.
+  // (1000 slots for 3 lines), the slots past the count zeroed: when the count
+  // becomes 1, 1001, 2001, ... the array has count + 999 slots. Iterate with
+  // the spans below (Lines(), Order(), ...), or index up to the count. A count
+  // set by hand never makes the library write outside an array: below 0 it is
+  // taken as 0, and an array that its count has outrun grows to the block of
+  // 1000 that holds it before the next record is added (std::bad_alloc when
+  // memory for that many is not to be had).
   Integer EntN;
   LargeArray<TJwwEntNo> EntNo;  // {kind, index} of every entity in drawing order
   Integer EntLineN;
@@ -554,30 +546,4 @@ class JWW_API TJGdata {
   friend struct ::TJGdataProbe;
 };
 
-template <class T>
-T& TJGdata::AddEntity(EntKind kind, Integer& count, LargeArray<T>& a) {
-  AddEntNo(kind, count);  // the entry names the index the record is about to take
-  // The array grows before the count is raised, so a failed growth leaves the
-  // two in step.
-  const Integer c = count + 1;
-  GrowForCount(a, c);
-  count = c;
-  T& r = a[static_cast<std::size_t>(c) - 1];
-  SetEntAttr(r.att);
-  return r;
-}
 
-template <class T>
-T& TJGdata::AddCircularSolid(EntKind kind, Integer& count, LargeArray<T>& a, Double cx, Double cy,
-                             Double cr, Double he, Double ka, Double sa, Double da) {
-  T& e = AddEntity(kind, count, a);
-  e.Color = w_SlCol;
-  e.cx = cx;
-  e.cy = cy;
-  e.cr = cr;
-  e.he = he;
-  e.ka = ka;
-  e.sa = sa;
-  e.da = da;
-  return e;
-}

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "exchange/JwwReadRows.h"
+#include "exchange/JwwStore.h"
 #include "exchange/LineForms.h"
 
 namespace {
@@ -29,10 +30,7 @@ Pt Corner(const Tokens& t, Integer k) { return Pt{R(t, 2 * k - 1), R(t, 2 * k)};
 }  // namespace
 
 void TJGdata::AddEntNo(Integer yn, Integer no) {
-  const Integer c = EntN + 1;
-  GrowForCount(EntNo, c);
-  EntN = c;
-  EntNo[static_cast<std::size_t>(c) - 1] = TJwwEntNo{yn, no};
+  EntNo[slots::Append(EntNo, EntN)] = TJwwEntNo{yn, no};
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& a) {

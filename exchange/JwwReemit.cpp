@@ -360,12 +360,14 @@ void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a
                        Integer a7, Integer a8) {
   const Emitting::Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   Emitting::Prologue(*this);
-  for (Integer i = 0; i < EntN; ++i) {
+  // The positions in use: a count set by hand beyond the array names no more.
+  const Integer n = static_cast<Integer>(slots::InUse(EntNo, EntN));
+  for (Integer i = 0; i < n; ++i) {
     if (Emitting::StopAt(i)) {
       StopJwwGaibu();
       break;
     }
-    if (const TJwwEntNo* e = slots::At(EntNo, EntN, i)) Emitting::EmitEntry(*this, *e, o);
+    Emitting::EmitEntry(*this, EntNo[static_cast<std::size_t>(i)], o);
   }
   Emitting::RestoreLayer(*this);
 }
@@ -387,12 +389,11 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
   curve.reserve(static_cast<std::size_t>(std::max<Integer>(std::min(EntLineN, n), 0)));
   Integer m = 0;
   bool stop = false;
-  for (Integer i = 0; i < EntN; ++i) {
+  for (Integer i = 0; i < n; ++i) {
     if (Emitting::StopAt(i)) {
       stop = true;
       break;
     }
-    if (i >= n) continue;
     const TJwwEntNo& e = EntNo[static_cast<std::size_t>(i)];
     if (e.yn != kLine) {
       Emitting::EmitEntry(*this, e, o);

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
+#include "exchange/Slots.h"
 #include "platform/LargeBlocks.h"
 #include "platform/PlatformInternal.h"
 #include "platform/Platform.h"
@@ -190,7 +191,7 @@ TEST(LargeArrays, GrowPastTheLargeBlockSizeKeepingRecordsAndZeroingNewSlots) {
   LargeArray<TJwwEntLine> a;
   const std::size_t across = 3 * platform::kLargeBlockFrom / sizeof(TJwwEntLine);
   for (Integer count = 1; count <= static_cast<Integer>(across); ++count) {
-    GrowForCount(a, count);
+    slots::Grow(a, static_cast<std::size_t>(count));
     TJwwEntLine& l = a[static_cast<std::size_t>(count) - 1];
     EXPECT_EQ(l.x1, 0.0) << count;  // a new slot comes zeroed, in either kind of block
     l.x1 = count;

@@ -14,6 +14,7 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/LineForms.h"
+#include "exchange/Slots.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -422,9 +423,7 @@ void ReferenceEntAllp(const TJGdata& src, TJGdata& out, const Ov& o) {
 }
 
 void AppendEntry(TJGdata& g, Integer yn, Integer no) {
-  ++g.EntN;
-  GrowForCount(g.EntNo, g.EntN);
-  g.EntNo[g.EntN - 1] = {yn, no};
+  g.EntNo[slots::Append(g.EntNo, g.EntN)] = {yn, no};
 }
 
 TEST_F(Reemit, GroupedCurvePassMatchesThePlainTwoPassWalk) {
