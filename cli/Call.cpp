@@ -14,6 +14,7 @@
 #include "cli/Dump.h"
 #include "cli/Json.h"
 #include "cli/Suggest.h"
+#include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -203,13 +204,13 @@ bool ReadArgs(const Operation& op, const std::vector<Piece>& pieces, std::vector
     }
     if (outOfRange) {
       why = "argument " + std::to_string(k + 1) + " is out of range for " +
-            (a.kind == ArgKind::Integer ? "a 32-bit integer" : "a double") + ": " + p.raw;
+            (a.kind == ArgKind::Integer ? "a 32-bit integer" : "a double") + ": " + ShownBytes(p.raw);
       return false;
     }
     if (!ok) {
       why = "argument " + std::to_string(k + 1) + " must be " +
             (a.kind == ArgKind::Integer ? "an " : "a ") + KindName(a.kind) +
-            (a.kind == ArgKind::String ? " in double quotes" : "") + ", got " + p.raw;
+            (a.kind == ArgKind::String ? " in double quotes" : "") + ", got " + ShownBytes(p.raw);
       return false;
     }
     args.push_back(std::move(a));
@@ -340,7 +341,7 @@ std::string FailureText(const Operation& op, const std::vector<ArgValue>& args) 
   const string& file = args[0].s;
   std::string why;
   if (op.name == "OpenTempFile") {
-    why = MissingFileReason(file);
+    why = NotAFileReason(file);
     if (why.empty()) why = "cannot be read or decoded";
   } else {
     why = UnwritableReason(file);
@@ -402,7 +403,7 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
 
     std::vector<Piece> pieces;
     std::string why;
-    if (!SplitLine(std::string_view(line).substr(end), pieces, why)) return stop(name + ": " + why);
+    if (!SplitLine(std::string_view(line).substr(end), pieces, why)) return stop(ShownBytes(name) + ": " + why);
 
     if (name == kDumpLine) {
       if (!pieces.empty())
@@ -413,7 +414,7 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
     }
 
     const std::vector<const Operation*> forms = FormsOf(name);
-    if (forms.empty()) return stop("unknown operation " + name + DidYouMean(name, ScriptNames()));
+    if (forms.empty()) return stop("unknown operation " + ShownBytes(name) + DidYouMean(name, ScriptNames()));
     std::vector<ArgValue> args;
     const Operation* chosen = ChooseForm(forms, pieces, args, why);
     if (!chosen) return stop(why);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/Json.h"
 #include "cli/SystemCalls.h"
 #include "exchange/JwwProbe.h"
 #include "platform/Platform.h"
@@ -18,11 +19,6 @@ bool PathToText(const std::string& path, string& text) { return platform::Utf8De
 
 bool IsStandardInput(const std::string& path) { return path == "-"; }
 
-std::string MissingFileReason(const string& name) {
-  if (platform::FileExists(name)) return "";
-  return IsDirectory(name) ? "is a directory" : "no such file";
-}
-
 std::string UnwritableReason(const string& name) {
   return IsDirectory(name) ? "is a directory" : "cannot be written";
 }
@@ -30,7 +26,8 @@ std::string UnwritableReason(const string& name) {
 namespace {
 
 void Complain(const std::string& sub, const std::string& path, const std::string& what) {
-  std::cerr << "exchange " << sub << ": " << (IsStandardInput(path) ? "standard input" : path)
+  std::cerr << "exchange " << sub << ": "
+            << (IsStandardInput(path) ? "standard input" : ShownBytes(path))
             << ": " << what << "\n";
 }
 
@@ -40,7 +37,7 @@ bool ReadableName(const std::string& path, const std::string& sub, string& name)
     Complain(sub, path, "the file name is not UTF-8");
     return false;
   }
-  const std::string missing = MissingFileReason(name);
+  const std::string missing = NotAFileReason(name);
   if (!missing.empty()) {
     Complain(sub, path, missing);
     return false;

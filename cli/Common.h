@@ -28,10 +28,6 @@ bool IsStandardInput(const std::string& path);
 bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
                  linegrammar::LineObserver* seen = nullptr);
 
-// Why a file of that name cannot be read: "is a directory", "no such file", or
-// empty when it is a file.
-std::string MissingFileReason(const string& name);
-
 // Why a file of that name could not be written: "is a directory" or "cannot be
 // written".
 std::string UnwritableReason(const string& name);

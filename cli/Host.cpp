@@ -93,7 +93,7 @@ bool FileBytes(const std::string& file, std::string& bytes) {
     return false;
   }
   string name;
-  const std::string missing = PathToText(file, name) ? MissingFileReason(name) : "";
+  const std::string missing = PathToText(file, name) ? NotAFileReason(name) : "";
   auto read = missing.empty() ? ReadBytes(PathFromUtf8(file)) : std::nullopt;
   if (!read) {
     std::cerr << "exchange host: " << file << ": " << (missing.empty() ? "cannot be read" : missing)

@@ -99,38 +99,51 @@ void AppendReal(std::string& out, double v) {
   out.append(buf, r.ptr);
 }
 
-void AppendJsonString(std::string& out, std::u16string_view s) {
-  out += '"';
+namespace {
+
+// The escape of a code unit that must not go raw: JSON's control characters,
+// and for a terminal the C1 ones too (a terminal may act on them). False when
+// the unit goes as it is.
+bool AppendControlEscape(std::string& out, char16_t c, bool terminal) {
+  switch (c) {
+    case u'\b':
+      out += "\\b";
+      return true;
+    case u'\f':
+      out += "\\f";
+      return true;
+    case u'\n':
+      out += "\\n";
+      return true;
+    case u'\r':
+      out += "\\r";
+      return true;
+    case u'\t':
+      out += "\\t";
+      return true;
+    default:
+      break;
+  }
+  if (c < 0x20 || c == 0x7F || (terminal && c >= 0x80 && c <= 0x9F)) {
+    AppendEscape(out, c);
+    return true;
+  }
+  return false;
+}
+
+// s in UTF-8 with the escapes above; a surrogate pair becomes one character, a
+// lone surrogate the escape \uXXXX. Inside a JSON string the quote and the
+// backslash are escaped too.
+void AppendEscapedText(std::string& out, std::u16string_view s, bool terminal) {
   for (std::size_t i = 0; i < s.size(); ++i) {
-    char16_t c = s[i];
-    switch (c) {
-      case u'"':
-        out += "\\\"";
-        continue;
-      case u'\\':
-        out += "\\\\";
-        continue;
-      case u'\b':
-        out += "\\b";
-        continue;
-      case u'\f':
-        out += "\\f";
-        continue;
-      case u'\n':
-        out += "\\n";
-        continue;
-      case u'\r':
-        out += "\\r";
-        continue;
-      case u'\t':
-        out += "\\t";
-        continue;
-      default:
-        break;
+    const char16_t c = s[i];
+    if (!terminal && (c == u'"' || c == u'\\')) {
+      out += '\\';
+      out += static_cast<char>(c);
+      continue;
     }
-    if (c < 0x20 || c == 0x7F) {
-      AppendEscape(out, c);
-    } else if (IsHigh(c) && i + 1 < s.size() && IsLow(s[i + 1])) {
+    if (AppendControlEscape(out, c, terminal)) continue;
+    if (IsHigh(c) && i + 1 < s.size() && IsLow(s[i + 1])) {
       AppendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
       ++i;
     } else if (IsHigh(c) || IsLow(c)) {
@@ -139,7 +152,39 @@ void AppendJsonString(std::string& out, std::u16string_view s) {
       AppendUtf8(out, c);
     }
   }
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::u16string_view s) {
   out += '"';
+  AppendEscapedText(out, s, false);
+  out += '"';
+}
+
+std::string Shown(std::u16string_view text) {
+  std::string out;
+  AppendEscapedText(out, text, true);
+  return out;
+}
+
+std::string ShownBytes(std::string_view bytes) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t start = pos;
+    char32_t c;
+    if (!DecodeUtf8(bytes, pos, c)) {
+      const auto b = static_cast<unsigned char>(bytes[pos++]);
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    } else if (c >= 0x10000 || !AppendControlEscape(out, static_cast<char16_t>(c), true)) {
+      out.append(bytes, start, pos - start);
+    }
+  }
+  return out;
 }
 
 bool ParseJsonString(std::string_view text, std::size_t& pos, std::u16string& value,

@@ -47,6 +47,17 @@ void AppendReal(std::string& out, double v);
 // character, a lone surrogate the escape \uXXXX.
 void AppendJsonString(std::string& out, std::u16string_view s);
 
+// A text for a message or a listing on the terminal: UTF-8, with what a
+// terminal would act on (control characters, C1 ones and DEL included) and
+// what UTF-8 cannot carry (a lone surrogate) written as JSON writes them inside
+// a string (\n, \t, \u001b, \ud800). Quote marks and backslashes stay as they
+// are, so that ordinary names and lines read unchanged.
+std::string Shown(std::u16string_view text);
+
+// Bytes from outside (a file name, a word of a script) shown as Shown shows a
+// text; a byte that is not part of UTF-8 as \xHH.
+std::string ShownBytes(std::string_view bytes);
+
 // Reads one JSON string literal starting at text[pos] (which must be the opening
 // quote). On success pos is just past the closing quote. All JSON escapes are
 // taken, \u escapes of lone surrogates included; raw text must be valid UTF-8

@@ -24,6 +24,12 @@ bool ReadStandardInput(std::string& bytes);
 // Whether the name is that of a directory.
 bool IsDirectory(const string& name);
 
+// What stands under a name that is not a regular file: "is a directory", "is a
+// FIFO", "is a device", "is a socket", "is a loop of symbolic links",
+// "cannot be searched (permission denied)", "no such file"; empty for a
+// regular file (or a link to one).
+std::string NotAFileReason(const string& name);
+
 // How a program started by RunAndWait ended: its exit status, or the number of
 // the signal that ended it.
 struct ProgramEnd {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Common.h"
+#include "cli/Json.h"
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
 #include "exchange/JwwVersion.h"
@@ -38,7 +39,7 @@ const SubCommand* FindSubCommand(std::string_view name) {
 int UnknownSubCommand(const std::string& name) {
   std::vector<std::string_view> names{"help"};
   for (const SubCommand& s : kSubCommands) names.push_back(s.name);
-  std::cerr << "exchange: unknown sub-command " << name << DidYouMean(name, names) << "\n"
+  std::cerr << "exchange: unknown sub-command " << ShownBytes(name) << DidYouMean(name, names) << "\n"
             << "Try 'exchange --help'.\n";
   return 2;
 }
@@ -97,7 +98,7 @@ int Main(std::vector<std::string> args) {
   if (sub == "help") return HelpMain(args);
   if (const SubCommand* s = FindSubCommand(sub)) return s->main(args);
   if (!sub.empty() && sub[0] == '-') {
-    std::cerr << "exchange: unknown option " << sub << "\nTry 'exchange --help'.\n";
+    std::cerr << "exchange: unknown option " << ShownBytes(sub) << "\nTry 'exchange --help'.\n";
     return 2;
   }
   return UnknownSubCommand(sub);

@@ -35,6 +35,29 @@ bool IsDirectory(const string& name) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string NotAFileReason(const string& name) {
+  const std::string path = platform::Utf8Encode(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    switch (errno) {
+      case ELOOP:
+        return "is a loop of symbolic links";
+      case EACCES:
+        return "cannot be searched (permission denied)";
+      case ENAMETOOLONG:
+        return "the name is too long";
+      default:
+        return "no such file";
+    }
+  }
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "is a directory";
+  if (S_ISFIFO(st.st_mode)) return "is a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "is a socket";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device";
+  return "is not a regular file";
+}
+
 bool RunAndWait(const std::string& program, ProgramEnd& end) {
   std::string arg0 = program;
   char* argv[] = {arg0.data(), nullptr};

@@ -26,6 +26,15 @@ bool IsDirectory(const string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::string NotAFileReason(const string& name) {
+  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(name.c_str()));
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return GetLastError() == ERROR_ACCESS_DENIED ? "cannot be searched (permission denied)"
+                                                  : "no such file";
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a directory";
+  return platform::FileExists(name) ? "" : "is not a regular file";
+}
+
 bool RunAndWait(const std::string& program, ProgramEnd& end) {
   string file;
   if (!platform::Utf8Decode(program, file)) return false;
