@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <tuple>
@@ -408,7 +409,9 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
     if (name == kDumpLine) {
       if (!pieces.empty())
         return stop("dump expects no arguments, got " + std::to_string(pieces.size()));
-      out << DumpState(g) << "\n";
+      StreamSink sink(out);
+      WriteState(g, sink);
+      out << "\n";
       out.flush();
       continue;
     }
@@ -452,7 +455,15 @@ int CallMain(const std::vector<std::string>& args) {
 
   TJGdata g;
   if (!a.files.empty() && !LoadDrawing(g, a.files[0], "call")) return 1;
-  return RunOperations(g, std::cin, std::cout, std::cerr);
+  status = RunOperations(g, std::cin, std::cout, std::cerr);
+  // A script that could not be read to its end (a directory given as standard
+  // input) is a failure, not an empty script: the stream reads as ended, the
+  // error stays in the C stream beneath it.
+  if (std::cin.bad() || std::ferror(stdin)) {
+    std::cerr << "exchange call: standard input: cannot be read\n";
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace cli

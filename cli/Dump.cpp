@@ -244,8 +244,8 @@ void Whole(JsonWriter& w, const char* name, const C& c) {
 
 }  // namespace
 
-std::string DumpState(const TJGdata& g) {
-  JsonWriter w;
+void WriteState(const TJGdata& g, TextSink& out) {
+  JsonWriter w(out);
   w.BeginObject();
   TJGdataProbe::ForEachAttributeField(g, [&](const char* name, const auto& v) {
     w.Key(name);
@@ -298,7 +298,13 @@ std::string DumpState(const TJGdata& g) {
   Field(w, "aCol", g.aCol);
   Field(w, "aSCol", g.aSCol);
   w.EndObject();
-  return w.Text();
+  w.Finish();
+}
+
+std::string DumpState(const TJGdata& g) {
+  StringSink whole;
+  WriteState(g, whole);
+  return std::move(whole.text);
 }
 
 }  // namespace cli

@@ -273,57 +273,78 @@ bool ParseJsonString(std::string_view text, std::size_t& pos, std::u16string& va
   return true;
 }
 
-std::string Indented(std::string_view json) {
-  std::string out;
-  std::size_t depth = 0;
-  bool inString = false;
-  auto breakLine = [&] {
-    out += '\n';
-    out.append(2 * depth, ' ');
-  };
-  for (std::size_t i = 0; i < json.size(); ++i) {
-    const char c = json[i];
-    out += c;
-    if (inString) {
-      if (c == '\\' && i + 1 < json.size()) {
-        out += json[++i];
-      } else if (c == '"') {
-        inString = false;
+void IndentingSink::BreakLine() {
+  out_ += '\n';
+  out_.append(2 * depth_, ' ');
+}
+
+void IndentingSink::Put(std::string_view json) {
+  for (const char c : json) {
+    if (openLast_) {
+      openLast_ = false;
+      if (c == '}' || c == ']') {  // an empty one stays on its line
+        out_ += c;
+        continue;
       }
+      ++depth_;
+      BreakLine();
+    }
+    out_ += c;
+    if (inString_) {
+      if (escaped_)
+        escaped_ = false;
+      else if (c == '\\')
+        escaped_ = true;
+      else if (c == '"')
+        inString_ = false;
       continue;
     }
     switch (c) {
       case '"':
-        inString = true;
+        inString_ = true;
         break;
       case '{':
       case '[':
-        if (i + 1 < json.size() && (json[i + 1] == '}' || json[i + 1] == ']')) {
-          out += json[++i];
-        } else {
-          ++depth;
-          breakLine();
-        }
+        openLast_ = true;
         break;
       case '}':
       case ']':
         // The closer goes on a line of its own, one level out.
-        out.pop_back();
-        if (depth > 0) --depth;
-        breakLine();
-        out += c;
+        out_.pop_back();
+        if (depth_ > 0) --depth_;
+        BreakLine();
+        out_ += c;
         break;
       case ',':
-        breakLine();
+        BreakLine();
         break;
       case ':':
-        out += ' ';
+        out_ += ' ';
         break;
       default:
         break;
     }
   }
-  return out;
+  next_.Put(out_);
+  out_.clear();
+}
+
+void IndentingSink::Finish() {
+  if (openLast_) {
+    openLast_ = false;
+    ++depth_;
+    BreakLine();
+  }
+  next_.Put(out_);
+  out_.clear();
+}
+
+std::string Indented(std::string_view json) {
+  StringSink whole;
+  IndentingSink indent(whole);
+  indent.Put(json);
+  indent.Finish();
+  return std::move(whole.text);
 }
 
 void JsonWriter::BeforeValue() {
@@ -331,52 +352,53 @@ void JsonWriter::BeforeValue() {
     afterKey_ = false;
     return;
   }
+  out_.Drain();
   if (!first_.empty()) {
-    if (!first_.back()) out_ += ',';
+    if (!first_.back()) out_.text() += ',';
     first_.back() = false;
   }
 }
 
 void JsonWriter::BeginObject() {
   BeforeValue();
-  out_ += '{';
+  out_.text() += '{';
   first_.push_back(true);
 }
 void JsonWriter::EndObject() {
-  out_ += '}';
+  out_.text() += '}';
   first_.pop_back();
 }
 void JsonWriter::BeginArray() {
   BeforeValue();
-  out_ += '[';
+  out_.text() += '[';
   first_.push_back(true);
 }
 void JsonWriter::EndArray() {
-  out_ += ']';
+  out_.text() += ']';
   first_.pop_back();
 }
 void JsonWriter::Key(std::string_view name) {
   BeforeValue();
-  out_ += '"';
-  out_ += name;  // field names are plain ASCII identifiers
-  out_ += "\":";
+  out_.text() += '"';
+  out_.text() += name;  // field names are plain ASCII identifiers
+  out_.text() += "\":";
   afterKey_ = true;
 }
 void JsonWriter::Int(std::int64_t v) {
   BeforeValue();
-  out_ += std::to_string(v);
+  out_.text() += std::to_string(v);
 }
 void JsonWriter::Real(double v) {
   BeforeValue();
-  AppendReal(out_, v);
+  AppendReal(out_.text(), v);
 }
 void JsonWriter::Bool(bool v) {
   BeforeValue();
-  out_ += v ? "true" : "false";
+  out_.text() += v ? "true" : "false";
 }
 void JsonWriter::Str(std::u16string_view s) {
   BeforeValue();
-  AppendJsonString(out_, s);
+  AppendJsonString(out_.text(), s);
 }
 void JsonWriter::Str(std::string_view utf8) {
   std::u16string s;

@@ -8,11 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Output.h"
+
 namespace cli {
 
-// Appends values to one line of JSON; commas are placed by the writer.
+// Appends values to one line of JSON, handed to the sink in parts as it is
+// made; commas are placed by the writer. Finish hands on the rest.
 class JsonWriter {
  public:
+  explicit JsonWriter(TextSink& sink) : out_(sink) {}
   void BeginObject();
   void EndObject();
   void BeginArray();
@@ -24,18 +28,36 @@ class JsonWriter {
   void Str(std::u16string_view s);
   void Str(std::string_view utf8);  // a text of the program's own, in UTF-8
 
-  const std::string& Text() const { return out_; }
+  void Finish() { out_.Flush(); }
 
  private:
   void BeforeValue();
-  std::string out_;
+  PartBuffer out_;
   std::vector<bool> first_;  // per open container: no element written yet
   bool afterKey_ = false;
 };
 
 // A compact JSON text laid out for reading: each member and element on a line
 // of its own, indented by two blanks per level, a blank after each colon; empty
-// objects and arrays stay "{}" and "[]". The text itself is not checked.
+// objects and arrays stay "{}" and "[]". The text itself is not checked. It
+// comes in parts and goes on to the next sink in parts; Finish after the last.
+class IndentingSink final : public TextSink {
+ public:
+  explicit IndentingSink(TextSink& next) : next_(next) {}
+  void Put(std::string_view json) override;
+  void Finish();
+
+ private:
+  void BreakLine();
+  TextSink& next_;
+  std::string out_;
+  std::size_t depth_ = 0;
+  bool inString_ = false;
+  bool escaped_ = false;    // the last character was a backslash inside a string
+  bool openLast_ = false;   // the last character opened an object or an array
+};
+
+// The same for a whole text at once.
 std::string Indented(std::string_view json);
 
 // The shortest text that reads back to the same double. JSON has no form for

@@ -2,12 +2,15 @@
 // render and host, each a sub-command with its own help.
 #include <array>
 #include <iostream>
+#include <new>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/Common.h"
 #include "cli/Json.h"
+#include "cli/Output.h"
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
 #include "exchange/JwwVersion.h"
@@ -80,7 +83,9 @@ std::string MainHelp() {
          "'exchange help SUB-COMMAND' or 'exchange SUB-COMMAND --help' describes each.\n";
 }
 
-int Main(std::vector<std::string> args) {
+namespace {
+
+int Run(std::vector<std::string> args) {
   if (args.empty()) {
     std::cerr << "exchange: a sub-command is needed\n" << MainHelp();
     return 2;
@@ -102,6 +107,21 @@ int Main(std::vector<std::string> args) {
     return 2;
   }
   return UnknownSubCommand(sub);
+}
+
+}  // namespace
+
+int Main(std::vector<std::string> args) {
+  const std::string sub = !args.empty() && FindSubCommand(args[0]) ? args[0] : "";
+  int status;
+  try {
+    status = Run(std::move(args));
+  } catch (const std::bad_alloc&) {
+    // Whatever ran out of memory, the program ends with one plain message.
+    std::cerr << "exchange" << (sub.empty() ? "" : " " + sub) << ": out of memory\n";
+    status = 1;
+  }
+  return CheckedStatus(sub, status);
 }
 
 }  // namespace cli
