@@ -205,7 +205,8 @@ bool ReadArgs(const Operation& op, const std::vector<Piece>& pieces, std::vector
     }
     if (outOfRange) {
       why = "argument " + std::to_string(k + 1) + " is out of range for " +
-            (a.kind == ArgKind::Integer ? "a 32-bit integer" : "a double") + ": " + ShownBytes(p.raw);
+            (a.kind == ArgKind::Integer ? "a 32-bit integer" : "a double") + ": " +
+            ShownBytes(p.raw);
       return false;
     }
     if (!ok) {
@@ -404,7 +405,8 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
 
     std::vector<Piece> pieces;
     std::string why;
-    if (!SplitLine(std::string_view(line).substr(end), pieces, why)) return stop(ShownBytes(name) + ": " + why);
+    if (!SplitLine(std::string_view(line).substr(end), pieces, why))
+      return stop(ShownBytes(name) + ": " + why);
 
     if (name == kDumpLine) {
       if (!pieces.empty())
@@ -417,7 +419,8 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
     }
 
     const std::vector<const Operation*> forms = FormsOf(name);
-    if (forms.empty()) return stop("unknown operation " + ShownBytes(name) + DidYouMean(name, ScriptNames()));
+    if (forms.empty())
+      return stop("unknown operation " + ShownBytes(name) + DidYouMean(name, ScriptNames()));
     std::vector<ArgValue> args;
     const Operation* chosen = ChooseForm(forms, pieces, args, why);
     if (!chosen) return stop(why);

@@ -27,8 +27,8 @@ namespace {
 
 void Complain(const std::string& sub, const std::string& path, const std::string& what) {
   std::cerr << "exchange " << sub << ": "
-            << (IsStandardInput(path) ? "standard input" : ShownBytes(path))
-            << ": " << what << "\n";
+            << (IsStandardInput(path) ? "standard input" : ShownBytes(path)) << ": " << what
+            << "\n";
 }
 
 // The file's name as the library's text, once it is known to be a file.

@@ -53,8 +53,8 @@ class IndentingSink final : public TextSink {
   std::string out_;
   std::size_t depth_ = 0;
   bool inString_ = false;
-  bool escaped_ = false;    // the last character was a backslash inside a string
-  bool openLast_ = false;   // the last character opened an object or an array
+  bool escaped_ = false;   // the last character was a backslash inside a string
+  bool openLast_ = false;  // the last character opened an object or an array
 };
 
 // The same for a whole text at once.

@@ -12,7 +12,8 @@ void StreamSink::Put(std::string_view part) {
 int CheckedStatus(const std::string& sub, int status) {
   std::cout.flush();
   if (std::cout) return status;
-  std::cerr << "exchange" << (sub.empty() ? "" : " " + sub) << ": standard output: cannot be written\n";
+  std::cerr << "exchange" << (sub.empty() ? "" : " " + sub)
+            << ": standard output: cannot be written\n";
   return status == 0 ? 1 : status;
 }
 

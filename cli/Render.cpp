@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "cli/Angles.h"
@@ -154,7 +154,9 @@ class Collector {
     Entity(e);
   }
   void Entity(const TJwwEntLine& e) { Line(Colour(e.att.Col), e.x1, e.y1, e.x2, e.y2); }
-  void Entity(const TJwwEntCircle& e) { Ellipse(Colour(e.att.Col), {e.cx, e.cy}, e.cr, 1, 0, 0, 360); }
+  void Entity(const TJwwEntCircle& e) {
+    Ellipse(Colour(e.att.Col), {e.cx, e.cy}, e.cr, 1, 0, 0, 360);
+  }
   void Entity(const TJwwEntArc& e) {
     Ellipse(Colour(e.att.Col), {e.cx, e.cy}, e.cr, e.he, e.ka, e.sa, ArcSweep(e.sa, e.ea));
   }

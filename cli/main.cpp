@@ -3,9 +3,9 @@
 #include <array>
 #include <iostream>
 #include <new>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/Common.h"
@@ -42,7 +42,8 @@ const SubCommand* FindSubCommand(std::string_view name) {
 int UnknownSubCommand(const std::string& name) {
   std::vector<std::string_view> names{"help"};
   for (const SubCommand& s : kSubCommands) names.push_back(s.name);
-  std::cerr << "exchange: unknown sub-command " << ShownBytes(name) << DidYouMean(name, names) << "\n"
+  std::cerr << "exchange: unknown sub-command " << ShownBytes(name) << DidYouMean(name, names)
+            << "\n"
             << "Try 'exchange --help'.\n";
   return 2;
 }
