@@ -78,7 +78,7 @@ std::string MainHelp() {
          "                                read as a line segment without being four\n"
          "                                numbers (--json: as JSON)\n"
          "  render [-o OUT.svg] FILE      the drawing of FILE as an SVG picture\n"
-         "  host [--tool PATH] [--previews DIR] [FILE]\n"
+         "  host [--tool PATH] [--previews DIR] [--timeout SECONDS] [FILE]\n"
          "                                the host's part of a tool run\n"
          "FILE - is standard input for dump, audit, render and host.\n"
          "'exchange help SUB-COMMAND' or 'exchange SUB-COMMAND --help' describes each.\n";
