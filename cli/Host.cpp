@@ -83,11 +83,13 @@ bool FileBytes(const std::string& file, std::string& bytes) {
     return false;
   }
   string name;
-  std::string why = PathToText(file, name) ? NotAFileReason(name) : "the file name is not UTF-8";
-  if (why.empty() && !ReadFileParts(name, false, [&](std::string_view part) { bytes += part; }))
-    why = "cannot be read";
-  if (why.empty()) return true;
-  std::cerr << "exchange host: " << ShownBytes(file) << ": " << why << "\n";
+  jww::FileFailure why;
+  if (!PathToText(file, name)) {
+    std::cerr << "exchange host: " << ShownBytes(file) << ": the file name is not UTF-8\n";
+    return false;
+  }
+  if (platform::ReadWholeFile(name, bytes, why)) return true;
+  std::cerr << "exchange host: " << ShownBytes(file) << ": " << FailureWords(why) << "\n";
   return false;
 }
 
@@ -119,7 +121,7 @@ bool WriteOrSay(const fs::path& p, const std::function<void(TextSink&)>& write) 
 bool HoldsBytes(const string& name, std::string_view bytes) {
   std::size_t at = 0;
   bool same = true;
-  const bool read = ReadFileParts(name, true, [&](std::string_view part) {
+  const bool read = ReadFileParts(name, [&](std::string_view part) {
     same = same && bytes.substr(at, part.size()) == part;
     at += part.size();
   });

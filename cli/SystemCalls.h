@@ -25,12 +25,6 @@ bool ReadStandardInput(std::string& bytes);
 // Whether the name is that of a directory.
 bool IsDirectory(const string& name);
 
-// What stands under a name that is not a regular file: "is a directory", "is a
-// FIFO", "is a device", "is a socket", "is a loop of symbolic links",
-// "cannot be searched (permission denied)", "no such file"; empty for a
-// regular file (or a link to one).
-std::string NotAFileReason(const string& name);
-
 // How a program started by RunAndWait ended: its exit status, or the number of
 // the signal that ended it; timedOut when it was ended for running too long.
 struct ProgramEnd {
@@ -67,11 +61,10 @@ struct LeftFile {
 };
 LeftFile InspectLeft(const string& name);
 
-// Reads a regular file in parts, never through a symbolic link when noLinks,
-// never blocking on something that is not a file: false when it cannot be
-// opened as one or a read fails.
-bool ReadFileParts(const string& name, bool noLinks,
-                   const std::function<void(std::string_view)>& part);
+// Reads a regular file in parts, never through a symbolic link, never blocking
+// on something that is not a file: false when it cannot be opened as one or a
+// read fails.
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part);
 
 // A program's file name as the system names programs: "rectangle" on POSIX,
 // "rectangle.exe" on Windows.

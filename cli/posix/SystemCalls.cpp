@@ -144,24 +144,6 @@ bool WaitFor(pid_t pid, int& status, double timeoutSeconds, bool& timedOut) {
 
 }  // namespace
 
-std::string NotAFileReason(const string& name) {
-  const std::string path = platform::Utf8Encode(name);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    switch (errno) {
-      case ELOOP:
-        return "is a loop of symbolic links";
-      case EACCES:
-        return "cannot be searched (permission denied)";
-      case ENAMETOOLONG:
-        return "the name is too long";
-      default:
-        return "no such file";
-    }
-  }
-  return S_ISREG(st.st_mode) ? "" : std::string("is ") + KindName(st.st_mode);
-}
-
 std::string WhyNotStartable(const std::string& program) {
   if (::access(program.c_str(), X_OK) != 0) return "is not executable";
   const std::string head = FileHead(program, 256);  // the longest #! line the system takes
@@ -227,9 +209,8 @@ LeftFile InspectLeft(const string& name) {
   return {LeftKind::File, ""};
 }
 
-bool ReadFileParts(const string& name, bool noLinks,
-                   const std::function<void(std::string_view)>& part) {
-  const int fd = OpenRegularFile(platform::Utf8Encode(name), noLinks);
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part) {
+  const int fd = OpenRegularFile(platform::Utf8Encode(name), true);
   if (fd < 0) return false;
   char buf[65536];
   bool ok = true;

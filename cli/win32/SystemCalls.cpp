@@ -28,15 +28,6 @@ bool IsDirectory(const string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string NotAFileReason(const string& name) {
-  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(name.c_str()));
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return GetLastError() == ERROR_ACCESS_DENIED ? "cannot be searched (permission denied)"
-                                                 : "no such file";
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a directory";
-  return platform::FileExists(name) ? "" : "is not a regular file";
-}
-
 std::string WhyNotStartable(const std::string& program) {
   (void)program;  // the system tells at the start: nothing is known before
   return "";
@@ -79,15 +70,14 @@ LeftFile InspectLeft(const string& name) {
   }
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {LeftKind::Link, ""};
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {LeftKind::Other, "a directory"};
-  const bool readable = ReadFileParts(name, true, [](std::string_view) {});
+  const bool readable = ReadFileParts(name, [](std::string_view) {});
   return {readable ? LeftKind::File : LeftKind::Unreadable, ""};
 }
 
-bool ReadFileParts(const string& name, bool noLinks,
-                   const std::function<void(std::string_view)>& part) {
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part) {
   const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               noLinks ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   bool ok = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&

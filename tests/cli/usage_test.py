@@ -1,4 +1,5 @@
 """exchange --help, SUB --help, bad usage, and FILEs that are no files."""
+import errno
 import os
 import re
 import unittest
@@ -81,9 +82,11 @@ class NotAFile(TempDirCase):
         os.symlink(loop, loop)
         zero = self.path("zero")
         os.symlink("/dev/zero", zero)
-        cases = [(fifo, "is a FIFO"), ("/dev/zero", "is a device"), (zero, "is a device"),
-                 (loop, "is a loop of symbolic links"), (self.dir, "is a directory"),
-                 (self.path("missing"), "no such file")]
+        cases = [(fifo, "cannot be read: not a regular file but a pipe"),
+                 ("/dev/zero", "cannot be read: not a regular file but a device"),
+                 (zero, "cannot be read: not a regular file but a device"),
+                 (loop, "cannot be read: " + os.strerror(errno.ELOOP)),
+                 (self.dir, "is a directory"), (self.path("missing"), "no such file")]
         for sub in ("dump", "audit", "render", "host"):
             for name, words in cases:
                 with self.subTest(sub=sub, name=name):

@@ -4,7 +4,7 @@ JWC_TEMP.TXT for the host's built-in sample drawing (layer group 0, layer 1,
 colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
-                  "exchange/JwwVersion.h", "exchange/JwwExport.h", "support/MyFunc.h",
+                  "exchange/JwwFileFailure.h", "exchange/JwwVersion.h", "exchange/JwwExport.h", "support/MyFunc.h",
                   "platform/LargeBlocks.h"}
 
 EXPECTED = {
