@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace jww {
+
 namespace platform {
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
@@ -176,3 +178,5 @@ void SetEscapeKeySource(std::function<bool()> source);  // empty: the live keybo
 void MessageBeep();
 
 }  // namespace platform
+
+}  // namespace jww

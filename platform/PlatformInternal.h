@@ -14,6 +14,8 @@
 
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace platform::internal {
 
 // The length of the run of ASCII code units (below 0x80) at p, n of them: bytes
@@ -156,3 +158,5 @@ class RecentAnswer {
 };
 
 }  // namespace platform::internal
+
+}  // namespace jww

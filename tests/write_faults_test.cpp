@@ -19,6 +19,8 @@
 #include "tests/TestSupport.h"
 #include "tool/Unit1.h"
 
+namespace jww {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -350,3 +352,5 @@ TEST_F(FormClosing, OnlyTheFirstReportAfterShowingWritesTheFiles) {
   EXPECT_FALSE(fs::exists(memory));
   EXPECT_EQ(ReadBytes(temp), "lg1\r\n");
 }
+
+}  // namespace jww

@@ -16,6 +16,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -383,3 +385,5 @@ bool FileDelete(const std::u16string& name) {
 }
 
 }  // namespace platform
+
+}  // namespace jww

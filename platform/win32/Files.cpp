@@ -14,6 +14,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -155,3 +157,5 @@ bool FileDelete(const std::u16string& name) {
 }
 
 }  // namespace platform
+
+}  // namespace jww
