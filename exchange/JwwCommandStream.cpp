@@ -201,6 +201,7 @@ void TJGdata::StopJwwGaibu() {
 
 Boolean TJGdata::SaveTempFile(const string& fn) {
   bool written = false;
+  fileFailure_ = {};
   try {
     // The entries are encoded straight into the file as it is written, so a
     // large buffer is never copied as a second list of texts or as its bytes.
@@ -219,8 +220,10 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
           });
     }
     written = file.Commit();
+    if (!written) fileFailure_ = file.Failure();
   } catch (...) {
     written = false;
+    fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotWrite);
   }
   // Never leave a file cut short for the host to carry out.
   if (!written) {
@@ -229,7 +232,7 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
     } catch (...) {
     }
   }
-  return written;
+  return Succeeded(fn);
 }
 
 }  // namespace jww
