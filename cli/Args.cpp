@@ -5,6 +5,8 @@
 #include "cli/Common.h"
 #include "cli/Json.h"
 
+namespace jww {
+
 namespace cli {
 
 bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
@@ -48,3 +50,5 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
 }
 
 }  // namespace cli
+
+}  // namespace jww

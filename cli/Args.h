@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace jww {
+
 namespace cli {
 
 struct OptionSpec {
@@ -34,3 +36,5 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
                ParsedArgs& parsed, int& status);
 
 }  // namespace cli
+
+}  // namespace jww

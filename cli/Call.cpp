@@ -18,6 +18,8 @@
 #include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -492,3 +494,5 @@ std::string CallHelp() {
 }
 
 }  // namespace cli
+
+}  // namespace jww

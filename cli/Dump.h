@@ -6,6 +6,8 @@
 #include "cli/Output.h"
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 namespace cli {
 
 // Every field under its declared name, the private attribute fields included;
@@ -18,3 +20,5 @@ void WriteState(const TJGdata& g, TextSink& out);
 std::string DumpState(const TJGdata& g);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -18,6 +18,8 @@
 #include "exchange/JwwProbe.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace fs = std::filesystem;
@@ -302,3 +304,5 @@ int HostMain(const std::vector<std::string>& args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -5,6 +5,8 @@
 
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -407,3 +409,5 @@ void JsonWriter::Str(std::string_view utf8) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -10,6 +10,8 @@
 
 #include "cli/Output.h"
 
+namespace jww {
+
 namespace cli {
 
 // Appends values to one line of JSON, handed to the sink in parts as it is
@@ -88,3 +90,5 @@ bool ParseJsonString(std::string_view text, std::size_t& pos, std::u16string& va
                      std::string& why);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+namespace jww {
+
 namespace cli {
 
 void StreamSink::Put(std::string_view part) {
@@ -18,3 +20,5 @@ int CheckedStatus(const std::string& sub, int status) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -10,6 +10,8 @@
 #include "exchange/JwwGaibu.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 // Takes text in parts.
@@ -75,3 +77,5 @@ class PartBuffer {
 int CheckedStatus(const std::string& sub, int status);
 
 }  // namespace cli
+
+}  // namespace jww

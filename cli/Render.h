@@ -7,6 +7,8 @@
 #include "cli/Output.h"
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 namespace cli {
 
 // Picture of every entity in the store (the colour table is the builders' one),
@@ -17,3 +19,5 @@ void WriteSvg(TJGdata& g, TextSink& out);
 std::string RenderSvg(TJGdata& g);
 
 }  // namespace cli
+
+}  // namespace jww

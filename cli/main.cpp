@@ -15,6 +15,8 @@
 #include "cli/SystemCalls.h"
 #include "exchange/JwwVersion.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -126,3 +128,5 @@ int Main(std::vector<std::string> args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -18,6 +18,8 @@
 
 extern char** environ;
 
+namespace jww {
+
 namespace cli {
 
 bool ReadStandardInput(std::string& bytes) {
@@ -239,3 +241,5 @@ bool DisplayAvailable() {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -29,5 +29,5 @@ void HoldClosedStandardStreams() {
 
 int main(int argc, char** argv) {
   HoldClosedStandardStreams();
-  return cli::Main(std::vector<std::string>(argv + 1, argv + argc));
+  return jww::cli::Main(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -15,6 +15,8 @@
 
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 bool ReadStandardInput(std::string& bytes) {
@@ -102,3 +104,5 @@ std::string ProgramFileName(std::string_view stem) { return std::string(stem) + 
 bool DisplayAvailable() { return true; }  // the desktop is always there
 
 }  // namespace cli
+
+}  // namespace jww
