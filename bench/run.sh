@@ -90,8 +90,8 @@ PEAK_CALL=$(peak /dev/null "$BIN/exchange" call "${FILE[1m]}")
 PEAK_RUN=$(peak /dev/null "$BIN/drawing_run" "${FILE[1m]}")
 PEAK_TRIP=$(peak "$BUILD/roundtrip-1m.ops" "$BIN/exchange" call "${FILE[1m]}")
 # The sub-commands that write a drawing out, on the 1m drawing: dump and render
-# side by side, and the peak of each, host's with a tool that writes the whole
-# drawing back.
+# side by side, and the peak of each; host's with the sample drawing handed
+# over and a tool that writes the whole 1m drawing back.
 compare output "$BIN/exchange dump ${FILE[1m]} >/dev/null" "$BIN/exchange render ${FILE[1m]} >/dev/null"
 TOOL_DIR=$BUILD/bench-tool
 mkdir -p "$TOOL_DIR"
@@ -100,8 +100,7 @@ chmod +x "$TOOL_DIR/write-back"
 export PEAK_DUMP PEAK_RENDER PEAK_HOST
 PEAK_DUMP=$(peak /dev/null "$BIN/exchange" dump "${FILE[1m]}")
 PEAK_RENDER=$(peak /dev/null "$BIN/exchange" render "${FILE[1m]}")
-PEAK_HOST=$(peak /dev/null "$BIN/exchange" host --tool "$TOOL_DIR/write-back" --previews "$TOOL_DIR" \
-  "${FILE[1m]}")
+PEAK_HOST=$(peak /dev/null "$BIN/exchange" host --tool "$TOOL_DIR/write-back" --previews "$TOOL_DIR")
 # The program's own pages, with a drawing of one line: what no drawing can save.
 printf 'lg0\r\n' >"$BUILD/drawing-tiny.txt"
 PEAK_SELF=$(peak /dev/null "$BIN/exchange" call "$BUILD/drawing-tiny.txt")

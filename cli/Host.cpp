@@ -15,7 +15,7 @@
 #include "cli/Paths.h"
 #include "cli/Render.h"
 #include "cli/SystemCalls.h"
-#include "exchange/JwwProbe.h"
+#include "exchange/JwwInspection.h"
 #include "platform/Platform.h"
 
 namespace jww {
@@ -294,7 +294,7 @@ int HostMain(const std::vector<std::string>& args) {
   // The host now reads the file back and carries out its lines on its drawing.
   const bool wroteBack = ReadBack(exchangeFile, handed, result);
   TJGdata after;
-  TJGdataProbe::LoadTempBytes(after, std::move(handed));
+  detail::Inspection::LoadTempBytes(after, std::move(handed));
   if (wroteBack) after.OpenTempFile(PathText(exchangeFile));
   if (!WriteOrSay(afterSvg, [&](TextSink& out) { WriteSvg(after, out); }))
     return result ? result : 1;
