@@ -6,6 +6,8 @@
 
 #include "exchange/Slots.h"
 
+namespace jww {
+
 namespace {
 
 bool AllAscii(std::u16string_view s) {
@@ -102,3 +104,5 @@ void CommandBuffer::Release() {
   Block<std::uint64_t>().swap(ends_);
   slots_ = 0;
 }
+
+}  // namespace jww

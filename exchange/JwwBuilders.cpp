@@ -10,6 +10,8 @@
 #include "exchange/JwwStore.h"
 #include "exchange/LineForms.h"
 
+namespace jww {
+
 namespace {
 
 struct ColourEntry {
@@ -233,3 +235,5 @@ void TJGdata::A_SolidG(Double ax, Double ay, Double ar, Double ah, Double aka, D
   if (geometry::RadiusRefused(ar) || geometry::InnerRadiusRefused(ar, ari) || NearZero(ah)) return;
   AddCircularSolid(kSolidG, EntSldGN, EntSldG, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
+
+}  // namespace jww

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/CommandBufferWriting.h"
 #include "exchange/CommandLine.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
@@ -13,13 +14,15 @@
 #include "platform/Platform.h"
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace cmdline {
 
 // The count names the slot, as in an array of strings with a count; the
 // buffer's slots follow the growth rule of every array with a count.
 void Append(TJGdata& g, std::u16string_view entry) {
   const std::size_t index = slots::NextIndex(g.t_MemN);
-  g.t_Mem.Store(index, entry);
+  detail::CommandBufferWriting::Store(g.t_Mem, index, entry);
   g.t_MemN = static_cast<Integer>(index + 1);
 }
 
@@ -187,7 +190,7 @@ void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
-  t_Mem.Release();
+  detail::CommandBufferWriting::Release(t_Mem);
 }
 
 Boolean TJGdata::SaveTempFile(const string& fn) {
@@ -225,3 +228,5 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
   }
   return Succeeded(fn);
 }
+
+}  // namespace jww

@@ -5,6 +5,8 @@
 #include "exchange/JwwStore.h"
 #include "exchange/LineForms.h"
 
+namespace jww {
+
 namespace {
 
 using jwwread::Tokens;
@@ -289,3 +291,5 @@ void TJGdata::Reading::SegmentOf(TJGdata& g, Double x1, Double y1, Double x2, Do
   g.w_Attr = 0;
   g.w_IPNo = 0;
 }
+
+}  // namespace jww

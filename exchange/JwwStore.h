@@ -6,6 +6,8 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/Slots.h"
 
+namespace jww {
+
 template <class T>
 T& TJGdata::AddEntity(EntKind kind, Integer& count, LargeArray<T>& a) {
   const std::size_t index = slots::NextIndex(count);
@@ -33,3 +35,5 @@ T& TJGdata::AddCircularSolid(EntKind kind, Integer& count, LargeArray<T>& a, Dou
   e.da = da;
   return e;
 }
+
+}  // namespace jww

@@ -14,6 +14,8 @@
 
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace slots {
 
 // The growth rule: the slots of an array of `size` slots once its count has
@@ -67,3 +69,5 @@ const T* At(const std::vector<T, Alloc>& a, Integer count, Integer i) {
 }
 
 }  // namespace slots
+
+}  // namespace jww

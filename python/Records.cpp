@@ -6,6 +6,8 @@
 #include "python/Docs.h"
 #include "python/Values.h"
 
+namespace jww {
+
 namespace pyjww {
 
 namespace {
@@ -296,3 +298,5 @@ void* RecordPtr(PyObject* o) {
 }
 
 }  // namespace pyjww
+
+}  // namespace jww

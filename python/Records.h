@@ -16,6 +16,8 @@
 #include "exchange/JwwRecords.h"
 #include "python/Docs.h"
 
+namespace jww {
+
 namespace pyjww {
 
 enum class FieldKind { Integer, Real, Boolean, Text, Record };
@@ -137,3 +139,5 @@ bool IsRecord(PyObject* o, const RecordSpec& desc);
 void* RecordPtr(PyObject* o);
 
 }  // namespace pyjww
+
+}  // namespace jww

@@ -17,6 +17,8 @@
 #include "exchange/LineForms.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace {
 
 using P = TJGdataProbe;
@@ -627,3 +629,5 @@ TEST(Builders, BuiltEntitiesAreWrittenBackLikeLoadedOnes) {
 }
 
 }  // namespace
+
+}  // namespace jww

@@ -15,8 +15,10 @@
 #include "exchange/JwwProbe.h"
 #include "exchange/Slots.h"
 #include "platform/LargeBlocks.h"
-#include "platform/PlatformInternal.h"
 #include "platform/Platform.h"
+#include "platform/PlatformInternal.h"
+
+namespace jww {
 
 namespace {
 
@@ -245,3 +247,5 @@ TEST(LargeArrays, ReemittedAndWrittenLargeDrawingKeepsEveryLine) {
 }
 
 }  // namespace
+
+}  // namespace jww

@@ -17,6 +17,8 @@
 #include "exchange/Slots.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace {
 
 struct Ov {  // the eight overrides; the default keeps every attribute
@@ -678,3 +680,5 @@ TEST_F(Reemit, EveryKindSurvivesWritingAndReadingBack) {
 }
 
 }  // namespace
+
+}  // namespace jww

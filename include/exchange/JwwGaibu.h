@@ -16,26 +16,21 @@
 #include <vector>
 
 #include "exchange/CommandBuffer.h"
-#include "exchange/JwwExport.h"
-#include "exchange/JwwFileFailure.h"
 #include "exchange/JwwRecords.h"
-#include "platform/LargeBlocks.h"
+#include "exchange/LargeArray.h"
+#include "support/JwwExport.h"
+#include "support/JwwFileFailure.h"
 #include "support/MyFunc.h"
 
-// The arrays that grow with the drawing: the entity store, the drawing order and
-// the command buffer. They index and size like any std::vector.
-template <class T>
-using LargeArray = std::vector<T, platform::LargeBlockAllocator<T>>;
+namespace jww {
 
-struct TJGdataProbe;  // the private state's reader for our own inspection and tests
+struct TJGdataProbe;  // the private state's reader for our own tests
+namespace detail {
+struct Inspection;  // what the exchange program reads beyond the interface
+}
 
 class JWW_API TJGdata {
  public:
-  using Integer = jww::Integer;
-  using Double = jww::Double;
-  using Boolean = jww::Boolean;
-  using string = jww::string;
-
   // Runs DataInit: the host's defaults, an empty store and empty buffers.
   TJGdata();
   // Runs DataFree.
@@ -66,7 +61,7 @@ class JWW_API TJGdata {
   Boolean w_DimFl;
   Integer w_PtCol;
   Integer w_SlCol;
-  jww::FileFailure fileFailure_;  // of the last OpenTempFile or SaveTempFile
+  FileFailure fileFailure_;  // of the last OpenTempFile or SaveTempFile
   // True when the last file operation, on fn, succeeded; else its failure is
   // given the name.
   bool Succeeded(const string& fn) {
@@ -244,7 +239,7 @@ class JWW_API TJGdata {
   // system's error code and message, and the name it was given; fault None
   // after one that succeeded (and before the first). Valid until the next of
   // the two.
-  const jww::FileFailure& LastFileFailure() const { return fileFailure_; }
+  const FileFailure& LastFileFailure() const { return fileFailure_; }
 
   // Command stream and writing. Every S_ command appends its lines to the
   // command buffer; nothing reaches a file before SaveTempFile. The attribute
@@ -542,8 +537,13 @@ class JWW_API TJGdata {
     return {a.data(), n < 0 ? 0 : std::min(static_cast<std::size_t>(n), a.size())};
   }
 
-  // Read-only and test access to the private state (dump, tests, fuzzing).
-  friend struct ::TJGdataProbe;
+  // Read access for the exchange program, and the tests' access to the
+  // private state.
+  friend struct detail::Inspection;
+  friend struct TJGdataProbe;
 };
 
+}  // namespace jww
 
+// The class of the host's interface under its own name.
+using jww::TJGdata;
