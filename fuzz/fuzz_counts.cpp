@@ -9,6 +9,8 @@
 #include "exchange/EntityKinds.h"
 #include "fuzz/FuzzSupport.h"
 
+namespace jww {
+
 using namespace fuzzsupport;
 
 namespace {
@@ -59,7 +61,11 @@ void CheckAdded(TJGdata& g, int k) {
 
 }  // namespace
 
+}  // namespace jww
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace jww;
+  using namespace jww::fuzzsupport;
   NoEscapeKey();
   Input in(data, size);
   TJGdata g;

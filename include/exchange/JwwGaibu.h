@@ -505,24 +505,6 @@ class JWW_API TJGdata {
                       string st) const;
   Integer ColRGB(Integer code);
 
-  void S_EntLine(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
-  void S_EntLinep(Integer i, Integer p, Integer& c, Integer a1, Integer a2, Integer a3, Integer a4,
-                  Integer a5);
-  void S_EntCirc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
-  void S_EntArc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
-  void S_EntText(Integer i, Integer a1, Integer a2, Integer a6, Integer a7);
-  void S_EntPnt(Integer i, Integer a1, Integer a2, Integer a3, Integer a5);
-  void S_EntMark(Integer i, Integer a1, Integer a2, Integer a3, Integer a5);
-  void S_EntDim(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
-                Integer a7);
-  void S_EntSld2(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8);
-  void S_EntSld3(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
-  void S_EntSld4(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
-  void S_EntSldC(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
-  void S_EntSldE(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8);
-  void S_EntSldO(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
-  void S_EntSldG(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
-
   // Helpers of each concern, defined beside its operations; nested so that they
   // reach the private state without widening the public interface.
   struct Reading;
