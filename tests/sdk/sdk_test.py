@@ -179,6 +179,20 @@ class Installed(TempDir):
                    "-o", tools[name], *flags])
         self.assert_examples_work(tools, "pkg-config")
 
+    def test_rectangle_tool_built_against_the_installed_sdk(self):
+        """The rectangle tool's sources alone (a copy of tool/, nothing else of
+        the tree beside it) build against the installed SDK, warning-free."""
+        if "rectangle" not in PROGRAMS:
+            self.skipTest("the Qt tool is not built")
+        root = self.path("src")
+        shutil.copytree(os.path.join(SOURCE, "tool"), os.path.join(root, "tool"))
+        build = self.path("build-tool")
+        check([CMAKE, "-S", os.path.join(root, "tool"), "-B", build,
+               f"-DCMAKE_PREFIX_PATH={self.prefix}", f"-DCMAKE_CXX_COMPILER={CXX}",
+               "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic -Werror"])
+        check([CMAKE, "--build", build, "--parallel", "4"])
+        self.assertTrue(os.access(os.path.join(build, "rectangle"), os.X_OK))
+
     def test_a_tool_with_names_of_its_own_beside_using_namespace_std_compiles(self):
         """At global scope the headers put only the interface's names: a tool's
         own kLine, string, Store, ... (used, so that a second one would be
