@@ -229,6 +229,26 @@ class Installed(TempDir):
         check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
                "-I", os.path.join(self.prefix, "include", "jwwexchange"), source])
 
+    def test_what_a_tool_cannot_reach(self):
+        """The command buffer's mutators, the large arrays' memory and the test
+        probe stay out of a tool's reach: each line below fails to compile."""
+        include = os.path.join(self.prefix, "include", "jwwexchange")
+        for name, line in [("Store", 'jg.t_Mem.Store(0, u"0 0 1 1");'),
+                           ("StoreAscii", 'jg.t_Mem.StoreAscii(0, "0 0 1 1");'),
+                           ("clear", "jg.t_Mem.clear();"),
+                           ("Release", "jg.t_Mem.Release();"),
+                           ("Take", "jww::detail::LargeBlocks::Take(64, 8);"),
+                           ("TJGdataProbe", "jww::TJGdataProbe::ReadTempLine(jg, u\"lg1\");")]:
+            with self.subTest(name=name):
+                source = self.path(f"reach_{name}.cpp")
+                with open(source, "w", encoding="utf-8") as f:
+                    f.write('#include "exchange/JwwGaibu.h"\n'
+                            f"int main() {{\n  TJGdata jg;\n  {line}\n}}\n")
+                r = subprocess.run([CXX, "-std=c++20", "-fsyntax-only", "-I", include, source],
+                                   capture_output=True, text=True)
+                self.assertNotEqual(r.returncode, 0, line)
+                self.assertIn(name, r.stderr)
+
     def test_each_public_header_compiles_alone(self):
         include = os.path.join(self.prefix, "include", "jwwexchange")
         for header in sorted(PUBLIC_HEADERS):
