@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/CommandBufferWriting.h"
+#include "exchange/AttributeRules.h"
 #include "exchange/CommandLine.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
@@ -160,8 +161,7 @@ void TJGdata::S_Ltp(Integer ltp, Integer mode) {
 
 void TJGdata::S_Wid(Integer wid) {
   if (!WidF) return;  // the host stated no width: leave its own
-  Integer v = (wid == -1) ? CurWid : wid;
-  if (v < 0 || v > 30000) v = 0;
+  const Integer v = attributes::Width(wid, CurWid);
   if (!w_FlgWid && v == w_Wid) return;
   string line(lineforms::kWidthKey);
   line += IntToText(v);
