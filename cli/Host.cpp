@@ -1,6 +1,7 @@
 // `exchange host`: the host's side of a tool run. It writes the exchange file
 // beside the tool, starts the tool without arguments, waits for it, and shows
 // what the tool wrote back, with previews of the drawing before and after.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "cli/Paths.h"
 #include "cli/Render.h"
 #include "cli/SystemCalls.h"
+#include "cli/ToolEnd.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -77,11 +79,61 @@ bool WriteBytes(const fs::path& p, const std::string& bytes) {
 // The sample drawing's bytes as the host writes them, in the code page; a
 // character it cannot hold is told, as the host would lose it too.
 std::string SampleBytes() {
-  const CodePageLoss loss = LinesLosses(kSampleDrawing);
-  if (loss.characters) std::cerr << "exchange host: sample drawing: " << DescribeLoss(loss) << "\n";
   std::string bytes;
-  for (const string& line : kSampleDrawing) bytes += platform::AnsiEncode(line) + "\r\n";
+  Integer lost = 0, lineNo = 0;
+  std::vector<Integer> lines;
+  for (const string& line : kSampleDrawing) {
+    std::size_t here = 0;
+    bytes += platform::AnsiEncode(line, here) + "\r\n";
+    ++lineNo;
+    if (!here) continue;
+    lost += static_cast<Integer>(here);
+    lines.push_back(lineNo);
+  }
+  if (lost) {
+    std::cerr << "exchange host: sample drawing: "
+              << DescribeLoss(lost, platform::AnsiCodePageName(), "\"?\"", lines) << "\n";
+    std::cerr.flush();
+  }
   return bytes;
+}
+
+// The tool's program: PATH itself, or on Windows PATH.exe when PATH names no
+// file and has no extension of its own, as a command line finds it.
+std::string FindTool(const std::string& path) {
+  std::error_code ec;
+  if (fs::exists(PathFromUtf8(path), ec)) return path;
+  const std::string withExtension = ProgramFileName(path);
+  if (withExtension != path && !PathFromUtf8(path).has_extension() &&
+      fs::is_regular_file(PathFromUtf8(withExtension), ec))
+    return withExtension;
+  return path;
+}
+
+// What the host can tell of the text the tool wrote back, beyond its lines: in
+// the code page, the characters whose bytes do not decode (read as U+FFFD),
+// and bytes that look like UTF-8 written without a mark. Characters the tool
+// could not write in the code page are "?" by now, the same as a "?" it meant:
+// only the tool's own TJGdata knew them (SaveLostChars).
+void TellWhatReadsBadly(const std::string& bytes, platform::TextEncoding enc,
+                        const std::vector<string>& lines) {
+  if (enc != platform::TextEncoding::Ansi) return;
+  Integer undecoded = 0, lineNo = 0;
+  std::vector<Integer> where;
+  for (const string& l : lines) {
+    ++lineNo;
+    const auto n = static_cast<Integer>(std::count(l.begin(), l.end(), u'\uFFFD'));
+    if (!n) continue;
+    undecoded += n;
+    where.push_back(lineNo);
+  }
+  if (undecoded)
+    std::cout << "exchange host: " << undecoded << " character" << (undecoded == 1 ? "" : "s")
+              << " of JWC_TEMP.TXT do" << (undecoded == 1 ? "es" : "") << " not decode in "
+              << platform::AnsiCodePageName() << " (read as U+FFFD) in " << LinesPhrase(where)
+              << "\n";
+  if (platform::Utf8FormOf(bytes) == platform::Utf8Form::Utf8)
+    std::cout << "exchange host: note: JWC_TEMP.TXT " << LooksLikeUtf8Note() << "\n";
 }
 
 // FILE's bytes (standard input's for "-") as the host hands them over; a message
@@ -121,19 +173,24 @@ bool WriteOrSay(const fs::path& p, const std::string& bytes) {
 std::string HostHelp() {
   return "Usage: exchange host [--tool PATH] [--previews DIR] [FILE]\n"
          "Plays the host's part of a tool run: writes FILE (- for standard input; else\n"
-         "a sample drawing built in, CP932) as JWC_TEMP.TXT into the tool's directory,\n"
-         "starts the tool without arguments, waits for it, then prints the lines the\n"
-         "tool wrote back, or says that it left the file untouched (Cancel, when it\n"
-         "ended with status 0) or removed it.\n"
-         "  --tool PATH     the tool to run; default: the rectangle tool beside this\n"
-         "                  program\n"
+         "a sample drawing built in, in the ANSI code page, " + platform::AnsiCodePageName() + ") as JWC_TEMP.TXT\n"
+         "into the tool's directory, starts the tool without arguments, waits for it,\n"
+         "then prints the lines the tool wrote back, or says that it left the file\n"
+         "untouched (Cancel, when it ended with status 0) or removed it.\n"
+         "  --tool PATH     the tool to run (on Windows PATH.exe too); default: the\n"
+         "                  rectangle tool beside this program\n"
          "  --previews DIR  where before.svg (the drawing handed over) and after.svg\n"
          "                  (the drawing once the host has carried out the lines written\n"
          "                  back) go; default: the tool's directory\n"
+         "What it tells of the text: the characters of the sample drawing the code page\n"
+         "cannot hold; in a file written back in the code page, the bytes that do not\n"
+         "decode and bytes that look like UTF-8 without a mark. A character the tool\n"
+         "could not write is a \"?\" by then: only the tool knows it (SaveLostChars).\n"
          "On Linux the rectangle tool needs a display (DISPLAY, e.g. under Xvfb).\n"
          "Exit status: the tool's own when it is not 0 (128 + N when signal N ended\n"
-         "it); else 0 when the tool ran, 1 when it could not be run or the files could\n"
-         "not be written, 2 for bad usage.\n";
+         "it; on Windows an exception's code, named in the report); else 0 when the\n"
+         "tool ran, 1 when it could not be run or the files could not be written, 2\n"
+         "for bad usage.\n";
 }
 
 int HostMain(const std::vector<std::string>& args) {
@@ -143,7 +200,7 @@ int HostMain(const std::vector<std::string>& args) {
                  status))
     return status;
   const bool haveTool = a.HasValue("--tool"), haveFile = !a.files.empty();
-  const std::string tool = haveTool ? a.values.at("--tool") : DefaultTool();
+  const std::string tool = haveTool ? FindTool(a.values.at("--tool")) : DefaultTool();
   const std::string file = haveFile ? a.files[0] : "";
 
   std::error_code ec;
@@ -183,14 +240,8 @@ int HostMain(const std::vector<std::string>& args) {
     std::cerr << "exchange host: " << PathToUtf8(toolPath) << ": cannot be started\n";
     return 1;
   }
-  int result = 0;
-  if (end.signalled) {
-    std::cout << "exchange host: the tool was ended by signal " << end.code << "\n";
-    result = kSignalStatusBase + end.code;
-  } else if (end.code != 0) {
-    std::cout << "exchange host: the tool ended with exit status " << end.code << "\n";
-    result = end.code;
-  }
+  const int result = end.signalled ? kSignalStatusBase + end.code : end.code;
+  if (result != 0) std::cout << "exchange host: the tool " << DescribeToolEnd(end) << "\n";
 
   // The host now reads the file back and carries out its lines on its drawing.
   auto back = ReadBytes(exchangeFile);
@@ -209,6 +260,7 @@ int HostMain(const std::vector<std::string>& args) {
       std::cout << "exchange host: the tool wrote back " << lines.size() << " line"
                 << (lines.size() == 1 ? "" : "s") << " (" << EncodingName(enc) << "):\n";
       for (const string& l : lines) std::cout << "  " << TextToUtf8(l) << "\n";
+      TellWhatReadsBadly(*back, enc, lines);
       after.OpenTempFile(exchangeText);
     }
   }

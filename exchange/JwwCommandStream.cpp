@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -198,6 +199,8 @@ void TJGdata::StopJwwGaibu() {
 
 Boolean TJGdata::SaveTempFile(const string& fn) {
   bool written = false;
+  lastSaveLostChars_ = 0;
+  lastSaveLostLines_.clear();
   try {
     // The entries are encoded straight into the file as it is written, so a
     // large buffer is never copied as a second list of texts or as its bytes.
@@ -216,6 +219,16 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
           });
     }
     written = file.Commit();
+    if (written) {
+      const platform::TextLosses& lost = file.Losses();
+      lastSaveLostChars_ = static_cast<Integer>(
+          std::min<std::size_t>(lost.characters, std::numeric_limits<Integer>::max()));
+      try {
+        lastSaveLostLines_.assign(lost.lines.begin(), lost.lines.end());
+      } catch (...) {
+        lastSaveLostLines_.clear();  // the file stands; only the list of lines is lost
+      }
+    }
   } catch (...) {
     written = false;
   }
@@ -228,3 +241,7 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
   }
   return written;
 }
+
+TJGdata::Integer TJGdata::SaveLostChars() const { return lastSaveLostChars_; }
+
+std::span<const TJGdata::Integer> TJGdata::SaveLostLines() const { return lastSaveLostLines_; }
