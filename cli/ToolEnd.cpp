@@ -17,10 +17,10 @@ struct WindowsCode {
 
 constexpr WindowsCode kWindowsCodes[] = {
     {0xC0000135, "a DLL it needs was not found",
-     "a tool built without -static needs the compiler's DLLs beside it (libstdc++-6.dll, "
-     "libgcc_s_seh-1.dll, libwinpthread-1.dll), or link it with -static"},
+     "a tool built without -static needs the compiler's DLLs beside it "
+     "(libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll)"},
     {0xC0000139, "a DLL it loaded lacks a function it needs",
-     "another version of the DLL was found first; link the tool with -static"},
+     "another version of the DLL was found first: a tool linked with -static needs none"},
     {0xC000007B, "a program or DLL of the wrong kind (32-bit beside 64-bit)", nullptr},
     {0xC0000142, "a DLL it needs failed to start", nullptr},
     {0xC0000005, "an access violation: it read or wrote memory that is not its own", nullptr},
@@ -51,7 +51,7 @@ std::string DescribeToolEnd(const ProgramEnd& end) {
   for (const WindowsCode& c : kWindowsCodes) {
     if (c.code != code) continue;
     std::string s = "ended with " + Hex(code) + ": " + c.what;
-    if (c.hint) s += std::string(" (") + c.hint + ")";
+    if (c.hint) s += std::string("; ") + c.hint;
     return s;
   }
   return "ended with " + Hex(code);

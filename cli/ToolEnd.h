@@ -9,7 +9,7 @@
 namespace cli {
 
 // "ended with exit status 3", "was ended by signal 15", "ended with
-// 0xC0000135: a DLL it needs was not found (...)", "ended with 0xC0000017";
+// 0xC0000135: a DLL it needs was not found; ...", "ended with 0xC0000017";
 // for a run that ended with status 0, the empty text. A negative code is one of
 // Windows' (its high bit set), never an exit status on POSIX.
 std::string DescribeToolEnd(const ProgramEnd& end);
