@@ -17,6 +17,8 @@
 #include "platform/Platform.h"
 #include "support/MyFuncInternal.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -319,3 +321,5 @@ int AuditMain(const std::vector<std::string>& args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

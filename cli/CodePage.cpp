@@ -4,6 +4,8 @@
 
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -39,3 +41,5 @@ std::string DescribeSaveLoss(const TJGdata& g) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -8,6 +8,8 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 namespace cli {
 
 // "lines 3 and 7", "line 2", "lines 1, 2, ..., 10 and 4 more": at most ten
@@ -23,3 +25,5 @@ std::string DescribeLoss(Integer characters, const std::string& encoding,
 std::string DescribeSaveLoss(const TJGdata& g);
 
 }  // namespace cli
+
+}  // namespace jww

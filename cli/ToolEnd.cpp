@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -58,3 +60,5 @@ std::string DescribeToolEnd(const ProgramEnd& end) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

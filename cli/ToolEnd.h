@@ -6,6 +6,8 @@
 
 #include "cli/SystemCalls.h"
 
+namespace jww {
+
 namespace cli {
 
 // "ended with exit status 3", "was ended by signal 15", "ended with
@@ -15,3 +17,5 @@ namespace cli {
 std::string DescribeToolEnd(const ProgramEnd& end);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -12,6 +12,8 @@
 #include "exchange/JwwVersion.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -120,3 +122,5 @@ int Main(std::vector<std::string> args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

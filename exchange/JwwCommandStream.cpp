@@ -7,11 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/CommandBufferWriting.h"
 #include "exchange/CommandLine.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 #include "platform/Platform.h"
 #include "support/MyFunc.h"
+
+namespace jww {
 
 namespace cmdline {
 
@@ -26,7 +29,7 @@ std::size_t NextSlot(const TJGdata& g) {
 
 void Append(TJGdata& g, std::u16string_view entry) {
   const std::size_t index = NextSlot(g);
-  g.t_Mem.Store(index, entry);
+  detail::CommandBufferWriting::Store(g.t_Mem, index, entry);
   g.t_MemN = static_cast<Integer>(index + 1);
 }
 
@@ -194,13 +197,14 @@ void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
-  t_Mem.Release();
+  detail::CommandBufferWriting::Release(t_Mem);
 }
 
 Boolean TJGdata::SaveTempFile(const string& fn) {
   bool written = false;
   lastSaveLostChars_ = 0;
   lastSaveLostLines_.clear();
+  fileFailure_ = {};
   try {
     // The entries are encoded straight into the file as it is written, so a
     // large buffer is never copied as a second list of texts or as its bytes.
@@ -228,9 +232,12 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
       } catch (...) {
         lastSaveLostLines_.clear();  // the file stands; only the list of lines is lost
       }
+    } else {
+      fileFailure_ = file.Failure();
     }
   } catch (...) {
     written = false;
+    fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotWrite);
   }
   // Never leave a file cut short for the host to carry out.
   if (!written) {
@@ -239,9 +246,11 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
     } catch (...) {
     }
   }
-  return written;
+  return Succeeded(fn);
 }
 
-TJGdata::Integer TJGdata::SaveLostChars() const { return lastSaveLostChars_; }
+Integer TJGdata::SaveLostChars() const { return lastSaveLostChars_; }
 
-std::span<const TJGdata::Integer> TJGdata::SaveLostLines() const { return lastSaveLostLines_; }
+std::span<const Integer> TJGdata::SaveLostLines() const { return lastSaveLostLines_; }
+
+}  // namespace jww

@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 
 std::string AnsiCodePageName() {
@@ -23,3 +25,5 @@ std::string AnsiEncode(std::u16string_view text) {
 }
 
 }  // namespace platform
+
+}  // namespace jww

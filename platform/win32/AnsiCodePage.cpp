@@ -16,6 +16,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -173,3 +175,5 @@ std::size_t AppendAnsi(std::string& bytes, std::u16string_view text) {
 }  // namespace internal
 
 }  // namespace platform
+
+}  // namespace jww

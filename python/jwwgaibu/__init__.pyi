@@ -1,7 +1,7 @@
 """Type stubs of the jwwgaibu module."""
 import enum
 from os import PathLike
-from typing import Iterator, Sequence, TypeVar, Union, overload
+from typing import Iterator, Optional, Sequence, TypeVar, Union, overload
 
 _T = TypeVar("_T")
 
@@ -268,6 +268,7 @@ class TJGdata:
     def SaveTempFile(self, fn: str) -> bool: ...
     def SaveLostChars(self) -> int: ...
     def SaveLostLines(self) -> list[int]: ...
+    def LastFileFailure(self) -> Optional[OSError]: ...
     MojiCode: bool
     Jikukaku: float
     ZumenFile: str

@@ -6,6 +6,8 @@
 
 #include "cli/ToolEnd.h"
 
+namespace jww {
+
 namespace cli {
 namespace {
 
@@ -38,3 +40,5 @@ TEST(DescribeToolEnd, ExitStatusesSignalsAndWindowsCodes) {
 
 }  // namespace
 }  // namespace cli
+
+}  // namespace jww

@@ -14,6 +14,8 @@
 
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace {
 
 int failures = 0;
@@ -169,7 +171,10 @@ void Files(const std::u16string& text) {
 
 }  // namespace
 
+}  // namespace jww
+
 int main() {
+  using namespace jww;
   if (GetACP() == 1252) {
     CodePage1252();
     Files(u"\u00E9t\u00E9");
