@@ -184,7 +184,7 @@ std::string HostHelp() {
          "                  (the drawing once the host has carried out the lines written\n"
          "                  back) go; default: the tool's directory\n"
          "What it tells of the text: the characters of the sample drawing the code page\n"
-         "cannot hold; in a file written back in the code page, the bytes that do not\n"
+         "cannot hold; in a file written back in the code page, characters that do not\n"
          "decode and bytes that look like UTF-8 without a mark. A character the tool\n"
          "could not write is a \"?\" by then: only the tool knows it (SaveLostChars).\n"
          "On Linux the rectangle tool needs a display (DISPLAY, e.g. under Xvfb).\n"
