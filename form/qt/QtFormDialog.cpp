@@ -47,8 +47,7 @@ class FormDialog : public QDialog {
  public:
   FormDialog(const Form::Spec& spec, const Texts& texts) : spec_(spec) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(ToQt(spec.title));
     for (std::size_t i = 0; i < spec.fields.size(); ++i) AddRow(spec.fields[i], texts[i]);
     ok_ = new QPushButton(ToQt(kOkCaption), this);

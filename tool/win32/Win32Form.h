@@ -44,8 +44,7 @@ class TWin32Form final : public TFormView {
   bool CreateControls();
   void FitLabel(HWND label, const dialog::ControlSpec& c);
   void OnCommand(WPARAM wp);
-  void SetDefaultButton(HWND button);
-  void OnFocusChanged(HWND focus);
+  void ShowDefaultButton();
   POINT TopLeft() const;
   HWND Control(dialog::Control c) const { return controls_[static_cast<int>(c)]; }
   string TextOf(dialog::Control c) const;
