@@ -83,15 +83,16 @@ std::u16string MessageFor(const Field& field, std::u16string_view text) {
   return std::u16string(field.kind == FieldKind::Real ? kNotANumber : kNotAnInteger);
 }
 
-// Splits at unescaped ";", turning "\;" and "\\" into ";" and "\". False for a
-// "\" before anything else or at the end.
+// Splits at unescaped ",", turning "\," and "\\" into "," and "\". False for a
+// "\" before anything else or at the end. (A comma needs no quoting in a shell
+// or a CMake list, where ";" would.)
 bool SplitAnswers(std::string_view s, std::vector<std::string>& parts) {
   parts.assign(1, std::string());
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\') {
-      if (i + 1 >= s.size() || (s[i + 1] != ';' && s[i + 1] != '\\')) return false;
+      if (i + 1 >= s.size() || (s[i + 1] != ',' && s[i + 1] != '\\')) return false;
       parts.back() += s[++i];
-    } else if (s[i] == ';') {
+    } else if (s[i] == ',') {
       parts.emplace_back();
     } else {
       parts.back() += s[i];
@@ -334,14 +335,14 @@ Headless AnswerHeadless(const Form::Spec& spec, std::string_view answers, Texts&
   };
   std::vector<std::string> parts;
   if (!SplitAnswers(answers, parts))
-    return refuse("a \\ must be followed by ; or \\ (to write them in a value)");
+    return refuse("a \\ must be followed by , or \\ (to write them in a value)");
   if (parts[0] == "cancel") {
     if (parts.size() > 1) return refuse("cancel takes no values");
     return Headless{FormOutcome::Cancel, ""};
   }
   if (parts[0] != "ok")
     return refuse("must begin with ok or cancel, not \"" + parts[0] +
-                  "\" (e.g. ok;key=value;key=value)");
+                  "\" (e.g. ok,key=value,key=value)");
   std::vector<bool> named(spec.fields.size(), false);
   for (std::size_t p = 1; p < parts.size(); ++p) {
     const std::size_t eq = parts[p].find('=');

@@ -215,21 +215,21 @@ TEST(FormHeadless, AnswersAreTakenOrRefused) {
   } cases[] = {
       {"cancel", FormOutcome::Cancel, {}, ""},
       {"ok", FormOutcome::Ok, offered, ""},
-      {"ok;radius=2.5;mark=1;side=右", FormOutcome::Ok, {u"2.5", u"3", u"", u"右", u"1"}, ""},
-      {"ok;name=a\\;b\\\\c;mark=false", FormOutcome::Ok, {u"10", u"3", u"a;b\\c", u"左", u"0"}, ""},
-      {"ok;name=", FormOutcome::Ok, offered, ""},
+      {"ok,radius=2.5,mark=1,side=右", FormOutcome::Ok, {u"2.5", u"3", u"", u"右", u"1"}, ""},
+      {"ok,name=a\\,b\\\\c,mark=false", FormOutcome::Ok, {u"10", u"3", u"a,b\\c", u"左", u"0"}, ""},
+      {"ok,name=", FormOutcome::Ok, offered, ""},
       {"", FormOutcome::Refused, {}, "must begin with ok or cancel, not \"\""},
       {"OK", FormOutcome::Refused, {}, "must begin with ok or cancel"},
-      {"cancel;radius=1", FormOutcome::Refused, {}, "cancel takes no values"},
-      {"ok;radius", FormOutcome::Refused, {}, "\"radius\" is not key=value"},
-      {"ok;width=1", FormOutcome::Refused, {}, "no field width (its keys: radius, count, name"},
-      {"ok;radius=1;radius=2", FormOutcome::Refused, {}, "radius is given twice"},
-      {"ok;radius=0", FormOutcome::Refused, {}, "radius=0 is refused: 半径: 0 より大きい"},
-      {"ok;count=1.5", FormOutcome::Refused, {}, "count=1.5 is refused"},
-      {"ok;side=上", FormOutcome::Refused, {}, "(the items: \"左\" \"右\")"},
-      {"ok;mark=yes", FormOutcome::Refused, {}, "mark is a check box: 1 or 0"},
-      {"ok;name=a\\b", FormOutcome::Refused, {}, "a \\ must be followed by ; or \\"},
-      {"ok;name=\xFF", FormOutcome::Refused, {}, "name: the value is not UTF-8"},
+      {"cancel,radius=1", FormOutcome::Refused, {}, "cancel takes no values"},
+      {"ok,radius", FormOutcome::Refused, {}, "\"radius\" is not key=value"},
+      {"ok,width=1", FormOutcome::Refused, {}, "no field width (its keys: radius, count, name"},
+      {"ok,radius=1,radius=2", FormOutcome::Refused, {}, "radius is given twice"},
+      {"ok,radius=0", FormOutcome::Refused, {}, "radius=0 is refused: 半径: 0 より大きい"},
+      {"ok,count=1.5", FormOutcome::Refused, {}, "count=1.5 is refused"},
+      {"ok,side=上", FormOutcome::Refused, {}, "(the items: \"左\" \"右\")"},
+      {"ok,mark=yes", FormOutcome::Refused, {}, "mark is a check box: 1 or 0"},
+      {"ok,name=a\\b", FormOutcome::Refused, {}, "a \\ must be followed by , or \\"},
+      {"ok,name=\xFF", FormOutcome::Refused, {}, "name: the value is not UTF-8"},
   };
   for (const auto& c : cases) {
     f::Texts texts = offered;
@@ -330,7 +330,7 @@ TEST_F(TempDir, AskAnsweredHeadless) {
         .SetMemoryFile(memory);
     return form;
   };
-  setenv("JWW_FORM_ANSWERS", "ok;radius=2.5", 1);
+  setenv("JWW_FORM_ANSWERS", "ok,radius=2.5", 1);
   jww::FormResult r = form().Ask();
   ASSERT_EQ(r.outcome, FormOutcome::Ok) << r.refusal;
   EXPECT_EQ(r.answers.GetReal("radius"), 2.5);
@@ -346,7 +346,7 @@ TEST_F(TempDir, AskAnsweredHeadless) {
   r = form().Ask();
   EXPECT_EQ(r.answers.GetReal("radius"), 2.5);
 
-  setenv("JWW_FORM_ANSWERS", "ok;radius=-1", 1);
+  setenv("JWW_FORM_ANSWERS", "ok,radius=-1", 1);
   r = form().Ask();
   EXPECT_EQ(r.outcome, FormOutcome::Refused);
   EXPECT_NE(r.refusal.find("form \"同心円\": JWW_FORM_ANSWERS: radius=-1 is refused: 半径: 正の数"),

@@ -28,9 +28,9 @@
 // in tests and CI without a display:
 //   JWW_FORM_ANSWERS=cancel                       Cancel
 //   JWW_FORM_ANSWERS=ok                           OK with the values offered
-//   JWW_FORM_ANSWERS='ok;distance=2.5;count=3'    OK with these values
+//   JWW_FORM_ANSWERS=ok,distance=2.5,count=3      OK with these values
 // Each value is the text typed into the field; a choice takes the text of one of
-// its items, a check box 1 or 0 (true or false). In a value, \; stands for ";"
+// its items, a check box 1 or 0 (true or false). In a value, \, stands for ","
 // and \\ for "\". Fields not named keep the values offered (remembered or
 // default). The answers go through the same checks as typed values, and the
 // accepted values are remembered as after OK in the dialog. Answers that are
