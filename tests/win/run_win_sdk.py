@@ -20,15 +20,16 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "sdk"))
-from sdk_expected import EXPECTED as EXPECTED_LINES, PUBLIC_HEADERS  # noqa: E402
+from sdk_expected import EXPECTED as EXPECTED_LINES, FORM_LIBRARY, FORM_PACKAGE_FILES, PUBLIC_HEADERS  # noqa: E402,E501
 from wine import check_imports, on_desktop, preflight, run_case  # noqa: E402
 
 SDK_FOLDER = "SDK フォルダ"
 TOOLS_FOLDER = "道具 一式"
 PACKAGE_FILES = ["JwwExchangeConfig.cmake", "JwwExchangeConfigVersion.cmake",
-                 "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake"]
+                 "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake",
+                 *FORM_PACKAGE_FILES, "JwwExchangeFormTargets-release.cmake"]
 EXPECTED_FILES = ({"README.md", "docs/format.md", "bin/rectangle.exe", "bin/exchange.exe",
-                   "lib/libjwwgaibu.a", "lib/pkgconfig/jwwgaibu.pc"}
+                   "lib/libjwwgaibu.a", f"lib/{FORM_LIBRARY}", "lib/pkgconfig/jwwgaibu.pc"}
                   | {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
                   | {f"lib/cmake/JwwExchange/{f}" for f in PACKAGE_FILES})
 
