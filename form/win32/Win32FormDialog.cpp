@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "form/FormDialog.h"
-#include "form/win32/DefaultButton.h"
+#include "form/win32/DialogWindow.h"
 
 namespace jww::detail::form {
 
@@ -100,6 +100,7 @@ class FormWindow {
   std::vector<HWND> labels_, fields_, units_;
   HWND ok_ = nullptr, cancel_ = nullptr;
   HWND shownDefault_ = nullptr;  // the button that shows the default frame
+  win32::FocusKeeper focus_;
   bool done_ = false;
   DialogEnd end_ = DialogEnd::Cancelled;
 };
@@ -360,6 +361,9 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
+    case WM_ACTIVATE:
+      focus_.OnActivate(hwnd_, wp, fields_.empty() ? ok_ : fields_.front());
+      return 0;
     case WM_CLOSE:  // the title bar's close button, Alt+F4, the system menu
       End(DialogEnd::Cancelled);
       return 0;

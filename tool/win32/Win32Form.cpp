@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "form/win32/DefaultButton.h"
+#include "form/win32/DialogWindow.h"
 #include "tool/win32/resource.h"
 
 namespace {
@@ -220,14 +220,9 @@ LRESULT TWin32Form::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
       OnCommand(wp);
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wp) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-      } else if (!HIWORD(wp)) {
-        // Back from a message box or another program: the focus returns to the
-        // control that had it, not to the bare window.
-        SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : Control(dialog::Control::Edit1));
-      }
+      // Back from a message box or another program: the focus returns to the
+      // control that had it, not to the bare window.
+      focus_.OnActivate(hwnd_, wp, Control(dialog::Control::Edit1));
       return 0;
     case WM_CLOSE:
       // Title-bar close, Alt+F4 and the system menu come here with OKflag still

@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "form/win32/DialogWindow.h"
 #include "tool/DialogLayout.h"
 #include "tool/Unit1.h"
 
@@ -57,7 +58,7 @@ class TWin32Form final : public TFormView {
   HBRUSH background_ = nullptr;
   HICON iconLarge_ = nullptr;
   HICON iconSmall_ = nullptr;
-  HWND lastFocus_ = nullptr;  // restored when the dialog is activated again
+  jww::detail::win32::FocusKeeper focus_;  // restored when the dialog is activated again
   HWND defaultButton_ = nullptr;
   TForm1 form_;
 };
