@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <tuple>
@@ -14,7 +15,10 @@
 #include "cli/Dump.h"
 #include "cli/Json.h"
 #include "cli/Suggest.h"
+#include "cli/SystemCalls.h"
 #include "platform/Platform.h"
+
+namespace jww {
 
 namespace cli {
 
@@ -203,13 +207,14 @@ bool ReadArgs(const Operation& op, const std::vector<Piece>& pieces, std::vector
     }
     if (outOfRange) {
       why = "argument " + std::to_string(k + 1) + " is out of range for " +
-            (a.kind == ArgKind::Integer ? "a 32-bit integer" : "a double") + ": " + p.raw;
+            (a.kind == ArgKind::Integer ? "a 32-bit integer" : "a double") + ": " +
+            ShownBytes(p.raw);
       return false;
     }
     if (!ok) {
       why = "argument " + std::to_string(k + 1) + " must be " +
             (a.kind == ArgKind::Integer ? "an " : "a ") + KindName(a.kind) +
-            (a.kind == ArgKind::String ? " in double quotes" : "") + ", got " + p.raw;
+            (a.kind == ArgKind::String ? " in double quotes" : "") + ", got " + ShownBytes(p.raw);
       return false;
     }
     args.push_back(std::move(a));
@@ -333,19 +338,11 @@ std::string Quoted(const string& name) {
   return s;
 }
 
-// What a failed operation says; the two that can fail are the file operations.
-std::string FailureText(const Operation& op, const std::vector<ArgValue>& args) {
-  std::string s = std::string(op.name) + " failed";
-  if (args.empty() || args[0].kind != ArgKind::String) return s;
-  const string& file = args[0].s;
-  std::string why;
-  if (op.name == "OpenTempFile") {
-    why = MissingFileReason(file);
-    if (why.empty()) why = "cannot be read or decoded";
-  } else {
-    why = UnwritableReason(file);
-  }
-  return s + ": " + Quoted(file) + ": " + why;
+// What a failed operation says; the two that can fail are the file
+// operations, which tell why.
+std::string FailureText(const TJGdata& g, const Operation& op) {
+  const jww::FileFailure& f = g.LastFileFailure();
+  return std::string(op.name) + " failed: " + Quoted(f.file) + ": " + FailureWords(f);
 }
 
 // The operation forms of a name, or an empty list.
@@ -402,23 +399,27 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
 
     std::vector<Piece> pieces;
     std::string why;
-    if (!SplitLine(std::string_view(line).substr(end), pieces, why)) return stop(name + ": " + why);
+    if (!SplitLine(std::string_view(line).substr(end), pieces, why))
+      return stop(ShownBytes(name) + ": " + why);
 
     if (name == kDumpLine) {
       if (!pieces.empty())
         return stop("dump expects no arguments, got " + std::to_string(pieces.size()));
-      out << DumpState(g) << "\n";
+      StreamSink sink(out);
+      WriteState(g, sink);
+      out << "\n";
       out.flush();
       continue;
     }
 
     const std::vector<const Operation*> forms = FormsOf(name);
-    if (forms.empty()) return stop("unknown operation " + name + DidYouMean(name, ScriptNames()));
+    if (forms.empty())
+      return stop("unknown operation " + ShownBytes(name) + DidYouMean(name, ScriptNames()));
     std::vector<ArgValue> args;
     const Operation* chosen = ChooseForm(forms, pieces, args, why);
     if (!chosen) return stop(why);
     if (!chosen->invoke(g, args)) {
-      tell(FailureText(*chosen, args));
+      tell(FailureText(g, *chosen));
       failed = true;
     } else if (chosen->name == "SaveTempFile") {
       const CodePageLoss loss = SaveLosses(g);
@@ -451,7 +452,15 @@ int CallMain(const std::vector<std::string>& args) {
 
   TJGdata g;
   if (!a.files.empty() && !LoadDrawing(g, a.files[0], "call")) return 1;
-  return RunOperations(g, std::cin, std::cout, std::cerr);
+  status = RunOperations(g, std::cin, std::cout, std::cerr);
+  // A script that could not be read to its end (a directory given as standard
+  // input) is a failure, not an empty script: the stream reads as ended, the
+  // error stays in the C stream beneath it.
+  if (std::cin.bad() || std::ferror(stdin)) {
+    std::cerr << "exchange call: standard input: cannot be read\n";
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace cli
@@ -485,3 +494,5 @@ std::string CallHelp() {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -2,9 +2,12 @@
 
 #include <iostream>
 
+#include "cli/Json.h"
 #include "cli/SystemCalls.h"
-#include "exchange/JwwProbe.h"
+#include "exchange/JwwInspection.h"
 #include "platform/Platform.h"
+
+namespace jww {
 
 namespace cli {
 
@@ -18,9 +21,13 @@ bool PathToText(const std::string& path, string& text) { return platform::Utf8De
 
 bool IsStandardInput(const std::string& path) { return path == "-"; }
 
-std::string MissingFileReason(const string& name) {
-  if (platform::FileExists(name)) return "";
-  return IsDirectory(name) ? "is a directory" : "no such file";
+std::string FailureWords(const jww::FileFailure& f) {
+  std::string words = jww::FileFaultWords(f.fault);
+  // "no such file" and "is a directory" say it all; otherwise the system's
+  // words say what kept the file from being read or written.
+  const bool plain = f.fault == jww::FileFault::NotFound || f.fault == jww::FileFault::IsDirectory;
+  if (!plain && !f.message.empty()) words += ": " + TextToUtf8(f.message);
+  return words;
 }
 
 std::string UnwritableReason(const string& name) {
@@ -30,22 +37,16 @@ std::string UnwritableReason(const string& name) {
 namespace {
 
 void Complain(const std::string& sub, const std::string& path, const std::string& what) {
-  std::cerr << "exchange " << sub << ": " << (IsStandardInput(path) ? "standard input" : path)
-            << ": " << what << "\n";
+  std::cerr << "exchange " << sub << ": "
+            << (IsStandardInput(path) ? "standard input" : ShownBytes(path)) << ": " << what
+            << "\n";
 }
 
-// The file's name as the library's text, once it is known to be a file.
+// The file's name as the library's text.
 bool ReadableName(const std::string& path, const std::string& sub, string& name) {
-  if (!PathToText(path, name)) {
-    Complain(sub, path, "the file name is not UTF-8");
-    return false;
-  }
-  const std::string missing = MissingFileReason(name);
-  if (!missing.empty()) {
-    Complain(sub, path, missing);
-    return false;
-  }
-  return true;
+  if (PathToText(path, name)) return true;
+  Complain(sub, path, "the file name is not UTF-8");
+  return false;
 }
 
 bool StandardInputBytes(const std::string& sub, std::string& bytes) {
@@ -62,13 +63,13 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
   if (IsStandardInput(path)) {
     std::string bytes;
     if (!StandardInputBytes(sub, bytes)) return false;
-    read = TJGdataProbe::LoadTempBytes(g, std::move(bytes), seen);
+    read = detail::Inspection::LoadTempBytes(g, std::move(bytes), seen);
   } else {
     string name;
     if (!ReadableName(path, sub, name)) return false;
-    read = seen ? TJGdataProbe::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
+    read = seen ? detail::Inspection::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
   }
-  if (!read) Complain(sub, path, "cannot be read or decoded");
+  if (!read) Complain(sub, path, FailureWords(g.LastFileFailure()));
   return read;
 }
 
@@ -89,3 +90,5 @@ const char* EncodingName(platform::TextEncoding e) {
 std::string TextToUtf8(const string& s) { return platform::Utf8Encode(s); }
 
 }  // namespace cli
+
+}  // namespace jww

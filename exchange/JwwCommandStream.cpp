@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/CommandBufferWriting.h"
 #include "exchange/CommandLine.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 #include "platform/Platform.h"
 #include "support/MyFunc.h"
+
+namespace jww {
 
 namespace cmdline {
 
@@ -25,7 +28,7 @@ std::size_t NextSlot(const TJGdata& g) {
 
 void Append(TJGdata& g, std::u16string_view entry) {
   const std::size_t index = NextSlot(g);
-  g.t_Mem.Store(index, entry);
+  detail::CommandBufferWriting::Store(g.t_Mem, index, entry);
   g.t_MemN = static_cast<Integer>(index + 1);
 }
 
@@ -193,11 +196,12 @@ void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
-  t_Mem.Release();
+  detail::CommandBufferWriting::Release(t_Mem);
 }
 
 Boolean TJGdata::SaveTempFile(const string& fn) {
   bool written = false;
+  fileFailure_ = {};
   try {
     // The entries are encoded straight into the file as it is written, so a
     // large buffer is never copied as a second list of texts or as its bytes.
@@ -216,8 +220,10 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
           });
     }
     written = file.Commit();
+    if (!written) fileFailure_ = file.Failure();
   } catch (...) {
     written = false;
+    fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotWrite);
   }
   // Never leave a file cut short for the host to carry out.
   if (!written) {
@@ -226,5 +232,7 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
     } catch (...) {
     }
   }
-  return written;
+  return Succeeded(fn);
 }
+
+}  // namespace jww

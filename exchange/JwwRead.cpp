@@ -7,13 +7,15 @@
 #include <utility>
 
 #include "exchange/EntityKinds.h"
-#include "exchange/JwwProbe.h"
+#include "exchange/JwwInspection.h"
 #include "exchange/JwwReadRows.h"
 #include "exchange/LineForms.h"
 #include "exchange/LineGrammar.h"
 #include "exchange/QuickLine.h"
 #include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
+
+namespace jww {
 
 namespace {
 
@@ -92,28 +94,37 @@ Boolean TJGdata::OpenTempFile(const string& fn) { return Reading::Load(*this, fn
 
 bool TJGdata::Reading::Load(TJGdata& g, const string& fn, linegrammar::LineObserver* seen) {
   g.MojiCode = false;
+  g.fileFailure_ = {};
   try {
-    if (!FileThere(fn)) return false;
     // The file's bytes are held once and each line is decoded into one reused
     // text, so a large drawing costs its bytes and its entities, not a list of lines.
     platform::TextFileReader file;
-    return file.Open(fn) && ReadLines(g, file, seen);
+    if (file.Open(fn))
+      ReadLines(g, file, seen);
+    else
+      g.fileFailure_ = file.Failure();
   } catch (...) {
-    return false;  // no memory to hold the file's bytes
+    g.fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotRead);  // for the file's bytes
   }
+  return g.Succeeded(fn);
 }
 
 bool TJGdata::Reading::LoadBytes(TJGdata& g, std::string bytes, linegrammar::LineObserver* seen) {
   g.MojiCode = false;
+  g.fileFailure_ = {};
   try {
     platform::TextFileReader file;
-    return file.OpenBytes(std::move(bytes)) && ReadLines(g, file, seen);
+    if (file.OpenBytes(std::move(bytes)))
+      ReadLines(g, file, seen);
+    else
+      g.fileFailure_ = file.Failure();
   } catch (...) {
-    return false;
+    g.fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotRead);
   }
+  return g.Succeeded(u"");
 }
 
-bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
+void TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
                                  linegrammar::LineObserver* seen) {
   try {
     if (file.Encoding() == platform::TextEncoding::Utf8) g.MojiCode = true;
@@ -122,7 +133,7 @@ bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
     if (!bytes) {
       std::u16string_view line;
       while (file.NextLine(line)) Line(g, line, seen);
-      return true;
+      return;
     }
     MakeRoom(g, *bytes);
     // Most lines of a drawing are segments in plain ASCII: they are read from
@@ -142,9 +153,8 @@ bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
   } catch (...) {
     // Out of memory on a huge file: what was read so far stays, nothing escapes,
     // and the file counts as not read.
-    return false;
+    g.fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotRead);
   }
-  return true;
 }
 
 void TJGdata::Reading::MakeRoom(TJGdata& g, const platform::LineBytes& file) {
@@ -174,11 +184,13 @@ void TJGdata::Reading::MakeRoom(TJGdata& g, const platform::LineBytes& file) {
   }
 }
 
-bool TJGdataProbe::OpenTempFileSeen(TJGdata& g, const string& fn, linegrammar::LineObserver& seen) {
+bool detail::Inspection::OpenTempFileSeen(TJGdata& g, const string& fn,
+                                          linegrammar::LineObserver& seen) {
   return TJGdata::Reading::Load(g, fn, &seen);
 }
 
-bool TJGdataProbe::LoadTempBytes(TJGdata& g, std::string bytes, linegrammar::LineObserver* seen) {
+bool detail::Inspection::LoadTempBytes(TJGdata& g, std::string bytes,
+                                       linegrammar::LineObserver* seen) {
   return TJGdata::Reading::LoadBytes(g, std::move(bytes), seen);
 }
 
@@ -414,3 +426,5 @@ void TJGdata::Reading::IndPointTag(TJGdata& g, const Tokens& t) {
   }
   g.w_IPNo = StrToIntZ(number);
 }
+
+}  // namespace jww

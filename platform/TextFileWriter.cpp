@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -12,7 +14,8 @@ constexpr std::size_t kPart = std::size_t{1} << 20;
 }  // namespace
 
 TextFileWriter::TextFileWriter(const std::u16string& path, bool utf8WithMark)
-    : sink_(internal::OpenFileSink(path)), utf8_(utf8WithMark) {
+    : sink_(internal::OpenFileSink(path, failure_)), utf8_(utf8WithMark) {
+  failed_ = !sink_;
   bytes_.reserve(kPart + kPart / 8);
   if (utf8_) bytes_ = "\xEF\xBB\xBF";
 }
@@ -34,16 +37,27 @@ void TextFileWriter::EndLine() {
   if (bytes_.size() >= kPart) WritePart();
 }
 
+void TextFileWriter::AppendBytes(std::string_view bytes) {
+  bytes_ += bytes;
+  if (bytes_.size() >= kPart) WritePart();
+}
+
 void TextFileWriter::WritePart() {
-  if (!sink_ || !sink_->Write(bytes_)) failed_ = true;
+  if (!failed_ && !sink_->Write(bytes_)) {
+    failed_ = true;
+    failure_ = sink_->Failure();
+  }
   bytes_.clear();
 }
 
 bool TextFileWriter::Commit() {
   WritePart();
-  const bool ok = !failed_ && sink_->Commit();
+  if (!failed_ && !sink_->Commit()) {
+    failed_ = true;
+    failure_ = sink_->Failure();
+  }
   sink_.reset();
-  return ok;
+  return !failed_;
 }
 
 bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
@@ -57,3 +71,5 @@ bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string
 }
 
 }  // namespace platform
+
+}  // namespace jww

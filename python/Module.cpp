@@ -11,6 +11,8 @@
 #include "python/Text.h"
 #include "python/Values.h"
 
+namespace jww {
+
 namespace py = pybind11;
 using namespace py::literals;
 
@@ -49,27 +51,42 @@ struct AttrRef {
 
 }  // namespace pyjww
 
+}  // namespace jww
+
 namespace pybind11::detail {
 
 template <>
-struct type_caster<pyjww::AttrRef> {
-  PYBIND11_TYPE_CASTER(pyjww::AttrRef, const_name("TJwwEntAttr"));
+struct type_caster<jww::pyjww::AttrRef> {
+  PYBIND11_TYPE_CASTER(jww::pyjww::AttrRef, const_name("TJwwEntAttr"));
   bool load(handle src, bool) {
-    if (!pyjww::IsRecord(src.ptr(), pyjww::SpecOf<TJwwEntAttr>())) return false;
-    value.p = static_cast<TJwwEntAttr*>(pyjww::RecordPtr(src.ptr()));
+    if (!jww::pyjww::IsRecord(src.ptr(), jww::pyjww::SpecOf<TJwwEntAttr>())) return false;
+    value.p = static_cast<TJwwEntAttr*>(jww::pyjww::RecordPtr(src.ptr()));
     if (!value.p) throw error_already_set();
     return true;
   }
-  static handle cast(pyjww::AttrRef, return_value_policy, handle) = delete;
+  static handle cast(jww::pyjww::AttrRef, return_value_policy, handle) = delete;
 };
 
 }  // namespace pybind11::detail
+
+namespace jww {
 
 namespace pyjww {
 
 namespace {
 
 using Class = py::class_<PyJGdata>;
+
+// The last file operation's failure as the OSError Python raises for it; its
+// errno picks the subclass, as for the interpreter's own file errors.
+py::object FailureAsError(const PyJGdata& g) {
+  const jww::FileFailure& f = g.LastFileFailure();
+  if (f.fault == jww::FileFault::None) return py::none();
+  const py::object code = f.code ? py::object(py::int_(f.code)) : py::object(py::none());
+  py::object error = py::reinterpret_borrow<py::object>(PyExc_OSError)(code, f.message, f.file);
+  error.attr("fault") = py::str(jww::FileFaultWords(f.fault));
+  return error;
+}
 
 // The Python object of g, which views into g keep alive.
 py::object Owner(PyJGdata& g) { return py::cast(&g, py::return_value_policy::reference); }
@@ -182,6 +199,12 @@ void AddLifeAndFiles(Class& c) {
           .c_str());
   OP(OpenTempFile, "fn"_a);
   OP(SaveTempFile, "fn"_a);
+  c.def("LastFileFailure", &FailureAsError,
+        "Why the last OpenTempFile or SaveTempFile returned False, as an OSError to raise "
+        "(FileNotFoundError, IsADirectoryError, PermissionError, ... by its errno): errno and "
+        "strerror the system's code and message, filename the name given, and fault the words "
+        "of what failed (\"no such file\", \"is a directory\", \"cannot be read\", \"cannot be "
+        "decoded\", \"cannot be written\"). None after one that succeeded.");
 }
 
 void AddCommandStream(Class& c) {
@@ -298,8 +321,11 @@ void AddSupportRoutines(py::module_& m) {
 
 }  // namespace pyjww
 
+}  // namespace jww
+
 PYBIND11_MODULE(_jwwgaibu, m) {
-  using namespace pyjww;
+  using namespace jww;
+  using namespace jww::pyjww;
   // Every type reports the package as its module, where users find it.
   const py::object ownName = m.attr("__name__");
   m.attr("__name__") = "jwwgaibu";

@@ -13,6 +13,8 @@
 #include "form/win32/DialogWindow.h"
 #include "tool/win32/resource.h"
 
+namespace jww {
+
 namespace {
 
 const wchar_t kFormClass[] = L"JwwRectangleForm";
@@ -348,3 +350,5 @@ void TWin32Form::ShowMessage(const string& text) {
 void TWin32Form::Close() {
   if (hwnd_) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
+
+}  // namespace jww
