@@ -13,6 +13,8 @@
 #include "cli/NewTemplates.h"
 #include "cli/Paths.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace fs = std::filesystem;
@@ -146,3 +148,5 @@ int NewMain(const std::vector<std::string>& args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

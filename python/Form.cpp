@@ -10,7 +10,7 @@
 namespace py = pybind11;
 using namespace py::literals;
 
-namespace pyjww {
+namespace jww::pyjww {
 
 namespace {
 
@@ -32,9 +32,10 @@ jww::FormCheck CheckOrAny(const py::object& check) {
 
 }  // namespace
 
-}  // namespace pyjww
+}  // namespace jww::pyjww
 
 PYBIND11_MODULE(_form, m) {
+  using jww::string;
   using jww::Form;
   using jww::FormAnswers;
   using jww::FormCheck;
@@ -67,7 +68,7 @@ PYBIND11_MODULE(_form, m) {
           [](Form& f, std::string key, string label, string unit, double value,
              const py::object& check) {
             f.AddReal(std::move(key), std::move(label), std::move(unit), value,
-                      pyjww::CheckOrAny(check));
+                      jww::pyjww::CheckOrAny(check));
           },
           "key"_a, "label"_a, "unit"_a, "value"_a, "check"_a)
       .def(
@@ -75,7 +76,7 @@ PYBIND11_MODULE(_form, m) {
           [](Form& f, std::string key, string label, string unit, int value,
              const py::object& check) {
             f.AddInteger(std::move(key), std::move(label), std::move(unit), value,
-                         pyjww::CheckOrAny(check));
+                         jww::pyjww::CheckOrAny(check));
           },
           "key"_a, "label"_a, "unit"_a, "value"_a, "check"_a)
       .def(
@@ -102,6 +103,6 @@ PYBIND11_MODULE(_form, m) {
       // (outcome, answers, refusal): outcome "ok", "cancel" or "refused".
       .def("ask", [](Form& f) {
         jww::FormResult r = f.Ask();
-        return py::make_tuple(pyjww::OutcomeName(r.outcome), std::move(r.answers), r.refusal);
+        return py::make_tuple(jww::pyjww::OutcomeName(r.outcome), std::move(r.answers), r.refusal);
       });
 }

@@ -97,6 +97,13 @@ class InTree(TempDir):
             source = f.read()
         self.assertIn("```cpp\n" + source + "```\n", readme)
 
+    def test_tools_guide_shows_the_form_examples_as_they_are(self):
+        with open(os.path.join(SOURCE, "docs", "tools.md"), encoding="utf-8") as f:
+            guide = f.read()
+        for language, example in (("cpp", "rings.cpp"), ("python", os.path.join("python", "rings.py"))):
+            with open(os.path.join(SOURCE, "examples", example), encoding="utf-8") as f:
+                self.assertIn(f"```{language}\n" + f.read() + "```\n", guide)
+
     def test_format_guide_worked_example(self):
         with open(os.path.join(SOURCE, "docs", "format.md"), encoding="utf-8") as f:
             guide = f.read()
