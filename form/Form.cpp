@@ -190,7 +190,10 @@ FormResult Form::Ask() {
     return result;
   };
   if (!spec_->declarationError.empty()) return refuse(spec_->declarationError);
-  if (!spec_->memorySet) spec_->memoryFile = f::MemoryFileFor(f::ProgramFilePath());
+  if (!spec_->memorySet) {
+    const std::u16string program = f::ProgramFilePath();
+    spec_->memoryFile = program.empty() ? std::u16string() : f::MemoryFileFor(program);
+  }
 
   f::Memory memory = f::LoadMemory(*spec_);
   f::DialogState state{f::OfferedTexts(*spec_, memory), memory.position};
@@ -240,7 +243,12 @@ int RunTool(Form& form, const std::function<void(TJGdata& jg, const FormAnswers&
   jg.OpenTempFile(file);
   jg.S_Init();
   draw(jg, result.answers);
-  jg.SaveTempFile(file);
+  if (!jg.SaveTempFile(file)) {
+    const FileFailure& why = jg.LastFileFailure();
+    std::fprintf(stderr, "%s: %s (%s)\n", detail::form::TextToUtf8(file).c_str(),
+                 FileFaultWords(why.fault), detail::form::TextToUtf8(why.message).c_str());
+    return 1;
+  }
   return 0;
 }
 

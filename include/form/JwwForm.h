@@ -157,8 +157,8 @@ class Form {
 // The shape of a tool with a form: asks the form; on OK reads the exchange file
 // beside the program, calls S_Init, lets draw send its commands and writes the
 // file back; on Cancel leaves the file untouched. Gives the process's exit
-// status: 0 after OK or Cancel, 2 when the form was refused (the reason on
-// standard error).
+// status: 0 after OK or Cancel, 1 when the exchange file could not be written
+// back, 2 when the form was refused (the reason on standard error in both).
 int RunTool(Form& form, const std::function<void(TJGdata& jg, const FormAnswers& answers)>& draw);
 
 }  // namespace jww
