@@ -5,7 +5,8 @@ colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
                   "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
-                  "support/JwwFileFailure.h", "support/MyFunc.h", "form/JwwForm.h"}
+                  "support/JwwFileFailure.h", "support/MyFunc.h", "support/ToolServices.h",
+                  "form/JwwForm.h"}
 
 # The form kit beside the library: its static library and its CMake targets.
 FORM_LIBRARY = "libjwwform.a"
