@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "form/FormDialog.h"
+#include "support/ToolServices.h"
 
 namespace jww {
 
@@ -191,7 +192,7 @@ FormResult Form::Ask() {
   };
   if (!spec_->declarationError.empty()) return refuse(spec_->declarationError);
   if (!spec_->memorySet) {
-    const std::u16string program = f::ProgramFilePath();
+    const std::u16string program = ProgramFile();
     spec_->memoryFile = program.empty() ? std::u16string() : f::MemoryFileFor(program);
   }
 

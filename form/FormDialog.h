@@ -25,7 +25,4 @@ bool DisplayAvailable(std::string& why);
 // the close button. Failed (with why) when no window could be made.
 DialogEnd ShowDialog(const Form::Spec& spec, DialogState& state, std::string& why);
 
-// The running program's file, for the default memory file.
-std::u16string ProgramFilePath();
-
 }  // namespace jww::detail::form

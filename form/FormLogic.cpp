@@ -6,9 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+
+#include "support/ToolServices.h"
 
 namespace jww::detail::form {
 
@@ -259,64 +258,14 @@ Memory MemoryFromLines(const Form::Spec& spec, const std::vector<std::u16string>
   return memory;
 }
 
-namespace {
-
-std::filesystem::path PathOf(const std::u16string& text) { return std::filesystem::path(text); }
-
-// The file's lines: UTF-8 after its mark, cut at CR LF, CR or LF. Empty when
-// the file is missing, unreadable, unmarked or not UTF-8.
-std::vector<std::u16string> ReadMemoryLines(const std::u16string& name) {
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) return {};
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.eof() && in.fail()) return {};
-  constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  if (!bytes.starts_with(kMark)) return {};
-  const std::u16string text = Utf8ToText(std::string_view(bytes).substr(kMark.size()));
-  if (text.empty()) return {};
-  std::vector<std::u16string> lines;
-  std::u16string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' || text[i] == u'\n') {
-      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line += text[i];
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
-
-}  // namespace
-
 Memory LoadMemory(const Form::Spec& spec) {
-  if (spec.memoryFile.empty()) return MemoryFromLines(spec, {});
-  return MemoryFromLines(spec, ReadMemoryLines(spec.memoryFile));
+  std::vector<std::u16string> lines;
+  if (!spec.memoryFile.empty() && !ReadTextFile(spec.memoryFile, lines)) lines.clear();
+  return MemoryFromLines(spec, lines);
 }
 
 bool SaveMemory(const Form::Spec& spec, const Memory& memory) {
-  if (spec.memoryFile.empty()) return true;
-  std::string bytes = "\xEF\xBB\xBF";
-  for (const std::u16string& line : MemoryLines(spec, memory)) bytes += TextToUtf8(line) + "\r\n";
-  const std::filesystem::path target = PathOf(spec.memoryFile);
-  std::filesystem::path fresh = target;
-  fresh += ".new";
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(fresh, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(fresh, target, ec);  // replaces the old file in one step
-  if (ec) std::filesystem::remove(fresh, ec);
-  return !ec;
+  return spec.memoryFile.empty() || WriteTextFile(spec.memoryFile, MemoryLines(spec, memory), true);
 }
 
 Texts OfferedTexts(const Form::Spec& spec, const Memory& memory) {
@@ -453,9 +402,9 @@ std::string TextToUtf8(std::u16string_view text) {
 }
 
 std::u16string MemoryFileFor(const std::u16string& programPath) {
-  std::filesystem::path p = PathOf(programPath);
-  p.replace_extension(".dat");
-  return p.u16string();
+  const std::size_t dot = programPath.rfind(u'.');
+  const bool extension = dot != std::u16string::npos && dot >= FileNameStart(programPath);
+  return programPath.substr(0, extension ? dot : programPath.size()) + u".dat";
 }
 
 }  // namespace jww::detail::form

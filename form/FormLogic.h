@@ -65,7 +65,7 @@ std::vector<std::u16string> MemoryLines(const Form::Spec& spec, const Memory& me
 Memory MemoryFromLines(const Form::Spec& spec, const std::vector<std::u16string>& lines);
 
 // The file: read (missing or unreadable: nothing kept) and written whole or not
-// at all (a new file beside it, renamed over the old one once complete).
+// at all (the old file stays when the new one cannot be written).
 Memory LoadMemory(const Form::Spec& spec);
 bool SaveMemory(const Form::Spec& spec, const Memory& memory);
 
@@ -120,7 +120,8 @@ Position Centred(Box window, Box screen);
 std::u16string Utf8ToText(std::string_view utf8);  // invalid bytes: empty text
 std::string TextToUtf8(std::u16string_view text);
 
-// The program file's path with its extension replaced by ".dat".
+// The program file's path with its extension replaced by ".dat" (appended when
+// its name has none).
 std::u16string MemoryFileFor(const std::u16string& programPath);
 
 }  // namespace jww::detail::form

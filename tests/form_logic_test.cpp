@@ -187,13 +187,13 @@ TEST_F(TempDir, MemoryFileIsUtf8WithMarkAndWrittenWhole) {
             "\xEF\xBB\xBFJwwForm 1\r\n"
             "fields radius:real count:integer name:text side:choice mark:check\r\n"
             "position 7 8\r\nvalue radius 2.5\r\nvalue name \xE5\x90\x8D\r\n");
-  EXPECT_FALSE(fs::exists(dir_ / "tool.dat.new"));
   const f::Memory back = f::LoadMemory(spec);
   EXPECT_EQ(back.values, m.values);
   EXPECT_EQ(f::OfferedTexts(spec, back), (f::Texts{u"2.5", u"3", u"名", u"左", u"0"}));
 
-  // Damaged on disk: no mark, bytes that are no UTF-8, nothing at all.
-  for (const std::string& bytes : {std::string("JwwForm 1\r\n"), std::string("\xEF\xBB\xBF\xFF\xFE"),
+  // Damaged on disk: bytes that are no UTF-8, a file cut before its form's
+  // line, nothing at all.
+  for (const std::string& bytes : {std::string("\xEF\xBB\xBF\xFF\xFE"), std::string("\xEF\xBB\xBFJwwForm 1\r\n"),
                                   std::string()}) {
     WriteBytes(dir_ / "tool.dat", bytes);
     EXPECT_FALSE(f::LoadMemory(spec).position);

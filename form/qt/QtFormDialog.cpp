@@ -13,10 +13,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "form/FormDialog.h"
+#include "support/ToolServices.h"
 
 namespace jww::detail::form {
 
@@ -94,7 +94,7 @@ class FormDialog : public QDialog {
       QDialog::accept();
       return;
     }
-    QApplication::beep();
+    MessageBeep();
     QMessageBox box(QMessageBox::NoIcon, windowTitle(), ToQt(rejection->message), QMessageBox::Ok,
                     this);
     box.exec();
@@ -221,12 +221,6 @@ DialogEnd ShowDialog(const Form::Spec& spec, DialogState& state, std::string& wh
   state.position = dialog.Where();
   if (accepted) state.texts = dialog.Values();
   return accepted ? DialogEnd::Accepted : DialogEnd::Cancelled;
-}
-
-std::u16string ProgramFilePath() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::u16string() : self.u16string();
 }
 
 }  // namespace jww::detail::form

@@ -16,6 +16,7 @@
 
 #include "form/FormDialog.h"
 #include "form/win32/DialogWindow.h"
+#include "support/ToolServices.h"
 
 namespace jww::detail::form {
 
@@ -292,7 +293,7 @@ Texts FormWindow::Values() const {
 void FormWindow::Ok() {
   const Texts texts = Values();
   if (const auto rejection = FirstRejection(spec_, texts)) {
-    MessageBeep(0xFFFFFFFF);
+    jww::MessageBeep();
     const std::u16string title(spec_.title);
     MessageBoxW(hwnd_, Wide(rejection->message), Wide(title), MB_OK);
     HWND field = fields_[rejection->field];
@@ -395,16 +396,6 @@ DialogEnd ShowDialog(const Form::Spec& spec, DialogState& state, std::string& wh
   FormWindow window(spec, state);
   if (!window.Open(why)) return DialogEnd::Failed;
   return window.Run();
-}
-
-std::u16string ProgramFilePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()), n);
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 }  // namespace jww::detail::form
