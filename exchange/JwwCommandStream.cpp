@@ -225,10 +225,12 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
     written = false;
     fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotWrite);
   }
-  // Never leave a file cut short for the host to carry out.
+  // Never leave a file cut short for the host to carry out. Through a symbolic
+  // link that is the file it names: the link itself stays.
   if (!written) {
     try {
-      if (FileThere(fn)) FileErase(fn);
+      const string landed = platform::WrittenFile(fn);
+      if (FileThere(landed)) FileErase(landed);
     } catch (...) {
     }
   }

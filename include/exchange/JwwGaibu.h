@@ -284,7 +284,14 @@ class JWW_API TJGdata {
   // ANSI code page (characters it cannot hold become "?"). True when every
   // byte was written; on failure false (LastFileFailure tells why), and no
   // file of that name is left for the host to carry out. The buffer stays as
-  // it was.
+  // it was. The file is never seen cut short: the bytes go into a new file
+  // beside it that takes its place at the end; where no such file can be made
+  // (a name too long for its suffix, a folder that may not be written) the file
+  // is written in place and emptied should that fail. Through a symbolic link
+  // the file it names is written (or, on failure, removed) and the link stays.
+  // Anything but a regular file under the name (a pipe, a device) is refused
+  // without waiting. New files that earlier runs, ended while writing, left
+  // beside it are removed.
   Boolean SaveTempFile(const string& fn);
 
   // a1 := a2, all seven attributes. Nothing in the library calls it.
