@@ -8,6 +8,7 @@
 
 #include "exchange/CommandBufferWriting.h"
 #include "exchange/CommandLine.h"
+#include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 #include "platform/Platform.h"
@@ -190,6 +191,7 @@ Integer TJGdata::ConvLtp(Integer ltp) {
 }
 
 void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
+  if (!geometry::AllFinite({x1, y1, x2, y2})) return;
   if (PointsCoincide(x1, y1, x2, y2)) return;  // zero length
   cmdline::Append(*this, cmdline::Line(u"").Reals({x1, y1, x2, y2}));
 }

@@ -239,7 +239,9 @@ class JWW_API TJGdata {
   // Command stream and writing. Every S_ command appends its lines to the
   // command buffer; nothing reaches a file before SaveTempFile. The attribute
   // commands suppress a line whose value equals the last one sent, unless their
-  // force flag is set (S_Init sets them all).
+  // force flag is set (S_Init sets them all). A command given a coordinate, an
+  // angle or a size that is no finite number (an infinity, NaN) appends
+  // nothing, as for degenerate geometry: no text reads back as such a number.
 
   // Starts the write side: every force flag set, the last-sent values back to
   // their defaults (layer group and layer 0, colour and line type 1, width 0,
