@@ -305,7 +305,7 @@ class JWW_API TJGdata {
   // (CP932 on Linux, the system's on Windows) each was written as "?", a
   // surrogate pair counting as one character; in UTF-8 a lone surrogate was
   // written as U+FFFD. 0 before the first save, after DataInit, and after a
-  // save that failed (it left no file).
+  // save that failed (it left no file; LastFileFailure tells why).
   Integer SaveLostChars() const;
   // The lines of the last saved file that hold those characters, numbered from
   // 1 in the order written (a text's head and its text are one line); empty
