@@ -11,6 +11,7 @@ memory file format), never a build's own output.
 
 A case's keys get a session with: type(text), key(*names),
 close_from_title_bar(), dismiss_message_box(), move(x, y) and screenshot()."""
+import shutil
 from pathlib import Path
 
 DATA = Path(__file__).resolve().parent / "tool" / "data"
@@ -18,6 +19,10 @@ BOM = b"\xef\xbb\xbf"
 HOST_CP932 = (DATA / "host_cp932.txt").read_bytes()
 HOST_UTF8 = (DATA / "host_utf8_bom.txt").read_bytes()
 ATTRIBUTES = ["lg0", "ly1", "lc2", "lt1", "lw0"]  # the host's current ones in both
+
+
+# An exchange file that cannot be written back: a directory of its name.
+EXCHANGE_IS_DIRECTORY = "a directory"
 
 
 class Program:
@@ -261,9 +266,27 @@ CASES = [
          expect_exchange=rings(1.5, 2)),
     Case("form_headless_cancel", RINGS, None, env={"JWW_FORM_ANSWERS": "cancel"}),
     Case("form_headless_refused", RINGS, None, env={"JWW_FORM_ANSWERS": "ok,count=0"}, code=2),
+    Case("form_headless_unwritable", RINGS, None, exchange=EXCHANGE_IS_DIRECTORY,
+         env={"JWW_FORM_ANSWERS": "ok"}, code=1),
 ]
 
 BY_NAME = {c.name: c for c in CASES}
+
+
+def lay_out(case, program, where):
+    """The case's directory afresh: a copy of the program (the tools read and
+    write beside themselves) and the files the case starts with; gives the copy."""
+    shutil.rmtree(where, ignore_errors=True)
+    where.mkdir(parents=True)
+    copy = where / program.name
+    shutil.copy2(program, copy)
+    if case.exchange == EXCHANGE_IS_DIRECTORY:
+        (where / "JWC_TEMP.TXT").mkdir()
+    elif case.exchange is not None:
+        (where / "JWC_TEMP.TXT").write_bytes(case.exchange)
+    if case.memory is not None:
+        (where / (copy.stem + ".dat")).write_bytes(case.memory)
+    return copy
 
 
 def check_files(case, where, memory_name, left_at):
@@ -271,7 +294,10 @@ def check_files(case, where, memory_name, left_at):
     (left_at: where the dialog was when it closed, None when there was none)."""
     errors = []
     exchange = where / "JWC_TEMP.TXT"
-    got = exchange.read_bytes() if exchange.exists() else None
+    if case.exchange == EXCHANGE_IS_DIRECTORY:
+        got = EXCHANGE_IS_DIRECTORY if exchange.is_dir() else "gone"
+    else:
+        got = exchange.read_bytes() if exchange.exists() else None
     if got != case.expect_exchange:
         errors.append(f"JWC_TEMP.TXT is {got!r}, expected {case.expect_exchange!r}")
     expected = case.expect_memory

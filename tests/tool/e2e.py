@@ -37,15 +37,7 @@ class Session:
         if not case.env.get("JWW_FORM_ANSWERS"):
             self.env.pop("JWW_FORM_ANSWERS", None)
         self.dir = work / case.dirname
-        shutil.rmtree(self.dir, ignore_errors=True)
-        self.dir.mkdir(parents=True)
-        # The program reads and writes beside itself, so each case has its own copy.
-        self.program = self.dir / program.name
-        shutil.copy2(program, self.program)
-        if case.exchange is not None:
-            (self.dir / "JWC_TEMP.TXT").write_bytes(case.exchange)
-        if case.memory is not None:
-            (self.dir / (case.program.name + ".dat")).write_bytes(case.memory)
+        self.program = dialog_cases.lay_out(case, program, self.dir)
         self.window = None
         self.opened = None  # the dialog's geometry when it opened
         self.left_at = None

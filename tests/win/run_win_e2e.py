@@ -64,21 +64,9 @@ class Session:
         self.opened = None  # the dialog's geometry when it opened
         self.left_at = None
 
-    def prepare(self):
-        if self.dir.exists():
-            shutil.rmtree(self.dir)
-        self.dir.mkdir(parents=True)
-        target = self.dir / self.exe.name
-        shutil.copy2(self.exe, target)
-        if self.case.exchange is not None:
-            (self.dir / "JWC_TEMP.TXT").write_bytes(self.case.exchange)
-        if self.case.memory is not None:
-            (self.dir / (target.stem + ".dat")).write_bytes(self.case.memory)
-        return target
-
     def play(self):
         """Runs the case; gives the errors found."""
-        target = self.prepare()
+        target = dialog_cases.lay_out(self.case, self.exe, self.dir)
         log_path = self.dir.parent / (self.dir.name + ".log")
         env = dict(self.d.env, **self.case.env)
         if not self.case.env.get("JWW_FORM_ANSWERS"):
