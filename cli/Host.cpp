@@ -61,6 +61,34 @@ std::string DefaultTool() {
   return PathToUtf8(self.parent_path() / ProgramFileName("rectangle"));
 }
 
+// Where the default tool runs: a directory of this user's own, never the
+// program's (the SDK's bin\ under Program Files, /usr/bin), which a user cannot
+// or should not write. The tool's remembered sizes stay there between runs.
+fs::path DefaultToolDirectory() {
+  const std::string state = UserStateDirectory();
+  if (!state.empty()) return PathFromUtf8(state) / "exchange" / "host";
+  std::error_code ec;
+  return fs::temp_directory_path(ec) / "exchange-host";
+}
+
+// The default tool copied into its directory (the copy replaced, so that it is
+// the program's own version); the copy's path, or a message and nothing.
+std::optional<fs::path> CopyDefaultTool(const fs::path& tool) {
+  const fs::path dir = DefaultToolDirectory();
+  const fs::path copy = dir / tool.filename();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!ec) fs::copy_file(tool, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    std::cerr << "exchange host: " << PathToUtf8(copy) << ": the rectangle tool cannot be copied ("
+              << ec.message() << ")\n";
+    return std::nullopt;
+  }
+  std::cout << "exchange host: running a copy of the rectangle tool in " << PathToUtf8(dir)
+            << ", a directory of its own\n";
+  return copy;
+}
+
 std::optional<std::string> ReadBytes(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   if (!f) return std::nullopt;
@@ -125,8 +153,10 @@ std::string HostHelp() {
          "starts the tool without arguments, waits for it, then prints the lines the\n"
          "tool wrote back, or says that it left the file untouched (Cancel, when it\n"
          "ended with status 0) or removed it.\n"
-         "  --tool PATH     the tool to run; default: the rectangle tool beside this\n"
-         "                  program\n"
+         "  --tool PATH     the tool to run; default: a copy of the rectangle tool beside\n"
+         "                  this program, run in a directory of its own, never this\n"
+         "                  program's (exchange/host under XDG_STATE_HOME or\n"
+         "                  ~/.local/state on Linux, under %LOCALAPPDATA% on Windows)\n"
          "  --previews DIR  where before.svg (the drawing handed over) and after.svg\n"
          "                  (the drawing once the host has carried out the lines written\n"
          "                  back) go; default: the tool's directory\n"
@@ -156,6 +186,11 @@ int HostMain(const std::vector<std::string>& args) {
     std::cerr << "exchange host: no display (DISPLAY is not set): the rectangle tool needs "
                  "one, e.g. under Xvfb\n";
     return 1;
+  }
+  if (!haveTool) {
+    const auto copy = CopyDefaultTool(toolPath);
+    if (!copy) return 1;
+    toolPath = *copy;
   }
 
   // What the host hands over: FILE's bytes unchanged, or the sample drawing.

@@ -6,10 +6,12 @@
 #endif
 #include <windows.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "cli/Common.h"
 #include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
@@ -51,6 +53,11 @@ bool RunAndWait(const std::string& program, ProgramEnd& end) {
 }
 
 std::string ProgramFileName(std::string_view stem) { return std::string(stem) + ".exe"; }
+
+std::string UserStateDirectory() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  return local && *local ? TextToUtf8(reinterpret_cast<const char16_t*>(local)) : std::string();
+}
 
 bool DisplayAvailable() { return true; }  // the desktop is always there
 

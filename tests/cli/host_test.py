@@ -106,6 +106,36 @@ class HostWithStandIns(TempDirCase):
                 self.assertEqual(code, want)
                 self.assertIn(words, err)
 
+    def test_default_tool_runs_as_a_copy_in_a_directory_of_its_own(self):
+        # The program and a stand-in rectangle tool in a directory that must stay
+        # as it is (the SDK's bin\\ or /usr/bin); the state directory by the
+        # environment, or beneath the home directory.
+        program = self.path("bin", "exchange")
+        os.makedirs(os.path.dirname(program))
+        shutil.copy2(EXCHANGE, program)
+        with open(self.path("bin", "rectangle"), "w") as f:
+            f.write(PROLOGUE + 'printf \'ci 0 0 5\\r\\n\' > "$here/JWC_TEMP.TXT"\n')
+        os.chmod(self.path("bin", "rectangle"), 0o755)
+        shown = dict(no_display_env(), QT_QPA_PLATFORM="offscreen")
+        cases = [("XDG_STATE_HOME", dict(shown, XDG_STATE_HOME=self.path("state")),
+                  self.path("state", "exchange", "host")),
+                 ("home", {**{k: v for k, v in shown.items() if k != "XDG_STATE_HOME"},
+                           "HOME": self.path("home")},
+                  self.path("home", ".local", "state", "exchange", "host"))]
+        for label, env, where in cases:
+            with self.subTest(label):
+                r = subprocess.run([program, "host"], capture_output=True, text=True, env=env,
+                                   timeout=60)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertIn(f"running a copy of the rectangle tool in {where}, a directory "
+                              f"of its own\n", r.stdout)
+                self.assertIn(f"wrote {where}/JWC_TEMP.TXT (sample drawing); starting "
+                              f"{where}/rectangle\n", r.stdout)
+                self.assertIn("the tool wrote back 1 line (CP932):\n  ci 0 0 5\n", r.stdout)
+                self.assertEqual(sorted(os.listdir(self.path("bin"))), ["exchange", "rectangle"])
+                self.assertTrue({"rectangle", "JWC_TEMP.TXT", "handed.txt", "before.svg",
+                                 "after.svg"} <= set(os.listdir(where)))
+
     @unittest.skipUnless(RECTANGLE, "the rectangle tool is not built")
     def test_default_tool_without_display_says_so(self):
         beside = os.path.join(os.path.dirname(EXCHANGE), "rectangle")

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from sdk_expected import EXPECTED, PUBLIC_HEADERS
+from sdk_expected import EXAMPLE_FILES, EXPECTED, PUBLIC_HEADERS
 
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
@@ -40,15 +40,32 @@ def installed_files(root):
     return files
 
 
-def expected_files(libdir, lib_files):
+def doc_files(package, *extra):
+    return {f"share/doc/{package}/{f}" for f in ("copyright", "README.md", *extra)}
+
+
+def package_files(libdir, lib_files):
+    """The files of each Debian package (the install's components), relative to
+    the prefix, for the programs and the module this build makes."""
     cmake = f"{libdir}/cmake/JwwExchange"
-    return ({f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
-            | {f"bin/{p}" for p in PROGRAMS}
-            | {"share/man/man1/exchange.1", "share/bash-completion/completions/exchange"}
-            | {f"{libdir}/{f}" for f in lib_files}
-            | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
-               f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
-            | PYTHON_FILES)
+    packages = {
+        "libjwwgaibu-dev": {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
+        | {f"{libdir}/{f}" for f in lib_files}
+        | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
+           f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
+        | doc_files("libjwwgaibu-dev", "format.md", *(f"examples/{f}" for f in EXAMPLE_FILES)),
+        "jwwexchange": {"bin/exchange", "share/man/man1/exchange.1",
+                        "share/bash-completion/completions/exchange"} | doc_files("jwwexchange"),
+    }
+    if "rectangle" in PROGRAMS:
+        packages["jwwexchange-rectangle"] = {"bin/rectangle"} | doc_files("jwwexchange-rectangle")
+    if PYTHON_FILES:
+        packages["python3-jwwgaibu"] = PYTHON_FILES | doc_files("python3-jwwgaibu")
+    return packages
+
+
+def expected_files(libdir, lib_files):
+    return set().union(*package_files(libdir, lib_files).values())
 
 
 def without_config_targets(files):
@@ -228,37 +245,127 @@ class Installed(TempDir):
                 self.assertIn(f"compatible={'TRUE' if compatible else 'FALSE'}", r.stderr)
 
 
+def deb_files(deb):
+    """The files of a .deb, relative to /usr."""
+    listing = check(["dpkg-deb", "--contents", deb])
+    # Mode, owner, size, date, time, path (and for a link "->" and its target).
+    return {line.split()[5].removeprefix("./usr/") for line in listing.splitlines()
+            if not line.startswith("d")}
+
+
 class DebianPackage(TempDir):
-    def setUp(self):
-        super().setUp()
+    """The packages as `make package` makes them, here from this build's tree."""
+
+    @classmethod
+    def setUpClass(cls):
         if shutil.which("dpkg-deb") is None:
-            self.skipTest("no dpkg-deb")
+            raise unittest.SkipTest("no dpkg-deb")
+        cls.out = tempfile.mkdtemp(prefix="jww-sdk-debs-")
         check([CPACK, "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-               "-B", self.path("out")])
-        (self.deb,) = glob.glob(self.path("out", "*.deb"))
+               "-B", cls.out])
+        cls.debs = {check(["dpkg-deb", "--field", deb, "Package"]).strip(): deb
+                    for deb in glob.glob(os.path.join(cls.out, "*.deb"))}
+        cls.dbgsym = {os.path.basename(d).split("_")[0]
+                      for d in glob.glob(os.path.join(cls.out, "*.ddeb"))}
 
-    def test_contents_install_and_removal(self):
-        listing = check(["dpkg-deb", "--contents", self.deb])
-        # Mode, owner, size, date, time, path (and for a link "->" and its target).
-        files = {line.split()[5].removeprefix("./usr/") for line in listing.splitlines()
-                 if not line.startswith("d")}
-        libs = {os.path.basename(f) for f in files if os.path.basename(f).startswith("libjwwgaibu")}
-        self.assertEqual(without_config_targets(files), expected_files("lib", libs))
-        self.assertEqual(check(["dpkg-deb", "--field", self.deb, "Package"]).strip(), "jwwexchange")
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.out, ignore_errors=True)
 
-        # Installed into a throwaway root of its own, never into this machine's.
-        if shutil.which("dpkg") is None:
-            return
-        root = self.path("root")
+    def field(self, package, name):
+        return check(["dpkg-deb", "--field", self.debs[package], name]).strip()
+
+    def unpacked(self, package):
+        where = self.path("unpacked-" + package)
+        check(["dpkg-deb", "--extract", self.debs[package], where])
+        return where
+
+    def libs(self):
+        return {os.path.basename(f) for f in deb_files(self.debs["libjwwgaibu-dev"])
+                if os.path.basename(f).startswith("libjwwgaibu")}
+
+    def test_split_by_what_people_install(self):
+        expected = package_files("lib", self.libs())
+        self.assertEqual(set(self.debs), set(expected))
+        for package, deb in self.debs.items():
+            with self.subTest(package=package):
+                self.assertEqual(without_config_targets(deb_files(deb)), expected[package])
+                self.assertNotIn("localhost", self.field(package, "Maintainer"))
+                self.assertRegex(self.field(package, "Maintainer"), r"^[^<>]+ <[^@<>]+@[^@<>]+\.[a-z]+>$")
+
+    def test_dependencies_are_those_of_the_binaries(self):
+        depends = {p: self.field(p, "Depends") for p in self.debs}
+        self.assertNotIn("qt", depends["libjwwgaibu-dev"].lower())
+        self.assertIn("libstdc++6", depends["jwwexchange"])
+        self.assertNotIn("qt", depends["jwwexchange"].lower())
+        if "jwwexchange-rectangle" in depends:
+            self.assertIn("libqt6widgets6", depends["jwwexchange-rectangle"])
+        if "python3-jwwgaibu" in depends:
+            major, minor = check([os.environ["PYTHON"], "-c",
+                                  "import sys; print(*sys.version_info[:2])"]).split()
+            self.assertIn(f"python3 (>= {major}.{minor}~), python3 (<< {major}.{int(minor) + 1})",
+                          depends["python3-jwwgaibu"])
+
+    def test_binaries_stripped_their_debugging_information_apart(self):
+        for package in self.debs:
+            root = self.unpacked(package)
+            for dirpath, _, names in os.walk(root):
+                for name in names:
+                    path = os.path.join(dirpath, name)
+                    with open(path, "rb") as f:
+                        magic = f.read(8)
+                    if magic[:4] != b"\x7fELF" and magic != b"!<arch>\n":
+                        continue
+                    with self.subTest(package=package, file=name):
+                        sections = check(["readelf", "--section-headers", "--wide", path])
+                        self.assertNotIn(".debug_info", sections)
+                        if magic[:4] == b"\x7fELF":
+                            self.assertIn(package, self.dbgsym)
+
+    def test_copyright_is_the_licence_machine_readable(self):
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read().strip().split("\n")
+        indented = "\n".join(" " + (line or ".") for line in licence)
+        for package in self.debs:
+            with self.subTest(package=package):
+                with open(os.path.join(self.unpacked(package), "usr", "share", "doc", package,
+                                       "copyright"), encoding="utf-8") as f:
+                    copyright = f.read()
+                self.assertTrue(copyright.startswith(
+                    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+                self.assertIn("\nFiles: *\n", copyright)
+                self.assertIn("\nLicense: BSL-1.0\n" + indented + "\n", copyright)
+
+    def dpkg(self, root):
+        """dpkg on a throwaway root of its own, never this machine's."""
         for d in ("var/lib/dpkg/info", "var/lib/dpkg/updates"):
-            os.makedirs(os.path.join(root, d))
-        open(os.path.join(root, "var/lib/dpkg/status"), "w").close()
-        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--force-not-root",
+            os.makedirs(os.path.join(root, d), exist_ok=True)
+        open(os.path.join(root, "var/lib/dpkg/status"), "a").close()
+        return ["dpkg", f"--root={root}", "--log=/dev/null", "--force-not-root",
                 "--force-script-chrootless"]
-        check([*dpkg, "--force-depends", "--install", self.deb])
+
+    def test_dev_package_alone_builds_the_examples(self):
+        if shutil.which("dpkg") is None:
+            self.skipTest("no dpkg")
+        root = self.path("root")
+        dpkg = self.dpkg(root)
+        check([*dpkg, "--install", self.debs["libjwwgaibu-dev"]])  # no dependencies to force
+        usr = os.path.join(root, "usr")
+        build = self.path("build")
+        check([CMAKE, "-S", os.path.join(usr, "share", "doc", "libjwwgaibu-dev", "examples"),
+               "-B", build, f"-DCMAKE_PREFIX_PATH={usr}", f"-DCMAKE_CXX_COMPILER={CXX}"])
+        check([CMAKE, "--build", build])
+        self.assert_examples_work({n: os.path.join(build, n) for n in EXPECTED}, "dev-package")
+
+    def test_install_and_removal(self):
+        if shutil.which("dpkg") is None:
+            self.skipTest("no dpkg")
+        root = self.path("root")
+        dpkg = self.dpkg(root)
+        check([*dpkg, "--force-depends", "--install", *self.debs.values()])
         self.assertEqual(without_config_targets(installed_files(os.path.join(root, "usr"))),
-                         expected_files("lib", libs))
-        check([*dpkg, "--remove", "jwwexchange"])
+                         expected_files("lib", self.libs()))
+        check([*dpkg, "--remove", *self.debs])
         self.assertEqual(installed_files(os.path.join(root, "usr")), set())
 
 
