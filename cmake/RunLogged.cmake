@@ -1,16 +1,15 @@
 # Runs a command with its output kept in a log file, shown only when the command
 # fails, so that a nested build's own lines stay out of the outer build's.
-#   cmake -DLOG=<file> -P RunLogged.cmake <command> [<argument>...]
+#   cmake -DLOG=<file> -P RunLogged.cmake -- <command> [<argument>...]
+# (after `--` cmake takes no argument for itself).
 set(command)
-set(seen "")  # "-P", then "script": what follows is the command
+set(after_dashes FALSE)
 math(EXPR last "${CMAKE_ARGC} - 1")
 foreach(i RANGE ${last})
-  if(seen STREQUAL "script")
+  if(after_dashes)
     list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif(seen STREQUAL "-P")
-    set(seen "script")
-  elseif(CMAKE_ARGV${i} STREQUAL "-P")
-    set(seen "-P")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(after_dashes TRUE)
   endif()
 endforeach()
 execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output

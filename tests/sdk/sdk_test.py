@@ -4,6 +4,7 @@ the installed SDK (CMake package and pkg-config), the installed file list, and
 the Debian package's contents, installation and removal."""
 import glob
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -196,6 +197,29 @@ class Installed(TempDir):
                    "-o", tools[name], *flags])
         self.assert_examples_work(tools, "pkg-config")
 
+    def test_readme_pkg_config_recipes(self):
+        """The README's two command lines, as written: the plain one on this prefix,
+        the eval form on one whose path holds a blank and Japanese letters."""
+        if shutil.which("pkg-config") is None:
+            self.skipTest("no pkg-config")
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        recipe = readme[readme.index("With pkg-config:"):]
+        plain = re.search(r"^c\+\+ .*\$\(pkg-config .*$", recipe, re.M).group(0)
+        evaluated = re.search(r"^eval .*$", recipe, re.M).group(0)
+        odd = self.path("SDK フォルダ")
+        check([CMAKE, "--install", BUILD, "--prefix", odd, "--component", "dev"])
+        for label, prefix, line in (("plain", self.prefix, plain), ("eval", odd, evaluated)):
+            with self.subTest(label):
+                work = self.path("recipe-" + label)
+                os.makedirs(work)
+                shutil.copy(os.path.join(SOURCE, "examples", "circle_tool.cpp"), work)
+                env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(prefix, "lib", "pkgconfig"))
+                check(["sh", "-c", line], cwd=work, env=env)
+                self.assertEqual(self.run_under_host(os.path.join(work, "circle_tool"),
+                                                     "recipe-" + label),
+                                 EXPECTED["circle_tool"])
+
     def test_a_tool_with_using_namespace_std_compiles(self):
         source = self.path("std_tool.cpp")
         with open(source, "w", encoding="utf-8") as f:
@@ -223,6 +247,23 @@ class Installed(TempDir):
                     f.write(f'#include "{header}"\n')
                 check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic",
                        "-Werror", "-I", include, source])
+
+    def test_below_cxx20_one_error_names_the_requirement(self):
+        include = os.path.join(self.prefix, "include", "jwwexchange")
+        for header in sorted(PUBLIC_HEADERS - {"exchange/JwwVersion.h"}):
+            for standard in ("-std=c++17", "-std=c++14"):
+                with self.subTest(header=header, standard=standard):
+                    source = self.path(header.replace("/", "_") + "-old.cpp")
+                    with open(source, "w") as f:
+                        f.write(f'#include "{header}"\nint main() {{}}\n')
+                    r = subprocess.run([CXX, standard, "-fsyntax-only", "-I", include, source],
+                                       capture_output=True, text=True)
+                    self.assertNotEqual(r.returncode, 0)
+                    errors = [l for l in r.stderr.splitlines() if "error:" in l]
+                    self.assertIn("needs C++20: compile with -std=c++20", errors[0])
+                    # Nothing but the message and the stop right after it.
+                    self.assertLessEqual(len(errors), 2, r.stderr)
+                    self.assertTrue(all("JwwExport.h" in l for l in errors), r.stderr)
 
     def test_version_file_takes_the_same_major_version_only(self):
         """Asked as find_package asks it: a wanted version in, compatible or not out."""
@@ -265,7 +306,7 @@ class DebianPackage(TempDir):
                "-B", cls.out])
         cls.debs = {check(["dpkg-deb", "--field", deb, "Package"]).strip(): deb
                     for deb in glob.glob(os.path.join(cls.out, "*.deb"))}
-        cls.dbgsym = {os.path.basename(d).split("_")[0]
+        cls.dbgsym = {os.path.basename(d).split("_")[0].removesuffix("-dbgsym")
                       for d in glob.glob(os.path.join(cls.out, "*.ddeb"))}
 
     @classmethod
