@@ -9,6 +9,7 @@ set(JWW_PUBLIC_HEADERS
   exchange/JwwGaibu.h
   exchange/CommandBuffer.h
   exchange/JwwRecords.h
+  exchange/JwwFileFailure.h
   support/MyFunc.h
   platform/LargeBlocks.h)
 set(JWW_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)

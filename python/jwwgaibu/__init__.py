@@ -74,23 +74,22 @@ class exchange:
     leaving the block normally writes the command buffer back to the same file.
     After an exception the file stays as the host wrote it.
 
-    Raises FileNotFoundError when there is no such file, and OSError when the file
-    cannot be read or written."""
+    Raises the library's reason as OSError when the file cannot be read or
+    written (FileNotFoundError when there is no such file; see
+    TJGdata.LastFileFailure)."""
 
     def __init__(self, path=None):
         self.path = os.fspath(path) if path is not None else os.path.join(program_dir(), EXCHANGE_FILE)
         self.jg = None
 
     def __enter__(self):
-        if not os.path.isfile(self.path):
-            raise FileNotFoundError(2, "no exchange file", self.path)
         self.jg = TJGdata()
         if not self.jg.OpenTempFile(self.path):
-            raise OSError(f"{self.path}: the exchange file cannot be read")
+            raise self.jg.LastFileFailure()
         self.jg.S_Init()
         return self.jg
 
     def __exit__(self, kind, value, traceback):
         if kind is None and not self.jg.SaveTempFile(self.path):
-            raise OSError(f"{self.path}: the exchange file cannot be written")
+            raise self.jg.LastFileFailure()
         return False

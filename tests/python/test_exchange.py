@@ -1,5 +1,6 @@
 """A tool's run in Python: `with exchange(path) as jg` reads and starts afresh,
 writes back on a normal exit only; program_dir()."""
+import errno
 import os
 import subprocess
 import sys
@@ -38,21 +39,35 @@ def test_an_exception_leaves_the_file_as_the_host_wrote_it(tmp):
     assert path.read_bytes() == HOST
 
 
-def test_a_missing_unreadable_or_unwritable_file_raises(tmp):
-    with pytest.raises(FileNotFoundError):
+def test_a_missing_unreadable_or_unwritable_file_raises_the_librarys_reason(tmp):
+    with pytest.raises(FileNotFoundError) as e:
         with jwwgaibu.exchange(tmp / "none.txt"):
             pass
+    assert (e.value.errno, e.value.strerror, e.value.filename, e.value.fault) == (
+        errno.ENOENT, os.strerror(errno.ENOENT), str(tmp / "none.txt"), "no such file")
     path = tmp / "JWC_TEMP.TXT"
     path.write_bytes(b"\xef\xbb\xbflc2\r\n\xff\xfe\r\n")   # not UTF-8 after its mark
-    with pytest.raises(OSError, match="cannot be read"):
+    with pytest.raises(OSError, match="malformed UTF-8") as e:
         with jwwgaibu.exchange(path):
             pass
+    assert (e.value.errno, e.value.fault) == (errno.EILSEQ, "cannot be decoded")
     path.write_bytes(HOST)
-    with pytest.raises(OSError, match="cannot be written"):
+    with pytest.raises(IsADirectoryError) as e:
         with jwwgaibu.exchange(path) as jg:
             path.unlink()
             os.mkdir(path)               # a directory stands where the file was
+    assert (e.value.errno, e.value.filename) == (errno.EISDIR, str(path))
     assert path.is_dir()
+
+
+def test_the_last_file_failure_is_none_after_a_success(tmp):
+    jg = jwwgaibu.TJGdata()
+    assert jg.LastFileFailure() is None
+    assert jg.SaveTempFile(str(tmp / "no" / "dir.txt")) is False
+    failure = jg.LastFileFailure()
+    assert isinstance(failure, FileNotFoundError) and failure.fault == "cannot be written"
+    assert jg.SaveTempFile(str(tmp / "out.txt")) is True
+    assert jg.LastFileFailure() is None
 
 
 def test_the_default_file_lies_beside_the_program(tmp):

@@ -7,7 +7,7 @@ colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp")
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
-                  "exchange/JwwVersion.h", "exchange/JwwExport.h", "support/MyFunc.h",
+                  "exchange/JwwFileFailure.h", "exchange/JwwVersion.h", "exchange/JwwExport.h", "support/MyFunc.h",
                   "platform/LargeBlocks.h"}
 
 EXPECTED = {
