@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "exchange/JwwExport.h"  // the check of the language standard
+
 namespace jww {
 
 enum class FileFault {

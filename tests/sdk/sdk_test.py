@@ -1,7 +1,9 @@
 """The library as a tool author gets it: the example tools run under
 `exchange host`, built in the tree and once more as an outside project against
-the installed SDK (CMake package and pkg-config), the installed file list, and
-the Debian package's contents, installation and removal."""
+the installed SDK (CMake package and pkg-config, the README's recipes as
+written), the installed file list, a compiler below C++20, and the Debian
+packages: their split, dependencies, stripping and copyright, the -dev package
+alone building the examples, installation and removal."""
 import glob
 import os
 import re
