@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+namespace jww {
+
 namespace cli {
 namespace {
 
@@ -36,14 +38,14 @@ double CosSmall(double x) {
 
 // atan x in degrees for |x| <= 7/16.
 double AtanSmallDegrees(double x) {
-  constexpr double aT[] = {3.33333333333329318027e-01,  -1.99999999998764832476e-01,
-                           1.42857142725034663711e-01,  -1.11111104054623557880e-01,
-                           9.09088713343650656196e-02,  -7.69187620504482999495e-02,
-                           6.66107313738753120669e-02,  -5.83357013379057348645e-02,
-                           4.97687799461593236017e-02,  -3.65315727442169155270e-02,
-                           1.62858201153657823623e-02};
+  constexpr double aT[] = {
+      3.33333333333329318027e-01,  -1.99999999998764832476e-01, 1.42857142725034663711e-01,
+      -1.11111104054623557880e-01, 9.09088713343650656196e-02,  -7.69187620504482999495e-02,
+      6.66107313738753120669e-02,  -5.83357013379057348645e-02, 4.97687799461593236017e-02,
+      -3.65315727442169155270e-02, 1.62858201153657823623e-02};
   const double z = x * x, w = z * z;
-  const double s1 = z * (aT[0] + w * (aT[2] + w * (aT[4] + w * (aT[6] + w * (aT[8] + w * aT[10])))));
+  const double s1 =
+      z * (aT[0] + w * (aT[2] + w * (aT[4] + w * (aT[6] + w * (aT[8] + w * aT[10])))));
   const double s2 = w * (aT[1] + w * (aT[3] + w * (aT[5] + w * (aT[7] + w * aT[9]))));
   return (x - x * (s1 + s2)) / kRadiansPerDegree;
 }
@@ -85,3 +87,5 @@ double DirectionDegrees(double y, double x) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

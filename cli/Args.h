@@ -1,5 +1,6 @@
 // The command line of a sub-command, read by its table of options: flags, options
-// that take a value, and FILE operands ("-" among them, for standard input).
+// that take a value, and FILE operands ("-" among them, for standard input;
+// after "--" every word is a FILE).
 #pragma once
 
 #include <map>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace jww {
 
 namespace cli {
 
@@ -33,3 +36,5 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
                ParsedArgs& parsed, int& status);
 
 }  // namespace cli
+
+}  // namespace jww

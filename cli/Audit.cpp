@@ -16,6 +16,8 @@
 #include "platform/Platform.h"
 #include "support/MyFuncInternal.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -213,7 +215,8 @@ void PrintText(const Audit& a) {
 
 // {"findings":[{"line":..,"kind":..,"reason":..,"text":..}],"summary":{...}}
 void PrintJson(const Audit& a) {
-  JsonWriter w;
+  StreamSink out(std::cout);
+  JsonWriter w(out);
   w.BeginObject();
   w.Key("findings");
   w.BeginArray();
@@ -259,7 +262,8 @@ void PrintJson(const Audit& a) {
   w.Str(std::string_view(EncodingName(a.encoding)));
   w.EndObject();
   w.EndObject();
-  std::cout << w.Text() << "\n";
+  w.Finish();
+  std::cout << "\n";
 }
 
 }  // namespace
@@ -301,3 +305,5 @@ int AuditMain(const std::vector<std::string>& args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -2,9 +2,12 @@
 
 #include <iostream>
 
+#include "cli/Json.h"
 #include "cli/SystemCalls.h"
-#include "exchange/JwwProbe.h"
+#include "exchange/JwwInspection.h"
 #include "platform/Platform.h"
+
+namespace jww {
 
 namespace cli {
 
@@ -34,8 +37,9 @@ std::string UnwritableReason(const string& name) {
 namespace {
 
 void Complain(const std::string& sub, const std::string& path, const std::string& what) {
-  std::cerr << "exchange " << sub << ": " << (IsStandardInput(path) ? "standard input" : path)
-            << ": " << what << "\n";
+  std::cerr << "exchange " << sub << ": "
+            << (IsStandardInput(path) ? "standard input" : ShownBytes(path)) << ": " << what
+            << "\n";
 }
 
 // The file's name as the library's text.
@@ -59,11 +63,11 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
   if (IsStandardInput(path)) {
     std::string bytes;
     if (!StandardInputBytes(sub, bytes)) return false;
-    read = TJGdataProbe::LoadTempBytes(g, std::move(bytes), seen);
+    read = detail::Inspection::LoadTempBytes(g, std::move(bytes), seen);
   } else {
     string name;
     if (!ReadableName(path, sub, name)) return false;
-    read = seen ? TJGdataProbe::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
+    read = seen ? detail::Inspection::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
   }
   if (!read) Complain(sub, path, FailureWords(g.LastFileFailure()));
   return read;
@@ -86,3 +90,5 @@ const char* EncodingName(platform::TextEncoding e) {
 std::string TextToUtf8(const string& s) { return platform::Utf8Encode(s); }
 
 }  // namespace cli
+
+}  // namespace jww

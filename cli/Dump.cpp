@@ -5,7 +5,9 @@
 
 #include "cli/Json.h"
 #include "exchange/EntityKinds.h"
-#include "exchange/JwwProbe.h"
+#include "exchange/JwwInspection.h"
+
+namespace jww {
 
 namespace cli {
 
@@ -244,10 +246,10 @@ void Whole(JsonWriter& w, const char* name, const C& c) {
 
 }  // namespace
 
-std::string DumpState(const TJGdata& g) {
-  JsonWriter w;
+void WriteState(const TJGdata& g, TextSink& out) {
+  JsonWriter w(out);
   w.BeginObject();
-  TJGdataProbe::ForEachAttributeField(g, [&](const char* name, const auto& v) {
+  detail::Inspection::ForEachAttributeField(g, [&](const char* name, const auto& v) {
     w.Key(name);
     Put(w, v);
   });
@@ -298,7 +300,15 @@ std::string DumpState(const TJGdata& g) {
   Field(w, "aCol", g.aCol);
   Field(w, "aSCol", g.aSCol);
   w.EndObject();
-  return w.Text();
+  w.Finish();
+}
+
+std::string DumpState(const TJGdata& g) {
+  StringSink whole;
+  WriteState(g, whole);
+  return std::move(whole.text);
 }
 
 }  // namespace cli
+
+}  // namespace jww

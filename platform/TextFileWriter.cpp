@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -35,6 +37,11 @@ void TextFileWriter::EndLine() {
   if (bytes_.size() >= kPart) WritePart();
 }
 
+void TextFileWriter::AppendBytes(std::string_view bytes) {
+  bytes_ += bytes;
+  if (bytes_.size() >= kPart) WritePart();
+}
+
 void TextFileWriter::WritePart() {
   if (!failed_ && !sink_->Write(bytes_)) {
     failed_ = true;
@@ -64,3 +71,5 @@ bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string
 }
 
 }  // namespace platform
+
+}  // namespace jww

@@ -11,6 +11,8 @@
 #include "python/Text.h"
 #include "python/Values.h"
 
+namespace jww {
+
 namespace py = pybind11;
 using namespace py::literals;
 
@@ -49,21 +51,25 @@ struct AttrRef {
 
 }  // namespace pyjww
 
+}  // namespace jww
+
 namespace pybind11::detail {
 
 template <>
-struct type_caster<pyjww::AttrRef> {
-  PYBIND11_TYPE_CASTER(pyjww::AttrRef, const_name("TJwwEntAttr"));
+struct type_caster<jww::pyjww::AttrRef> {
+  PYBIND11_TYPE_CASTER(jww::pyjww::AttrRef, const_name("TJwwEntAttr"));
   bool load(handle src, bool) {
-    if (!pyjww::IsRecord(src.ptr(), pyjww::SpecOf<TJwwEntAttr>())) return false;
-    value.p = static_cast<TJwwEntAttr*>(pyjww::RecordPtr(src.ptr()));
+    if (!jww::pyjww::IsRecord(src.ptr(), jww::pyjww::SpecOf<TJwwEntAttr>())) return false;
+    value.p = static_cast<TJwwEntAttr*>(jww::pyjww::RecordPtr(src.ptr()));
     if (!value.p) throw error_already_set();
     return true;
   }
-  static handle cast(pyjww::AttrRef, return_value_policy, handle) = delete;
+  static handle cast(jww::pyjww::AttrRef, return_value_policy, handle) = delete;
 };
 
 }  // namespace pybind11::detail
+
+namespace jww {
 
 namespace pyjww {
 
@@ -315,8 +321,11 @@ void AddSupportRoutines(py::module_& m) {
 
 }  // namespace pyjww
 
+}  // namespace jww
+
 PYBIND11_MODULE(_jwwgaibu, m) {
-  using namespace pyjww;
+  using namespace jww;
+  using namespace jww::pyjww;
   // Every type reports the package as its module, where users find it.
   const py::object ownName = m.attr("__name__");
   m.attr("__name__") = "jwwgaibu";

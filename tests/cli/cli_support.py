@@ -20,10 +20,12 @@ def data(name):
     return os.path.join(DATA, name)
 
 
-def run(*args, stdin="", env=None, timeout=60):
-    """Runs `exchange ARGS` with the text stdin; gives (exit code, stdout, stderr)."""
-    r = subprocess.run([EXCHANGE, *args], input=stdin.encode("utf-8"), capture_output=True,
-                       env=env, timeout=timeout)
+def run(*args, stdin="", env=None, timeout=60, cwd=None):
+    """Runs `exchange ARGS` with stdin (a text, or bytes as they are); gives (exit
+    code, stdout, stderr)."""
+    data = stdin if isinstance(stdin, bytes) else stdin.encode("utf-8")
+    r = subprocess.run([EXCHANGE, *args], input=data, capture_output=True, env=env,
+                       timeout=timeout, cwd=cwd)
     return r.returncode, r.stdout.decode("utf-8"), r.stderr.decode("utf-8")
 
 

@@ -7,8 +7,8 @@ colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp")
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
-                  "exchange/JwwFileFailure.h", "exchange/JwwVersion.h", "exchange/JwwExport.h", "support/MyFunc.h",
-                  "platform/LargeBlocks.h"}
+                  "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
+                  "support/JwwFileFailure.h", "support/MyFunc.h"}
 
 EXPECTED = {
     "circle_tool": ["lg0", "ly1", "ci 0 0 25", 'ch 0 30 1 0 "半径 25'],

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "exchange/JwwExport.h"  // the check of the language standard
+#include "support/JwwExport.h"  // the check of the language standard
 
 namespace jww {
 
