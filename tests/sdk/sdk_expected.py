@@ -8,7 +8,7 @@ EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp")
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
                   "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
-                  "support/JwwFileFailure.h", "support/MyFunc.h"}
+                  "support/JwwFileFailure.h", "support/MyFunc.h", "support/ToolServices.h"}
 
 EXPECTED = {
     "circle_tool": ["lg0", "ly1", "ci 0 0 25", 'ch 0 30 1 0 "半径 25'],
