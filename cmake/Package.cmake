@@ -22,18 +22,26 @@ endif()
 
 # The Debian packages: component, package, section, the package's one-line
 # summary. A component added to the install gets its row here (a further
-# library of the SDK goes into `dev` with its headers, or into a -dev package
-# of its own); rows of components this build leaves out make no package.
+# library of the SDK goes into `dev` with its headers, or, when it needs more
+# than the C++ library, into a -dev package of its own as the form kit does);
+# rows of components this build leaves out make no package.
 set(JWW_DEB_PACKAGES
   "dev|libjwwgaibu-dev|libdevel|exchange library for external tools: library, headers, CMake and pkg-config files"
   "lib|libjwwgaibu${PROJECT_VERSION_MAJOR}|libs|exchange library for external tools: shared library"
+  "form|libjwwgaibu-form-dev|libdevel|exchange library for external tools: the form kit (Qt 6 dialogs)"
   "exchange|${JWW_PACKAGE_NAME}|utils|exchange program: inspect, script, audit and preview exchange files"
   "rectangle|${JWW_PACKAGE_NAME}-rectangle|graphics|rectangle tool: draws a rectangle of two typed sizes"
-  "python|python3-jwwgaibu|python|exchange library for external tools: Python 3 module")
+  "python|python3-jwwgaibu|python|exchange library for external tools: Python 3 module"
+  "python_form|python3-jwwgaibu-form|python|exchange library for external tools: the form kit for Python 3")
 set(JWW_DEB_DESCRIPTION
   " A host CAD program hands its external tools the drawing's header, current
  attributes and selected entities in an exchange file, and carries out the
  drawing commands the tool writes back into it.")
+# What a package needs beyond its binaries' libraries: the form kit links
+# against the library and Qt 6 Widgets; the form module for Python goes with
+# the module.
+set(CPACK_DEBIAN_FORM_PACKAGE_DEPENDS "libjwwgaibu-dev (= ${PROJECT_VERSION}), qt6-base-dev")
+set(CPACK_DEBIAN_PYTHON_FORM_PACKAGE_DEPENDS "python3-jwwgaibu (= ${PROJECT_VERSION})")
 # The module is built for one Python version; the dependency says which.
 if(JWW_PYTHON_VERSION MATCHES "^([0-9]+)\\.([0-9]+)$")
   math(EXPR next_minor "${CMAKE_MATCH_2} + 1")

@@ -9,23 +9,28 @@ from conftest import EXCHANGE, SOURCE
 EXAMPLES = os.environ["JWW_PYTHON_EXAMPLES"]
 
 # The sample drawing: layer group 0, layer 1, colour 2, and a polyline of three
-# segments 160, 100 and 160 long.
+# segments 160, 100 and 160 long. A tool with a form is answered headless.
 EXPECTED = {
     "midpoint_labels": ["lg0", "ly1", "lc2",
                         "ci 100 20 2", 'ch 103 23 1 0 "160',
                         "ci 180 70 2", 'ch 183 73 1 0 "100',
                         "ci 100 120 2", 'ch 103 123 1 0 "160'],
+    "rings": ["lg0", "ly1", "ci 0 0 2.5", "ci 0 0 5", "ci 0 0 7.5"],
 }
+ANSWERS = {"rings": "ok,radius=2.5"}  # the count offered at first: 3
 
 
 def test_each_example_under_the_host(tmp):
     for tool, expected in EXPECTED.items():
+        if not os.path.exists(os.path.join(EXAMPLES, tool)):
+            continue  # built without the form kit
         where = tmp / tool
         where.mkdir()
         for name in (tool, tool + ".py"):
             shutil.copy2(os.path.join(EXAMPLES, name), where / name)
+        env = dict(os.environ, **({"JWW_FORM_ANSWERS": ANSWERS[tool]} if tool in ANSWERS else {}))
         r = subprocess.run([EXCHANGE, "host", "--tool", str(where / tool)], capture_output=True,
-                           text=True, timeout=60)
+                           text=True, timeout=60, env=env)
         assert r.returncode == 0, r.stdout + r.stderr
         written = (where / "JWC_TEMP.TXT").read_bytes().decode("cp932")
         assert written.split("\r\n") == expected + [""], r.stdout

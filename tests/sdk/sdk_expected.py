@@ -4,11 +4,16 @@ JWC_TEMP.TXT for the host's built-in sample drawing (layer group 0, layer 1,
 colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 
 # The examples as an outside project, as the packages carry them.
-EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp")
+EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp", "rings.cpp")
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
                   "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
-                  "support/JwwFileFailure.h", "support/MyFunc.h", "support/ToolServices.h"}
+                  "support/JwwFileFailure.h", "support/MyFunc.h", "support/ToolServices.h",
+                  "form/JwwForm.h"}
+
+# The form kit beside the library: its static library and its CMake targets.
+FORM_LIBRARY = "libjwwform.a"
+FORM_PACKAGE_FILES = {"JwwExchangeFormTargets.cmake"}
 
 EXPECTED = {
     "circle_tool": ["lg0", "ly1", "ci 0 0 25", 'ch 0 30 1 0 "半径 25'],

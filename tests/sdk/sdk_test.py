@@ -12,7 +12,8 @@ import subprocess
 import tempfile
 import unittest
 
-from sdk_expected import EXAMPLE_FILES, EXPECTED, PUBLIC_HEADERS
+from sdk_expected import (EXAMPLE_FILES, EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES,
+                          PUBLIC_HEADERS)
 
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
@@ -51,19 +52,25 @@ def package_files(libdir, lib_files):
     """The files of each Debian package (the install's components), relative to
     the prefix, for the programs and the module this build makes."""
     cmake = f"{libdir}/cmake/JwwExchange"
+    form_header = "form/JwwForm.h"
+    python_form = {f for f in PYTHON_FILES if os.path.basename(f).startswith(("form.", "_form"))}
     packages = {
-        "libjwwgaibu-dev": {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
+        "libjwwgaibu-dev": {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS - {form_header}}
         | {f"{libdir}/{f}" for f in lib_files}
         | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
            f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
         | doc_files("libjwwgaibu-dev", "format.md", *(f"examples/{f}" for f in EXAMPLE_FILES)),
+        "libjwwgaibu-form-dev": {f"include/jwwexchange/{form_header}", f"{libdir}/{FORM_LIBRARY}"}
+        | {f"{cmake}/{f}" for f in FORM_PACKAGE_FILES} | doc_files("libjwwgaibu-form-dev"),
         "jwwexchange": {"bin/exchange", "share/man/man1/exchange.1",
                         "share/bash-completion/completions/exchange"} | doc_files("jwwexchange"),
     }
     if "rectangle" in PROGRAMS:
         packages["jwwexchange-rectangle"] = {"bin/rectangle"} | doc_files("jwwexchange-rectangle")
     if PYTHON_FILES:
-        packages["python3-jwwgaibu"] = PYTHON_FILES | doc_files("python3-jwwgaibu")
+        packages["python3-jwwgaibu"] = (PYTHON_FILES - python_form) | doc_files("python3-jwwgaibu")
+    if python_form:
+        packages["python3-jwwgaibu-form"] = python_form | doc_files("python3-jwwgaibu-form")
     return packages
 
 
@@ -72,8 +79,8 @@ def expected_files(libdir, lib_files):
 
 
 def without_config_targets(files):
-    """The file list without the per-build-type targets file, which is checked apart."""
-    return {f for f in files if "JwwExchangeTargets-" not in f}
+    """The file list without the per-build-type targets files, which are checked apart."""
+    return {f for f in files if "Targets-" not in f}
 
 
 class TempDir(unittest.TestCase):
@@ -115,6 +122,13 @@ class InTree(TempDir):
         with open(os.path.join(SOURCE, "examples", "circle_tool.cpp"), encoding="utf-8") as f:
             source = f.read()
         self.assertIn("```cpp\n" + source + "```\n", readme)
+
+    def test_tools_guide_shows_the_form_examples_as_they_are(self):
+        with open(os.path.join(SOURCE, "docs", "tools.md"), encoding="utf-8") as f:
+            guide = f.read()
+        for language, example in (("cpp", "rings.cpp"), ("python", os.path.join("python", "rings.py"))):
+            with open(os.path.join(SOURCE, "examples", example), encoding="utf-8") as f:
+                self.assertIn(f"```{language}\n" + f.read() + "```\n", guide)
 
     def test_format_guide_worked_example(self):
         with open(os.path.join(SOURCE, "docs", "format.md"), encoding="utf-8") as f:
@@ -160,6 +174,7 @@ class Installed(TempDir):
         self.assertEqual(without_config_targets(files), expected_files("lib", self.lib_files()))
         self.assertTrue(self.lib_files() & {"libjwwgaibu.a", "libjwwgaibu.so"}, files)
         self.assertEqual(len([f for f in files if "JwwExchangeTargets-" in f]), 1, files)
+        self.assertEqual(len([f for f in files if "JwwExchangeFormTargets-" in f]), 1, files)
 
     def test_python_module_from_the_prefix(self):
         if not PYTHON_FILES:
@@ -221,6 +236,30 @@ class Installed(TempDir):
                 self.assertEqual(self.run_under_host(os.path.join(work, "circle_tool"),
                                                      "recipe-" + label),
                                  EXPECTED["circle_tool"])
+
+    def test_exchange_new_projects_pass_their_own_tests(self):
+        """`exchange new` as a tool author uses it: the project written, then built
+        against this install and its own test run (C++), or its test run with the
+        installed module (Python)."""
+        exchange = os.path.join(self.prefix, "bin", "exchange")
+        env = dict(os.environ, PATH=os.path.join(self.prefix, "bin") + os.pathsep + os.environ["PATH"])
+        env.pop("JWW_FORM_ANSWERS", None)
+        project = self.path("offset")
+        check([exchange, "new", project])
+        build = os.path.join(project, "build")
+        check([CMAKE, "-S", project, "-B", build, f"-DCMAKE_PREFIX_PATH={self.prefix}",
+               f"-DCMAKE_CXX_COMPILER={CXX}"], env=env)
+        check([CMAKE, "--build", build], env=env)
+        ctest = os.path.join(os.path.dirname(CMAKE), "ctest")
+        out = check([ctest, "--test-dir", build, "--output-on-failure"], env=env)
+        self.assertIn("100% tests passed", out)
+        if not PYTHON_FILES:
+            return
+        project = self.path("numbering")
+        check([exchange, "new", "--python", project])
+        env["PYTHONPATH"] = os.path.join(self.prefix, PYTHON_DIR)
+        check([os.environ["PYTHON"], "-m", "unittest", "-v", "test_numbering"], cwd=project,
+              env=env)
 
     def test_rectangle_tool_built_against_the_installed_sdk(self):
         """The rectangle tool's sources alone (a copy of tool/, nothing else of
@@ -393,13 +432,18 @@ class DebianPackage(TempDir):
         self.assertNotIn("qt", depends["libjwwgaibu-dev"].lower())
         self.assertIn("libstdc++6", depends["jwwexchange"])
         self.assertNotIn("qt", depends["jwwexchange"].lower())
-        if "jwwexchange-rectangle" in depends:
-            self.assertIn("libqt6widgets6", depends["jwwexchange-rectangle"])
+        # Qt only where a toolkit is used: the rectangle tool and the form kit's packages.
+        for package in ("jwwexchange-rectangle", "python3-jwwgaibu-form"):
+            if package in depends:
+                self.assertIn("libqt6widgets6", depends[package])
+        self.assertIn("qt6-base-dev", depends["libjwwgaibu-form-dev"])
+        self.assertIn("libjwwgaibu-dev (= ", depends["libjwwgaibu-form-dev"])
         if "python3-jwwgaibu" in depends:
             major, minor = check([os.environ["PYTHON"], "-c",
                                   "import sys; print(*sys.version_info[:2])"]).split()
             self.assertIn(f"python3 (>= {major}.{minor}~), python3 (<< {major}.{int(minor) + 1})",
                           depends["python3-jwwgaibu"])
+            self.assertNotIn("qt", depends["python3-jwwgaibu"].lower())
 
     def test_binaries_stripped_their_debugging_information_apart(self):
         for package in self.debs:
