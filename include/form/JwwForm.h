@@ -5,8 +5,9 @@
 //   jww::Form form(u"オフセット");
 //   form.AddReal("distance", u"距離：", u"mm", 10,
 //                jww::FormCheck::GreaterThan(0, u"0 より大きい数値を入力して下さい。"));
-//   form.AddInteger("count", u"本数：", u"", 1, jww::FormCheck::Between(1, 100, u"1 から 100
-//   まで")); return jww::RunTool(form, [](TJGdata& jg, const jww::FormAnswers& a) {
+//   form.AddInteger("count", u"本数：", u"", 1,
+//                   jww::FormCheck::Between(1, 100, u"1 から 100 までの整数を入力して下さい。"));
+//   return jww::RunTool(form, [](TJGdata& jg, const jww::FormAnswers& a) {
 //     jg.S_Line(0, 0, a.GetReal("distance"), 0);
 //   });
 //
