@@ -11,6 +11,9 @@ set(JWW_PUBLIC_HEADERS
   exchange/JwwRecords.h
   support/MyFunc.h
   platform/LargeBlocks.h)
+# The public headers laid out under include/ as they are installed.
+set(JWW_INCLUDE_HEADERS
+  include/exchange/JwwTransform.h)
 set(JWW_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 set(JWW_GENERATED_HEADERS exchange/JwwVersion.h exchange/JwwExport.h)
 configure_file(cmake/JwwVersion.h.in ${JWW_GENERATED_DIR}/exchange/JwwVersion.h @ONLY)
@@ -35,7 +38,8 @@ endif()
 set(JWW_SYSTEM_LIBRARIES ${CMAKE_DL_LIBS})
 
 add_library(jwwgaibu_objects OBJECT ${JWW_LIBRARY_SOURCES} ${JWW_PLATFORM_SOURCES})
-target_include_directories(jwwgaibu_objects PUBLIC ${PROJECT_SOURCE_DIR} ${JWW_GENERATED_DIR})
+target_include_directories(jwwgaibu_objects PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}
+  ${JWW_GENERATED_DIR})
 target_compile_features(jwwgaibu_objects PUBLIC cxx_std_20)
 # This project's own code writes the host's names (string, Integer, ...) at
 # global scope; a tool's code gets them in namespace jww only.
@@ -54,6 +58,8 @@ add_library(JwwExchange::JwwGaibu ALIAS jwwgaibu)
 list(TRANSFORM JWW_GENERATED_HEADERS PREPEND ${JWW_GENERATED_DIR}/)
 target_sources(jwwgaibu PUBLIC
   FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${JWW_PUBLIC_HEADERS}
+  FILE_SET include_headers TYPE HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/include
+  FILES ${JWW_INCLUDE_HEADERS}
   FILE_SET generated_headers TYPE HEADERS BASE_DIRS ${JWW_GENERATED_DIR}
   FILES ${JWW_GENERATED_HEADERS})
 target_compile_features(jwwgaibu PUBLIC cxx_std_20)
@@ -71,10 +77,11 @@ target_compile_definitions(jwwgaibu_internal INTERFACE JWW_GLOBAL_NAMES)
 if(BUILD_SHARED_LIBS)
   add_library(jwwgaibu_static STATIC $<TARGET_OBJECTS:jwwgaibu_objects>)
   target_link_libraries(jwwgaibu_static PUBLIC ${JWW_SYSTEM_LIBRARIES})
-  target_include_directories(jwwgaibu_static PUBLIC ${PROJECT_SOURCE_DIR} ${JWW_GENERATED_DIR})
+  target_include_directories(jwwgaibu_static PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}
+    ${JWW_GENERATED_DIR})
   target_compile_features(jwwgaibu_static PUBLIC cxx_std_20)
   target_link_libraries(jwwgaibu_internal INTERFACE jwwgaibu_static)
 else()
   target_link_libraries(jwwgaibu_internal INTERFACE jwwgaibu)
-  target_include_directories(jwwgaibu_internal INTERFACE ${PROJECT_SOURCE_DIR})
+  target_include_directories(jwwgaibu_internal INTERFACE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR})
 endif()

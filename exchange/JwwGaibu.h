@@ -40,6 +40,12 @@ inline void GrowForCount(std::vector<T, Alloc>& a, jww::Integer count) {
 }
 
 struct TJGdataProbe;  // the private state's reader for our own inspection and tests
+namespace jww {
+class Transform;  // exchange/JwwTransform.h
+namespace detail {
+struct Reemission;
+}  // namespace detail
+}  // namespace jww
 
 class JWW_API TJGdata {
  public:
@@ -78,6 +84,9 @@ class JWW_API TJGdata {
   Boolean w_DimFl;
   Integer w_PtCol;
   Integer w_SlCol;
+  // While S_EntAll and S_EntAllp run through a transform (jww::S_EntAll), the
+  // transform every record passes before it is sent; null otherwise.
+  const jww::Transform* w_Through = nullptr;
 
  public:
   // Header state, as OpenTempFile read it (the defaults when the file said
@@ -536,6 +545,8 @@ class JWW_API TJGdata {
 
   // Read-only and test access to the private state (dump, tests, fuzzing).
   friend struct ::TJGdataProbe;
+  // The re-emission through a transform (exchange/JwwTransform.h).
+  friend struct jww::detail::Reemission;
 };
 
 template <class T>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwTransform.h"
 #include "exchange/LineForms.h"
 #include "exchange/Slots.h"
 
@@ -178,17 +179,28 @@ struct TJGdata::Emitting {
   // Re-emitting one entity of kind K (null: no record in use, nothing written):
   // the attribute steps its kind uses, the text settings of a text or a
   // dimension, its flags, and its drawing command.
+  // While a transform is in force the record's image is sent instead; a
+  // two-point solid turned off the axes goes as the four-point solid of its
+  // corners.
   template <EntKind K, class T>
   static void Emit(TJGdata& g, const T* e, const Overrides& o) {
     if (!e) return;
-    Attributes(g, e->att, Pen(*e), Rgb(*e), kUses[K], o);
-    if constexpr (std::is_same_v<T, TJwwEntText>) TextSettings(g, *e, o);
-    if constexpr (std::is_same_v<T, TJwwEntDim>) TextSettings(g, e->txt, o);
-    g.S_Attr(e->att.Attr);
+    const jww::Transform* t = g.w_Through;
+    if (!t) return Send<K>(g, *e, o);
+    if constexpr (std::is_same_v<T, TJwwEntSld2>)
+      if (!t->KeepsAxes()) return Send<kSolid4>(g, t->Corners(*e), o);
+    Send<K>(g, t->Apply(*e), o);
+  }
+  template <EntKind K, class T>
+  static void Send(TJGdata& g, const T& e, const Overrides& o) {
+    Attributes(g, e.att, Pen(e), Rgb(e), kUses[K], o);
+    if constexpr (std::is_same_v<T, TJwwEntText>) TextSettings(g, e, o);
+    if constexpr (std::is_same_v<T, TJwwEntDim>) TextSettings(g, e.txt, o);
+    g.S_Attr(e.att.Attr);
     if constexpr (std::is_same_v<T, TJwwEntSldC> || std::is_same_v<T, TJwwEntSldD>)
-      Draw<K>(g, *e);
+      Draw<K>(g, e);
     else
-      Draw(g, *e);
+      Draw(g, e);
   }
 
   // The re-emitter of each kind with the overrides it takes, by kind number:
@@ -274,7 +286,12 @@ void TJGdata::S_EntLinep(Integer i, Integer p, Integer& c, Integer a1, Integer a
     c = l->CrvNo;
   }
   S_Attr(l->att.Attr);
-  S_Line(l->x1, l->y1, l->x2, l->y2);
+  if (w_Through) {
+    const TJwwEntLine moved = w_Through->Apply(*l);
+    S_Line(moved.x1, moved.y1, moved.x2, moved.y2);
+  } else {
+    S_Line(l->x1, l->y1, l->x2, l->y2);
+  }
   // The block stays open while the position after p holds a line of the same curve.
   const std::int64_t next = static_cast<std::int64_t>(p) + 1;
   const TJwwEntLine* n = (next >= 0 && next <= static_cast<std::int64_t>(EntN) - 1)
@@ -446,3 +463,35 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
   if (stop) StopJwwGaibu();
   Emitting::RestoreLayer(*this);
 }
+
+// ---- Through a transform ---------------------------------------------------------
+
+namespace jww {
+namespace detail {
+
+// The two runs with the transform in force for their length only.
+struct Reemission {
+  template <class Run>
+  static void Through(TJGdata& g, const Transform& t, Run run) {
+    struct InForce {
+      TJGdata& g;
+      ~InForce() { g.w_Through = nullptr; }
+    } in_force{g};
+    g.w_Through = &t;
+    run();
+  }
+};
+
+}  // namespace detail
+
+void S_EntAll(TJGdata& jg, const Transform& t, Integer a1, Integer a2, Integer a3, Integer a4,
+              Integer a5, Integer a6, Integer a7, Integer a8) {
+  detail::Reemission::Through(jg, t, [&] { jg.S_EntAll(a1, a2, a3, a4, a5, a6, a7, a8); });
+}
+
+void S_EntAllp(TJGdata& jg, const Transform& t, Integer a1, Integer a2, Integer a3, Integer a4,
+               Integer a5, Integer a6, Integer a7, Integer a8) {
+  detail::Reemission::Through(jg, t, [&] { jg.S_EntAllp(a1, a2, a3, a4, a5, a6, a7, a8); });
+}
+
+}  // namespace jww
