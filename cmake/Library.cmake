@@ -13,6 +13,9 @@ set(JWW_PUBLIC_HEADERS
   platform/LargeBlocks.h)
 # The public headers laid out under include/ as they are installed.
 set(JWW_INCLUDE_HEADERS
+  include/exchange/JwwEntities.h
+  include/exchange/JwwRun.h
+  include/exchange/JwwText.h
   include/exchange/JwwTransform.h)
 set(JWW_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 set(JWW_GENERATED_HEADERS exchange/JwwVersion.h exchange/JwwExport.h)

@@ -150,6 +150,9 @@ std::string AnsiEncode(std::u16string_view text);
 // UTF-8 <-> UTF-16. Utf8Decode fails on malformed input; Utf8Encode writes a lone
 // surrogate as U+FFFD's bytes.
 bool Utf8Decode(std::string_view bytes, std::u16string& text);
+// The same, never failing: each byte that begins no well-formed sequence
+// becomes U+FFFD.
+std::u16string Utf8DecodeReplacing(std::string_view bytes);
 std::string Utf8Encode(std::u16string_view text);
 
 // The running program's own file, as an absolute path (not the working directory).
