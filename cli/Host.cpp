@@ -104,6 +104,27 @@ bool FileBytes(const std::string& file, std::string& bytes) {
   return true;
 }
 
+// JWC_TEMP.TXT in the working directory, when that is not the tool's: a tool
+// that opens the bare name reads and writes there, and the host never sees it.
+struct StrayFile {
+  fs::path path;                     // empty when the working directory is the tool's
+  std::optional<std::string> bytes;  // before the run; none when there was no file
+};
+
+StrayFile WatchStray(const fs::path& toolDir) {
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  if (ec || fs::equivalent(here, toolDir, ec)) return {};
+  const fs::path p = here / "JWC_TEMP.TXT";
+  return {p, ReadBytes(p)};
+}
+
+bool StrayWritten(const StrayFile& stray) {
+  if (stray.path.empty()) return false;
+  const auto now = ReadBytes(stray.path);
+  return now && now != stray.bytes;
+}
+
 // The exit status of a tool ended by a signal, as a shell gives it.
 constexpr int kSignalStatusBase = 128;
 
@@ -124,7 +145,8 @@ std::string HostHelp() {
          "a sample drawing built in, CP932) as JWC_TEMP.TXT into the tool's directory,\n"
          "starts the tool without arguments, waits for it, then prints the lines the\n"
          "tool wrote back, or says that it left the file untouched (Cancel, when it\n"
-         "ended with status 0) or removed it.\n"
+         "ended with status 0) or removed it, and whether it wrote a JWC_TEMP.TXT into\n"
+         "the working directory instead.\n"
          "  --tool PATH     the tool to run; default: the rectangle tool beside this\n"
          "                  program\n"
          "  --previews DIR  where before.svg (the drawing handed over) and after.svg\n"
@@ -178,6 +200,7 @@ int HostMain(const std::vector<std::string>& args) {
             << PathToUtf8(toolPath) << "\n";
   std::cout.flush();
 
+  const StrayFile stray = WatchStray(toolPath.parent_path());
   ProgramEnd end;
   if (!RunAndWait(PathToUtf8(toolPath), end)) {
     std::cerr << "exchange host: " << PathToUtf8(toolPath) << ": cannot be started\n";
@@ -197,9 +220,11 @@ int HostMain(const std::vector<std::string>& args) {
   if (!back) {
     std::cout << "exchange host: the tool removed JWC_TEMP.TXT: nothing to carry out\n";
   } else if (*back == handed) {
-    // A tool that failed left the file alone, but nobody pressed Cancel.
+    // A tool that failed left the file alone, but nobody pressed Cancel; one
+    // that ended well either was cancelled or never saved.
     std::cout << "exchange host: the tool left JWC_TEMP.TXT untouched"
-              << (result == 0 ? " (Cancel)" : "") << ": nothing to carry out\n";
+              << (result == 0 ? " (Cancel, or a tool that never called SaveTempFile)" : "")
+              << ": nothing to carry out\n";
   } else {
     std::vector<string> lines;
     platform::TextEncoding enc = platform::TextEncoding::Ansi;
@@ -212,6 +237,11 @@ int HostMain(const std::vector<std::string>& args) {
       after.OpenTempFile(exchangeText);
     }
   }
+
+  if (StrayWritten(stray))
+    std::cout << "exchange host: the tool wrote " << PathToUtf8(stray.path)
+              << " in the working directory, which the host never reads: a tool reads and "
+                 "writes JWC_TEMP.TXT beside its own program (ProgramDir())\n";
 
   const fs::path dir =
       a.HasValue("--previews") ? PathFromUtf8(a.values.at("--previews")) : toolPath.parent_path();

@@ -20,10 +20,11 @@ def data(name):
     return os.path.join(DATA, name)
 
 
-def run(*args, stdin="", env=None, timeout=60):
-    """Runs `exchange ARGS` with the text stdin; gives (exit code, stdout, stderr)."""
+def run(*args, stdin="", env=None, timeout=60, cwd=None):
+    """Runs `exchange ARGS` with the text stdin (in the working directory cwd);
+    gives (exit code, stdout, stderr)."""
     r = subprocess.run([EXCHANGE, *args], input=stdin.encode("utf-8"), capture_output=True,
-                       env=env, timeout=timeout)
+                       env=env, timeout=timeout, cwd=cwd)
     return r.returncode, r.stdout.decode("utf-8"), r.stderr.decode("utf-8")
 
 

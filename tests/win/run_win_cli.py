@@ -190,7 +190,7 @@ def host_cases():
          ["the tool wrote back 9 lines (CP932):\n" + "".join(f"  {l}\n" for l in NINE),
           f"\\{TOOL_FOLDER}\\JWC_TEMP.TXT (sample drawing)"]),
         ("host, --tool and FILE, Cancel", ["--tool", f"{TOOL_FOLDER}/rectangle.exe", handed],
-         cancel, ["untouched (Cancel)", f"({handed})"]),
+         cancel, ["untouched (Cancel,", f"({handed})"]),
     ]
 
 
