@@ -47,6 +47,7 @@ from ._jwwgaibu import (  # noqa: F401  (the module's public names)
     TJwwIndPoint,
     TJwwMojisyu,
     TJwwPLine,
+    Transform,
 )
 
 EXCHANGE_FILE = "JWC_TEMP.TXT"
@@ -56,7 +57,8 @@ __all__ = [
     "RealToText", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
     "TJwwEntBlk", "TJwwEntCircle", "TJwwEntDim", "TJwwEntLine", "TJwwEntMark", "TJwwEntNo",
     "TJwwEntPnt", "TJwwEntSld2", "TJwwEntSld3", "TJwwEntSld4", "TJwwEntSldC", "TJwwEntSldD",
-    "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "exchange", "program_dir",
+    "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "Transform", "exchange",
+    "program_dir",
 ]
 
 
@@ -72,25 +74,39 @@ class exchange:
     """A tool's run: `with exchange(path) as jg:` reads the exchange file `path`
     (default: JWC_TEMP.TXT in program_dir()) into a new TJGdata and calls S_Init;
     leaving the block normally writes the command buffer back to the same file.
-    After an exception the file stays as the host wrote it.
+    After an exception, or after cancel(), the file stays as the host wrote it
+    (the tool's Cancel).
 
-    Raises FileNotFoundError when there is no such file, and OSError when the file
-    cannot be read or written."""
+    As the host's contract has it, a missing file is no error: the tool works with
+    the defaults (as a C++ tool does), and `exists` tells which. With
+    strict=True a missing file raises FileNotFoundError and one that cannot be
+    read or decoded OSError. A file that cannot be written back always raises
+    OSError. `path` may be a str or any os.PathLike."""
 
-    def __init__(self, path=None):
+    def __init__(self, path=None, *, strict=False):
         self.path = os.fspath(path) if path is not None else os.path.join(program_dir(), EXCHANGE_FILE)
+        self.strict = strict
+        self.exists = False
         self.jg = None
+        self._cancelled = False
 
     def __enter__(self):
-        if not os.path.isfile(self.path):
+        self.exists = os.path.isfile(self.path)
+        if self.strict and not self.exists:
             raise FileNotFoundError(2, "no exchange file", self.path)
         self.jg = TJGdata()
-        if not self.jg.OpenTempFile(self.path):
+        if not self.jg.OpenTempFile(self.path) and self.strict:
             raise OSError(f"{self.path}: the exchange file cannot be read")
         self.jg.S_Init()
         return self.jg
 
+    def cancel(self):
+        """Leaves the file as the host wrote it when the block ends (the tool's
+        Cancel): `run = exchange()`, `with run as jg:`, and `run.cancel()` in the
+        block."""
+        self._cancelled = True
+
     def __exit__(self, kind, value, traceback):
-        if kind is None and not self.jg.SaveTempFile(self.path):
+        if kind is None and not self._cancelled and not self.jg.SaveTempFile(self.path):
             raise OSError(f"{self.path}: the exchange file cannot be written")
         return False
