@@ -333,19 +333,11 @@ std::string Quoted(const string& name) {
   return s;
 }
 
-// What a failed operation says; the two that can fail are the file operations.
-std::string FailureText(const Operation& op, const std::vector<ArgValue>& args) {
-  std::string s = std::string(op.name) + " failed";
-  if (args.empty() || args[0].kind != ArgKind::String) return s;
-  const string& file = args[0].s;
-  std::string why;
-  if (op.name == "OpenTempFile") {
-    why = MissingFileReason(file);
-    if (why.empty()) why = "cannot be read or decoded";
-  } else {
-    why = UnwritableReason(file);
-  }
-  return s + ": " + Quoted(file) + ": " + why;
+// What a failed operation says; the two that can fail are the file
+// operations, which tell why.
+std::string FailureText(const TJGdata& g, const Operation& op) {
+  const jww::FileFailure& f = g.LastFileFailure();
+  return std::string(op.name) + " failed: " + Quoted(f.file) + ": " + FailureWords(f);
 }
 
 // The operation forms of a name, or an empty list.
@@ -418,7 +410,7 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
     const Operation* chosen = ChooseForm(forms, pieces, args, why);
     if (!chosen) return stop(why);
     if (!chosen->invoke(g, args)) {
-      tell(FailureText(*chosen, args));
+      tell(FailureText(g, *chosen));
       failed = true;
     } else if (chosen->name == "SaveTempFile") {
       const CodePageLoss loss = SaveLosses(g);

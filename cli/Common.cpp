@@ -18,9 +18,13 @@ bool PathToText(const std::string& path, string& text) { return platform::Utf8De
 
 bool IsStandardInput(const std::string& path) { return path == "-"; }
 
-std::string MissingFileReason(const string& name) {
-  if (platform::FileExists(name)) return "";
-  return IsDirectory(name) ? "is a directory" : "no such file";
+std::string FailureWords(const jww::FileFailure& f) {
+  std::string words = jww::FileFaultWords(f.fault);
+  // "no such file" and "is a directory" say it all; otherwise the system's
+  // words say what kept the file from being read or written.
+  const bool plain = f.fault == jww::FileFault::NotFound || f.fault == jww::FileFault::IsDirectory;
+  if (!plain && !f.message.empty()) words += ": " + TextToUtf8(f.message);
+  return words;
 }
 
 std::string UnwritableReason(const string& name) {
@@ -34,18 +38,11 @@ void Complain(const std::string& sub, const std::string& path, const std::string
             << ": " << what << "\n";
 }
 
-// The file's name as the library's text, once it is known to be a file.
+// The file's name as the library's text.
 bool ReadableName(const std::string& path, const std::string& sub, string& name) {
-  if (!PathToText(path, name)) {
-    Complain(sub, path, "the file name is not UTF-8");
-    return false;
-  }
-  const std::string missing = MissingFileReason(name);
-  if (!missing.empty()) {
-    Complain(sub, path, missing);
-    return false;
-  }
-  return true;
+  if (PathToText(path, name)) return true;
+  Complain(sub, path, "the file name is not UTF-8");
+  return false;
 }
 
 bool StandardInputBytes(const std::string& sub, std::string& bytes) {
@@ -68,7 +65,7 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
     if (!ReadableName(path, sub, name)) return false;
     read = seen ? TJGdataProbe::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
   }
-  if (!read) Complain(sub, path, "cannot be read or decoded");
+  if (!read) Complain(sub, path, FailureWords(g.LastFileFailure()));
   return read;
 }
 

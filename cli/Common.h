@@ -22,18 +22,18 @@ bool PathToText(const std::string& path, string& text);
 bool IsStandardInput(const std::string& path);
 
 // Reads FILE (or standard input for "-") into g as OpenTempFile reads, telling
-// `seen` (when given) how each line was taken. The library stays silent about a
-// missing or unreadable file, so that is checked here first: message on
-// standard error, false.
+// `seen` (when given) how each line was taken. A file that cannot be read:
+// the library's reason on standard error, false.
 bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
                  linegrammar::LineObserver* seen = nullptr);
 
-// Why a file of that name cannot be read: "is a directory", "no such file", or
-// empty when it is a file.
-std::string MissingFileReason(const string& name);
+// A file operation's failure as a message says it after the file's name: "no
+// such file", "is a directory", or the fault and the system's words ("cannot
+// be read: Permission denied").
+std::string FailureWords(const jww::FileFailure& f);
 
-// Why a file of that name could not be written: "is a directory" or "cannot be
-// written".
+// Why a file of that name, which this program wrote itself, could not be
+// written: "is a directory" or "cannot be written".
 std::string UnwritableReason(const string& name);
 
 // A text of the library for the terminal (UTF-8; a lone surrogate shows as U+FFFD).

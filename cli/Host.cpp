@@ -93,15 +93,14 @@ bool FileBytes(const std::string& file, std::string& bytes) {
     return false;
   }
   string name;
-  const std::string missing = PathToText(file, name) ? MissingFileReason(name) : "";
-  auto read = missing.empty() ? ReadBytes(PathFromUtf8(file)) : std::nullopt;
-  if (!read) {
-    std::cerr << "exchange host: " << file << ": " << (missing.empty() ? "cannot be read" : missing)
-              << "\n";
+  jww::FileFailure why;
+  if (!PathToText(file, name)) {
+    std::cerr << "exchange host: " << file << ": the file name is not UTF-8\n";
     return false;
   }
-  bytes = std::move(*read);
-  return true;
+  if (platform::ReadWholeFile(name, bytes, why)) return true;
+  std::cerr << "exchange host: " << file << ": " << FailureWords(why) << "\n";
+  return false;
 }
 
 // JWC_TEMP.TXT in the working directory, when that is not the tool's: a tool

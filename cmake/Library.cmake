@@ -9,6 +9,7 @@ set(JWW_PUBLIC_HEADERS
   exchange/JwwGaibu.h
   exchange/CommandBuffer.h
   exchange/JwwRecords.h
+  exchange/JwwFileFailure.h
   support/MyFunc.h
   platform/LargeBlocks.h)
 # The public headers laid out under include/ as they are installed.

@@ -198,6 +198,7 @@ void TJGdata::StopJwwGaibu() {
 
 Boolean TJGdata::SaveTempFile(const string& fn) {
   bool written = false;
+  fileFailure_ = {};
   try {
     // The entries are encoded straight into the file as it is written, so a
     // large buffer is never copied as a second list of texts or as its bytes.
@@ -216,8 +217,10 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
           });
     }
     written = file.Commit();
+    if (!written) fileFailure_ = file.Failure();
   } catch (...) {
     written = false;
+    fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotWrite);
   }
   // Never leave a file cut short for the host to carry out.
   if (!written) {
@@ -226,5 +229,5 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
     } catch (...) {
     }
   }
-  return written;
+  return Succeeded(fn);
 }

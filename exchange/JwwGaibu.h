@@ -17,6 +17,7 @@
 
 #include "exchange/CommandBuffer.h"
 #include "exchange/JwwExport.h"
+#include "exchange/JwwFileFailure.h"
 #include "exchange/JwwRecords.h"
 #include "platform/LargeBlocks.h"
 #include "support/MyFunc.h"
@@ -87,6 +88,14 @@ class JWW_API TJGdata {
   // While S_EntAll and S_EntAllp run through a transform (jww::S_EntAll), the
   // transform every record passes before it is sent; null otherwise.
   const jww::Transform* w_Through = nullptr;
+  jww::FileFailure fileFailure_;  // of the last OpenTempFile or SaveTempFile
+  // True when the last file operation, on fn, succeeded; else its failure is
+  // given the name.
+  bool Succeeded(const string& fn) {
+    if (fileFailure_.fault == jww::FileFault::None) return true;
+    fileFailure_.file = fn;
+    return false;
+  }
 
  public:
   // Header state, as OpenTempFile read it (the defaults when the file said
@@ -245,8 +254,14 @@ class JWW_API TJGdata {
   // lines that no key takes are skipped. True when the file was found, read and
   // decoded and all its lines handed to the reader; false when it is missing or
   // cannot be read or decoded, the object then holding what was read before the
-  // failure (nothing, for a missing or undecodable file).
+  // failure (nothing, for a missing or undecodable file); LastFileFailure then
+  // tells why. Only a regular file is read: a device or a pipe is not opened.
   Boolean OpenTempFile(const string& fn);
+  // Why the last OpenTempFile or SaveTempFile gave false: the fault, the
+  // system's error code and message, and the name it was given; fault None
+  // after one that succeeded (and before the first). Valid until the next of
+  // the two.
+  const jww::FileFailure& LastFileFailure() const { return fileFailure_; }
 
   // Command stream and writing. Every S_ command appends its lines to the
   // command buffer; nothing reaches a file before SaveTempFile. The attribute
@@ -294,8 +309,9 @@ class JWW_API TJGdata {
   // line ending in CR LF (a text's head joined with its text), the single line
   // "hq" for an empty buffer; UTF-8 with its mark when MojiCode is set, else the
   // ANSI code page (characters it cannot hold become "?"). True when every
-  // byte was written; on failure false, and no file of that name is left for
-  // the host to carry out. The buffer stays as it was.
+  // byte was written; on failure false (LastFileFailure tells why), and no
+  // file of that name is left for the host to carry out. The buffer stays as
+  // it was.
   Boolean SaveTempFile(const string& fn);
 
   // a1 := a2, all seven attributes. Nothing in the library calls it.

@@ -92,28 +92,37 @@ Boolean TJGdata::OpenTempFile(const string& fn) { return Reading::Load(*this, fn
 
 bool TJGdata::Reading::Load(TJGdata& g, const string& fn, linegrammar::LineObserver* seen) {
   g.MojiCode = false;
+  g.fileFailure_ = {};
   try {
-    if (!FileThere(fn)) return false;
     // The file's bytes are held once and each line is decoded into one reused
     // text, so a large drawing costs its bytes and its entities, not a list of lines.
     platform::TextFileReader file;
-    return file.Open(fn) && ReadLines(g, file, seen);
+    if (file.Open(fn))
+      ReadLines(g, file, seen);
+    else
+      g.fileFailure_ = file.Failure();
   } catch (...) {
-    return false;  // no memory to hold the file's bytes
+    g.fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotRead);  // for the file's bytes
   }
+  return g.Succeeded(fn);
 }
 
 bool TJGdata::Reading::LoadBytes(TJGdata& g, std::string bytes, linegrammar::LineObserver* seen) {
   g.MojiCode = false;
+  g.fileFailure_ = {};
   try {
     platform::TextFileReader file;
-    return file.OpenBytes(std::move(bytes)) && ReadLines(g, file, seen);
+    if (file.OpenBytes(std::move(bytes)))
+      ReadLines(g, file, seen);
+    else
+      g.fileFailure_ = file.Failure();
   } catch (...) {
-    return false;
+    g.fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotRead);
   }
+  return g.Succeeded(u"");
 }
 
-bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
+void TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
                                  linegrammar::LineObserver* seen) {
   try {
     if (file.Encoding() == platform::TextEncoding::Utf8) g.MojiCode = true;
@@ -122,7 +131,7 @@ bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
     if (!bytes) {
       std::u16string_view line;
       while (file.NextLine(line)) Line(g, line, seen);
-      return true;
+      return;
     }
     MakeRoom(g, *bytes);
     // Most lines of a drawing are segments in plain ASCII: they are read from
@@ -142,9 +151,8 @@ bool TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
   } catch (...) {
     // Out of memory on a huge file: what was read so far stays, nothing escapes,
     // and the file counts as not read.
-    return false;
+    g.fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotRead);
   }
-  return true;
 }
 
 void TJGdata::Reading::MakeRoom(TJGdata& g, const platform::LineBytes& file) {

@@ -25,8 +25,9 @@ struct TJGdata::Reading {
   static bool Load(TJGdata& g, const string& fn, linegrammar::LineObserver* seen);
   // The same for a file's bytes already in memory.
   static bool LoadBytes(TJGdata& g, std::string bytes, linegrammar::LineObserver* seen);
-  // Every line of an opened file into g; false when memory ran out on the way.
-  static bool ReadLines(TJGdata& g, platform::TextFileReader& file,
+  // Every line of an opened file into g; the failure noted when memory ran
+  // out on the way.
+  static void ReadLines(TJGdata& g, platform::TextFileReader& file,
                         linegrammar::LineObserver* seen);
   // Room in the store for the entities of the lines still to come.
   static void MakeRoom(TJGdata& g, const platform::LineBytes& file);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/JwwFileFailure.h"
+
 namespace platform {
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
@@ -83,10 +85,13 @@ class TextFileReader {
 
   // Opens the file and checks what must be checked before the first line: a
   // UTF-8 file whole, a UTF-16 file for a whole number of code units. False
-  // when it cannot be opened, read or decoded; then no line is given.
+  // when it cannot be opened, read or decoded (Failure tells which); then no
+  // line is given.
   bool Open(const std::u16string& path);
   // The same for a file's bytes already in memory.
   bool OpenBytes(std::string bytes);
+  // Why the last Open or OpenBytes gave false (its file name left empty).
+  const jww::FileFailure& Failure() const { return failure_; }
   TextEncoding Encoding() const { return encoding_; }
   // The next line, valid until the next call; false after the last line.
   bool NextLine(std::u16string_view& line);
@@ -107,6 +112,7 @@ class TextFileReader {
   LineBytes bytes_;
   TextEncoding encoding_ = TextEncoding::Ansi;
   std::u16string line_;
+  jww::FileFailure failure_;
 };
 
 // A text file written line by line, in UTF-8 behind its mark or in the ANSI
@@ -131,16 +137,26 @@ class TextFileWriter {
   void AppendAscii(std::string_view part) { bytes_ += part; }
   void EndLine();
   // Writes the rest and puts the file in place. False when any part of the
-  // writing failed (or the file could not be made at all).
+  // writing failed (or the file could not be made at all); Failure tells why.
   bool Commit();
+  // Why Commit gave false (its file name left empty): the first failure.
+  const jww::FileFailure& Failure() const { return failure_; }
 
  private:
   void WritePart();
+  jww::FileFailure failure_;  // before sink_, which the constructor makes with it
   std::unique_ptr<internal::FileSink> sink_;
   bool utf8_;
   bool failed_ = false;
   std::string bytes_;  // the part not yet written
 };
+
+// A regular file's bytes, whole; false with the reason when there are none to
+// be had (a device or a pipe is not even opened).
+bool ReadWholeFile(const std::u16string& path, std::string& bytes, jww::FileFailure& why);
+
+// The failure of running out of memory, in the system's words.
+jww::FileFailure OutOfMemory(jww::FileFault fault);
 
 // The ANSI code page (CP932 here). Decoding never fails: an undecodable byte becomes
 // U+FFFD. Encoding writes "?" for a character the code page cannot hold.

@@ -12,9 +12,25 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/JwwFileFailure.h"
 #include "platform/Platform.h"
 
 namespace platform::internal {
+
+// A failure the system reported with `code` (errno, GetLastError()), with the
+// system's text for it; each system's file layer defines these.
+jww::FileFailure SystemFailure(jww::FileFault fault, int code);
+// The same for the system's last error (errno, GetLastError()).
+jww::FileFailure LastSystemFailure(jww::FileFault fault);
+// The system's codes for no memory and for bytes that are no text of their
+// encoding.
+int NoMemoryCode();
+int BadSequenceCode();
+// A fault the library found itself: the system's code for its kind (0 for
+// none) and the library's own words.
+inline jww::FileFailure OwnFailure(jww::FileFault fault, int code, std::u16string_view message) {
+  return {fault, code, std::u16string(message), {}};
+}
 
 // The length of the run of ASCII code units (below 0x80) at p, n of them: bytes
 // or UTF-16 units, a word of eight bytes at a time.
@@ -101,12 +117,14 @@ class FileBytes {
 // Bytes held in a string.
 std::unique_ptr<FileBytes> HeldBytes(std::string bytes);
 
-// A whole file's bytes, by each system's file layer. Null on any failure; a
-// name that has no exact form on the system is refused.
-std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path);
+// A whole file's bytes, by each system's file layer. Null on any failure, with
+// its reason in `why`; a name that has no exact form on the system is refused
+// (not found). Only a regular file is read: a device or a pipe is not even
+// opened.
+std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path, jww::FileFailure& why);
 // The same, but where the system can, a large file is read in parts as the
 // reader goes (More), through one buffer: the first part is read here.
-std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path);
+std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path, jww::FileFailure& why);
 // The size of those parts, the buffer's size until a line longer than it comes:
 // small enough to stay in the processor's cache between being read and being
 // cut into lines, and little memory beside a drawing's records.
@@ -121,9 +139,15 @@ class FileSink {
   virtual ~FileSink() = default;
   virtual bool Write(std::string_view bytes) = 0;
   virtual bool Commit() = 0;
+  // Why Write or Commit gave false.
+  const jww::FileFailure& Failure() const { return failure_; }
+
+ protected:
+  jww::FileFailure failure_;
 };
-// Null when the file cannot be made (a name with no exact form is refused).
-std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path);
+// Null when the file cannot be made, with the reason in `why` (a name with no
+// exact form is refused).
+std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path, jww::FileFailure& why);
 
 // Appends a text's UTF-8 bytes (the form of Utf8Encode) without a text of its
 // own per call.

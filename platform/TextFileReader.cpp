@@ -154,14 +154,17 @@ TextFileReader::TextFileReader() = default;
 TextFileReader::~TextFileReader() = default;
 
 bool TextFileReader::Open(const std::u16string& path) {
-  std::unique_ptr<internal::FileBytes> file = internal::ReadFileStart(path);
+  failure_ = {};
+  std::unique_ptr<internal::FileBytes> file = internal::ReadFileStart(path, failure_);
   // A marked file is read whole: a UTF-8 one is checked whole before its first
   // line, and UTF-16 lines are cut in code units, which a part could split.
-  if (file && file->More() && HasMark(file->View())) file = internal::ReadFileBytes(path);
+  if (file && file->More() && HasMark(file->View()))
+    file = internal::ReadFileBytes(path, failure_);
   return Take(std::move(file));
 }
 
 bool TextFileReader::OpenBytes(std::string bytes) {
+  failure_ = {};
   return Take(internal::HeldBytes(std::move(bytes)));
 }
 
@@ -169,19 +172,21 @@ bool TextFileReader::Take(std::unique_ptr<internal::FileBytes> file) {
   const std::string_view b = file ? file->View() : std::string_view();
   encoding_ = TextEncoding::Ansi;
   std::size_t from = 0;
-  bool ok = file != nullptr;
+  const char16_t* fault = nullptr;  // what the bytes hold that cannot be decoded
   if (b.starts_with(kUtf8Mark)) {
     encoding_ = TextEncoding::Utf8;
     from = kUtf8Mark.size();
     // A malformed sequence anywhere means no line at all.
-    ok = internal::Utf8Valid(b.substr(from));
+    if (!internal::Utf8Valid(b.substr(from))) fault = u"malformed UTF-8 after its byte-order mark";
   } else if (b.starts_with(kUtf16LEMark) || b.starts_with(kUtf16BEMark)) {
     encoding_ = b.starts_with(kUtf16BEMark) ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
     from = kUtf16LEMark.size();
     // A stray last byte means the file was cut short; it is not decoded.
-    ok = (b.size() - from) % 2 == 0;
+    if ((b.size() - from) % 2 != 0) fault = u"UTF-16 cut short: an odd number of bytes";
   }
-  if (!ok) {
+  if (fault)
+    failure_ = internal::OwnFailure(jww::FileFault::CannotDecode, internal::BadSequenceCode(), fault);
+  if (!file || fault) {
     bytes_.End();
     return false;
   }
@@ -241,6 +246,18 @@ std::u16string_view TextFileReader::DecodeLine(std::string_view bytes) {
     if (run < bytes.size()) internal::AppendAnsiDecoded(line_, bytes.substr(run));
   }
   return line_;
+}
+
+bool ReadWholeFile(const std::u16string& path, std::string& bytes, jww::FileFailure& why) {
+  why = {};
+  const std::unique_ptr<internal::FileBytes> file = internal::ReadFileBytes(path, why);
+  if (!file) return false;
+  bytes.assign(file->View());
+  return true;
+}
+
+jww::FileFailure OutOfMemory(jww::FileFault fault) {
+  return internal::SystemFailure(fault, internal::NoMemoryCode());
 }
 
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,

@@ -12,7 +12,8 @@ constexpr std::size_t kPart = std::size_t{1} << 20;
 }  // namespace
 
 TextFileWriter::TextFileWriter(const std::u16string& path, bool utf8WithMark)
-    : sink_(internal::OpenFileSink(path)), utf8_(utf8WithMark) {
+    : sink_(internal::OpenFileSink(path, failure_)), utf8_(utf8WithMark) {
+  failed_ = !sink_;
   bytes_.reserve(kPart + kPart / 8);
   if (utf8_) bytes_ = "\xEF\xBB\xBF";
 }
@@ -35,15 +36,21 @@ void TextFileWriter::EndLine() {
 }
 
 void TextFileWriter::WritePart() {
-  if (!sink_ || !sink_->Write(bytes_)) failed_ = true;
+  if (!failed_ && !sink_->Write(bytes_)) {
+    failed_ = true;
+    failure_ = sink_->Failure();
+  }
   bytes_.clear();
 }
 
 bool TextFileWriter::Commit() {
   WritePart();
-  const bool ok = !failed_ && sink_->Commit();
+  if (!failed_ && !sink_->Commit()) {
+    failed_ = true;
+    failure_ = sink_->Failure();
+  }
   sink_.reset();
-  return ok;
+  return !failed_;
 }
 
 bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

@@ -100,6 +100,17 @@ namespace {
 
 using Class = py::class_<PyJGdata>;
 
+// The last file operation's failure as the OSError Python raises for it; its
+// errno picks the subclass, as for the interpreter's own file errors.
+py::object FailureAsError(const PyJGdata& g) {
+  const jww::FileFailure& f = g.LastFileFailure();
+  if (f.fault == jww::FileFault::None) return py::none();
+  const py::object code = f.code ? py::object(py::int_(f.code)) : py::object(py::none());
+  py::object error = py::reinterpret_borrow<py::object>(PyExc_OSError)(code, f.message, f.file);
+  error.attr("fault") = py::str(jww::FileFaultWords(f.fault));
+  return error;
+}
+
 // The Python object of g, which views into g keep alive.
 py::object Owner(PyJGdata& g) { return py::cast(&g, py::return_value_policy::reference); }
 
@@ -223,6 +234,12 @@ void AddLifeAndFiles(Class& c) {
         return g.SaveTempFile(fn.text);
       },
       "fn"_a, Doc("TJGdata", "SaveTempFile"));
+  c.def("LastFileFailure", &FailureAsError,
+        "Why the last OpenTempFile or SaveTempFile returned False, as an OSError to raise "
+        "(FileNotFoundError, IsADirectoryError, PermissionError, ... by its errno): errno and "
+        "strerror the system's code and message, filename the name given, and fault the words "
+        "of what failed (\"no such file\", \"is a directory\", \"cannot be read\", \"cannot be "
+        "decoded\", \"cannot be written\"). None after one that succeeded.");
 }
 
 void AddCommandStream(Class& c) {

@@ -2,9 +2,11 @@
 // cannot be written, a name taken by a directory, and a disk that fills up part
 // way. In every case nothing throws, nothing is shown, and afterwards the file of
 // that name is either complete or gone, never cut short, and no half-written file
-// is left beside it.
+// is left beside it; LastFileFailure tells why. And why a file is not read.
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +104,71 @@ void FillBuffer(TJGdata& g, int lines, std::string& bytes) {
 
 const std::string kHostFile = "lg1\r\nly2\r\nlc3\r\n0 0 10 10\r\n";
 
+// The failure expected: fault and code, the system's own text for the code,
+// and the name given.
+void ExpectFailure(const TJGdata& g, jww::FileFault fault, int code, const std::string& file) {
+  const jww::FileFailure& f = g.LastFileFailure();
+  EXPECT_EQ(f.fault, fault);
+  EXPECT_EQ(f.code, code) << std::strerror(f.code);
+  if (code != 0 && code != EILSEQ) {
+    EXPECT_EQ(f.message, U16(std::strerror(code)));
+  }
+  EXPECT_FALSE(f.message.empty());
+  EXPECT_EQ(f.file, U16(file));
+}
+
+// --- Why the exchange file is not read -------------------------------------------
+
+TEST(OpenTempFileFaults, TheReasonIsTold) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string good = tmp.File("good.txt");
+  ASSERT_TRUE(WriteBytes(good, kHostFile));
+  const std::string fifo = tmp.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("loop", tmp.File("loop").c_str()), 0);
+  ASSERT_TRUE(WriteBytes(tmp.File("utf8.txt"), "\xEF\xBB\xBFlc2\r\n\xC3\x28\r\n"));
+  ASSERT_TRUE(WriteBytes(tmp.File("utf16.txt"), std::string("\xFF\xFEl\0c", 5)));
+  const std::string socket = tmp.File("socket");
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  struct Case {
+    std::string file;
+    jww::FileFault fault;
+    int code;
+    const char* says;  // in the message, where the library words it
+  };
+  using F = jww::FileFault;
+  const std::vector<Case> cases = {
+      {tmp.File("none.txt"), F::NotFound, ENOENT, ""},
+      {good + "/inside", F::NotFound, ENOTDIR, ""},
+      {"", F::NotFound, ENOENT, ""},
+      {tmp.path(), F::IsDirectory, EISDIR, ""},
+      {tmp.File("loop"), F::CannotRead, ELOOP, ""},
+      // Not opened at all: opening a pipe would wait for a writer.
+      {fifo, F::CannotRead, 0, "pipe"},
+      {socket, F::CannotRead, 0, "socket"},
+      {"/dev/null", F::CannotRead, 0, "device"},
+      {tmp.File("utf8.txt"), F::CannotDecode, EILSEQ, "UTF-8"},
+      {tmp.File("utf16.txt"), F::CannotDecode, EILSEQ, "UTF-16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TJGdata g;
+    EXPECT_FALSE(g.OpenTempFile(U16(c.file)));
+    ExpectFailure(g, c.fault, c.code, c.file);
+    EXPECT_NE(U8(g.LastFileFailure().message).find(c.says), std::string::npos);
+    // The next success clears it.
+    EXPECT_TRUE(g.OpenTempFile(U16(good)));
+    EXPECT_EQ(g.LastFileFailure().fault, F::None);
+    EXPECT_EQ(g.LastFileFailure().code, 0);
+  }
+  ::close(s);
+}
+
 // --- The exchange file ---------------------------------------------------------
 
 TEST(SaveTempFileFaults, ReadOnlyDirectoryKeepsTheHostsFileWhole) {
@@ -118,6 +185,7 @@ TEST(SaveTempFileFaults, ReadOnlyDirectoryKeepsTheHostsFileWhole) {
   std::string bytes;
   FillBuffer(g, 3, bytes);
   EXPECT_NO_THROW(g.SaveTempFile(U16(file)));
+  ExpectFailure(g, jww::FileFault::CannotWrite, disk.mounted() ? EROFS : EACCES, file);
   // Neither written nor deletable: the host's file stays as it was.
   EXPECT_EQ(ReadBytes(file), kHostFile);
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"JWC_TEMP.TXT"});
@@ -135,6 +203,9 @@ TEST(SaveTempFileFaults, NameTakenByADirectory) {
   std::string bytes;
   FillBuffer(g, 3, bytes);
   EXPECT_NO_THROW(g.SaveTempFile(U16(file)));
+  ExpectFailure(g, jww::FileFault::IsDirectory, EISDIR, file);
+  g.SaveTempFile(U16(file + "/no/such/dir"));
+  ExpectFailure(g, jww::FileFault::CannotWrite, ENOENT, file + "/no/such/dir");
   EXPECT_TRUE(fs::is_directory(file));
   EXPECT_EQ(ReadBytes(file + "/inside"), "kept");
   EXPECT_EQ(Entries(tmp.path()), std::vector<std::string>{"JWC_TEMP.TXT"});
@@ -162,6 +233,7 @@ TEST(SaveTempFileFaults, DiskFullPartWayLeavesNoFileCutShort) {
     FillBuffer(g, c.lines, bytes);
     ASSERT_GT(bytes.size(), 2 * c.disk);
     EXPECT_NO_THROW(g.SaveTempFile(U16(file)));
+    ExpectFailure(g, jww::FileFault::CannotWrite, ENOSPC, file);
     // The library's promise on a failed write: no file of that name afterwards.
     EXPECT_FALSE(fs::exists(file)) << c.disk;
     EXPECT_EQ(Entries(dir), std::vector<std::string>{}) << c.disk;

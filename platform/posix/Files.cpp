@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/LargeBlocks.h"
@@ -17,7 +18,28 @@
 #include "platform/PlatformInternal.h"
 
 namespace platform {
+
+namespace internal {
+
+jww::FileFailure SystemFailure(jww::FileFault fault, int code) {
+  const std::string text = std::generic_category().message(code);
+  std::u16string message;
+  if (!Utf8Decode(text, message)) message = AnsiDecode(text);
+  return {fault, code, std::move(message), {}};
+}
+
+jww::FileFailure LastSystemFailure(jww::FileFault fault) { return SystemFailure(fault, errno); }
+
+int NoMemoryCode() { return ENOMEM; }
+int BadSequenceCode() { return EILSEQ; }
+
+}  // namespace internal
+
 namespace {
+
+using jww::FileFault;
+using internal::LastSystemFailure;
+using internal::SystemFailure;
 
 // The file-system name of a text. A name that has no exact byte form (a lone
 // surrogate, an embedded NUL) would address some other file, so it is refused.
@@ -37,12 +59,49 @@ bool NameBytes(const std::u16string& name, std::string& bytes) {
   return true;
 }
 
-// Opens a regular file for reading and tells its size; -1 for anything else.
-int OpenRegular(const std::string& path, std::size_t& size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
+// The name's bytes, or false with the reason: a name without them cannot be
+// the one meant.
+bool NameFor(const std::u16string& name, std::string& bytes, FileFault fault,
+             jww::FileFailure& why) {
+  if (NameBytes(name, bytes)) return true;
+  why = name.empty() ? SystemFailure(FileFault::NotFound, ENOENT)
+                     : internal::OwnFailure(fault, EINVAL,
+                                            u"the name holds a character no file name can hold");
+  return false;
+}
+
+// Why something that is not a regular file is not read.
+jww::FileFailure NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return SystemFailure(FileFault::IsDirectory, EISDIR);
+  const char16_t* what = S_ISFIFO(mode)                    ? u"not a regular file but a pipe"
+                         : S_ISSOCK(mode)                  ? u"not a regular file but a socket"
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? u"not a regular file but a device"
+                                                           : u"not a regular file";
+  return internal::OwnFailure(FileFault::CannotRead, 0, what);
+}
+
+// Opens a regular file for reading and tells its size; -1 for anything else,
+// with the reason. What the name is, is asked before it is opened: opening a
+// device or a pipe could wait for a writer or act on the device.
+int OpenRegular(const std::string& path, std::size_t& size, jww::FileFailure& why) {
   struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    why = LastSystemFailure(errno == ENOENT || errno == ENOTDIR ? FileFault::NotFound
+                                                                : FileFault::CannotRead);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = NotRegular(st.st_mode);
+    return -1;
+  }
+  // Not blocking, should the name have become a pipe meanwhile.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    why = LastSystemFailure(errno == ENOENT ? FileFault::NotFound : FileFault::CannotRead);
+    return -1;
+  }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = S_ISREG(st.st_mode) ? LastSystemFailure(FileFault::CannotRead) : NotRegular(st.st_mode);
     ::close(fd);
     return -1;
   }
@@ -51,8 +110,9 @@ int OpenRegular(const std::string& path, std::size_t& size) {
 }
 
 // Reads into p until n bytes are there or the file ends, going on after a
-// signal: the bytes read. `failed` tells a read error, which ends the reading.
-std::size_t ReadUpTo(int fd, char* p, std::size_t n, bool& failed) {
+// signal: the bytes read. `failed` tells a read error, which ends the reading,
+// and `why` its reason.
+std::size_t ReadUpTo(int fd, char* p, std::size_t n, bool& failed, jww::FileFailure& why) {
   std::size_t done = 0;
   failed = false;
   while (done < n) {
@@ -62,6 +122,7 @@ std::size_t ReadUpTo(int fd, char* p, std::size_t n, bool& failed) {
     } else if (got == 0) {
       break;
     } else if (errno != EINTR) {
+      why = LastSystemFailure(FileFault::CannotRead);
       failed = true;
       break;
     }
@@ -69,16 +130,16 @@ std::size_t ReadUpTo(int fd, char* p, std::size_t n, bool& failed) {
   return done;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+bool ReadAllBytes(const std::string& path, std::string& bytes, jww::FileFailure& why) {
   std::size_t size = 0;
-  const int fd = OpenRegular(path, size);
+  const int fd = OpenRegular(path, size, why);
   if (fd < 0) return false;
   // Read straight into the buffer; a file that grows meanwhile is read whole.
   bytes.resize(size + 1);
   std::size_t done = 0;
   bool failed = false;
   for (;;) {
-    done += ReadUpTo(fd, bytes.data() + done, bytes.size() - done, failed);
+    done += ReadUpTo(fd, bytes.data() + done, bytes.size() - done, failed, why);
     if (failed || done < bytes.size()) break;
     bytes.resize(bytes.size() * 2);
   }
@@ -99,7 +160,7 @@ std::string WriteTarget(const std::string& path) {
   return target;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, jww::FileFailure& why) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -108,6 +169,9 @@ bool WriteAll(int fd, std::string_view bytes) {
     } else if (put < 0 && errno == EINTR) {
       continue;
     } else {
+      // Nothing written without an error: the disk took no more.
+      why = put < 0 ? LastSystemFailure(FileFault::CannotWrite)
+                    : SystemFailure(FileFault::CannotWrite, ENOSPC);
       return false;
     }
   }
@@ -131,13 +195,15 @@ class FdSink final : public internal::FileSink {
     if (fd_ >= 0) ::close(fd_);
     if (!temp_.empty() && !placed_) ::unlink(temp_.c_str());
   }
-  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
+  bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes, failure_); }
   bool Commit() override {
     // A failing close can be the first report of a failed write.
     const bool ok = ::close(fd_) == 0;
     fd_ = -1;
-    if (temp_.empty()) return ok;
-    placed_ = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) failure_ = LastSystemFailure(FileFault::CannotWrite);
+    if (temp_.empty() || !ok) return ok;
+    placed_ = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!placed_) failure_ = LastSystemFailure(FileFault::CannotWrite);
     return placed_;
   }
 
@@ -148,14 +214,20 @@ class FdSink final : public internal::FileSink {
   bool placed_ = false;
 };
 
-std::unique_ptr<internal::FileSink> OpenSink(const std::string& path) {
+std::unique_ptr<internal::FileSink> OpenSink(const std::string& path, jww::FileFailure& why) {
   const std::string target = WriteTarget(path);
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) return nullptr;
+  if (replacing && S_ISDIR(old.st_mode)) {
+    why = SystemFailure(FileFault::IsDirectory, EISDIR);
+    return nullptr;
+  }
   if (replacing && !S_ISREG(old.st_mode)) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+      why = LastSystemFailure(FileFault::CannotWrite);
+      return nullptr;
+    }
     return std::make_unique<FdSink>(fd);
   }
   std::string temp;
@@ -163,12 +235,18 @@ std::unique_ptr<internal::FileSink> OpenSink(const std::string& path) {
   for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temp = target + ".~" + std::to_string(::getpid()) + "." + std::to_string(attempt);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return nullptr;
+    if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    why = LastSystemFailure(FileFault::CannotWrite);
+    return nullptr;
+  }
   auto sink = std::make_unique<FdSink>(fd, std::move(temp), target);
   // The new file keeps the permissions of the one it replaces.
-  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return nullptr;
+  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    why = LastSystemFailure(FileFault::CannotWrite);
+    return nullptr;
+  }
   return sink;
 }
 
@@ -206,19 +284,19 @@ class PagedBytes final : public internal::FileBytes {
 // Files below this size are read into a string: mapping them gains nothing.
 constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
-std::unique_ptr<internal::FileBytes> ReadPlain(const std::string& path) {
+std::unique_ptr<internal::FileBytes> ReadPlain(const std::string& path, jww::FileFailure& why) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return nullptr;
+  if (!ReadAllBytes(path, bytes, why)) return nullptr;
   return internal::HeldBytes(std::move(bytes));
 }
 
-std::unique_ptr<internal::FileBytes> ReadPaged(const std::string& path) {
+std::unique_ptr<internal::FileBytes> ReadPaged(const std::string& path, jww::FileFailure& why) {
   std::size_t size = 0;
-  const int fd = OpenRegular(path, size);
+  const int fd = OpenRegular(path, size, why);
   if (fd < 0) return nullptr;
   if (size < kMapFrom) {
     ::close(fd);
-    return ReadPlain(path);
+    return ReadPlain(path, why);
   }
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   // A page more than the file, so that a file that grew meanwhile is noticed.
@@ -226,11 +304,11 @@ std::unique_ptr<internal::FileBytes> ReadPaged(const std::string& path) {
   void* mem = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mem == MAP_FAILED) {
     ::close(fd);
-    return ReadPlain(path);
+    return ReadPlain(path, why);
   }
   auto bytes = std::make_unique<PagedBytes>(static_cast<char*>(mem), length);
   bool failed = false;
-  const std::size_t got = ReadUpTo(fd, static_cast<char*>(mem), length, failed);
+  const std::size_t got = ReadUpTo(fd, static_cast<char*>(mem), length, failed, why);
   ::close(fd);
   if (failed) return nullptr;
   if (got < length) {
@@ -239,7 +317,7 @@ std::unique_ptr<internal::FileBytes> ReadPaged(const std::string& path) {
   }
   // It grew beyond the room: read it whole the plain way.
   bytes.reset();
-  return ReadPlain(path);
+  return ReadPlain(path, why);
 }
 
 // A large file read in parts through one reused buffer: its bytes never stand
@@ -255,13 +333,16 @@ class StreamedBytes final : public internal::FileBytes {
   StreamedBytes(const StreamedBytes&) = delete;
   StreamedBytes& operator=(const StreamedBytes&) = delete;
 
-  // False when the first part cannot be read.
-  bool Start() {
+  // False when the first part cannot be read, with the reason.
+  bool Start(jww::FileFailure& why) {
     buf_ = static_cast<char*>(AllocateLargeBlock(internal::kReadPart));
-    if (!buf_) return false;
+    if (!buf_) {
+      why = SystemFailure(FileFault::CannotRead, ENOMEM);
+      return false;
+    }
     cap_ = internal::kReadPart;
     data_ = buf_;
-    return Fill();
+    return Fill(why);
   }
 
   void Next(std::size_t keep) override {
@@ -281,16 +362,17 @@ class StreamedBytes final : public internal::FileBytes {
     data_ = buf_;
     size_ = kept;
     // A part cut short by a read failure ends the file there.
-    Fill();
+    jww::FileFailure ignored;
+    Fill(ignored);
   }
 
   std::size_t Unread() const override { return unread_; }
 
  private:
   // Tops the buffer up behind size_; More stays true until the end is read.
-  bool Fill() {
+  bool Fill(jww::FileFailure& why) {
     bool failed = false;
-    const std::size_t got = ReadUpTo(fd_, buf_ + size_, cap_ - size_, failed);
+    const std::size_t got = ReadUpTo(fd_, buf_ + size_, cap_ - size_, failed, why);
     size_ += got;
     unread_ -= std::min(unread_, got);
     more_ = !failed && size_ == cap_;
@@ -303,16 +385,16 @@ class StreamedBytes final : public internal::FileBytes {
   std::size_t unread_;
 };
 
-std::unique_ptr<internal::FileBytes> ReadStart(const std::string& path) {
+std::unique_ptr<internal::FileBytes> ReadStart(const std::string& path, jww::FileFailure& why) {
   std::size_t size = 0;
-  const int fd = OpenRegular(path, size);
+  const int fd = OpenRegular(path, size, why);
   if (fd < 0) return nullptr;
   if (size < kMapFrom) {
     ::close(fd);
-    return ReadPlain(path);
+    return ReadPlain(path, why);
   }
   auto part = std::make_unique<StreamedBytes>(fd, size);
-  if (!part->Start()) return nullptr;
+  if (!part->Start(why)) return nullptr;
   return part;
 }
 
@@ -320,22 +402,22 @@ std::unique_ptr<internal::FileBytes> ReadStart(const std::string& path) {
 
 namespace internal {
 
-std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path) {
+std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path, jww::FileFailure& why) {
   std::string name;
-  if (!NameBytes(path, name)) return nullptr;
-  return ReadStart(name);
+  if (!NameFor(path, name, FileFault::NotFound, why)) return nullptr;
+  return ReadStart(name, why);
 }
 
-std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path) {
+std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path, jww::FileFailure& why) {
   std::string name;
-  if (!NameBytes(path, name)) return nullptr;
-  return ReadPaged(name);
+  if (!NameFor(path, name, FileFault::NotFound, why)) return nullptr;
+  return ReadPaged(name, why);
 }
 
-std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
+std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path, jww::FileFailure& why) {
   std::string name;
-  if (!NameBytes(path, name)) return nullptr;
-  return OpenSink(name);
+  if (!NameFor(path, name, FileFault::CannotWrite, why)) return nullptr;
+  return OpenSink(name, why);
 }
 
 }  // namespace internal

@@ -15,11 +15,54 @@
 #include "platform/PlatformInternal.h"
 
 namespace platform {
+
+namespace internal {
+
+jww::FileFailure SystemFailure(jww::FileFault fault, int code) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string message(reinterpret_cast<const char16_t*>(text), text ? n : 0);
+  if (text) LocalFree(text);
+  // The system's text ends its sentence with a line break.
+  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r'))
+    message.pop_back();
+  return {fault, code, std::move(message), {}};
+}
+
+jww::FileFailure LastSystemFailure(jww::FileFault fault) {
+  return SystemFailure(fault, static_cast<int>(GetLastError()));
+}
+
+int NoMemoryCode() { return ERROR_NOT_ENOUGH_MEMORY; }
+int BadSequenceCode() { return ERROR_NO_UNICODE_TRANSLATION; }
+
+}  // namespace internal
+
 namespace {
+
+using jww::FileFault;
+using internal::LastSystemFailure;
+using internal::SystemFailure;
 
 // An empty name or one with an embedded NUL would address some other file.
 bool UsableName(const std::u16string& name) {
   return !name.empty() && name.find(u'\0') == std::u16string::npos;
+}
+
+// The same, with the reason when it is not.
+bool UsableName(const std::u16string& name, FileFault fault, jww::FileFailure& why) {
+  if (UsableName(name)) return true;
+  why = name.empty() ? SystemFailure(FileFault::NotFound, ERROR_FILE_NOT_FOUND)
+                     : SystemFailure(fault, ERROR_INVALID_NAME);
+  return false;
+}
+
+// The fault of a name that could not be opened.
+FileFault OpenFault(DWORD error, FileFault otherwise) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileFault::NotFound
+                                                                         : otherwise;
 }
 
 const wchar_t* Wide(const std::u16string& name) {
@@ -47,18 +90,40 @@ class Handle {
   HANDLE h_;
 };
 
-bool ReadWholeFile(const std::u16string& name, std::string& bytes) {
+bool ReadAllBytes(const std::u16string& name, std::string& bytes, jww::FileFailure& why) {
+  const DWORD attributes = GetFileAttributesW(Wide(name));
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    why = LastSystemFailure(OpenFault(GetLastError(), FileFault::CannotRead));
+    return false;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    why = SystemFailure(FileFault::IsDirectory, ERROR_DIRECTORY);
+    return false;
+  }
   Handle file(CreateFileW(Wide(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+  if (!file.valid()) {
+    why = LastSystemFailure(OpenFault(GetLastError(), FileFault::CannotRead));
+    return false;
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    why = internal::OwnFailure(FileFault::CannotRead, 0, u"not a regular file but a device");
+    return false;
+  }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return false;
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
+    why = LastSystemFailure(FileFault::CannotRead);
+    return false;
+  }
   bytes.clear();
   bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   char buf[1 << 16];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file.get(), buf, sizeof buf, &got, nullptr)) return false;
+    if (!ReadFile(file.get(), buf, sizeof buf, &got, nullptr)) {
+      why = LastSystemFailure(FileFault::CannotRead);
+      return false;
+    }
     if (got == 0) break;
     bytes.append(buf, got);
   }
@@ -82,8 +147,14 @@ class ReplacingSink final : public internal::FileSink {
       const std::size_t rest = bytes.size() - done;
       const DWORD chunk = rest > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest);
       DWORD put = 0;
-      if (!WriteFile(file_.get(), bytes.data() + done, chunk, &put, nullptr) || put == 0)
+      if (!WriteFile(file_.get(), bytes.data() + done, chunk, &put, nullptr)) {
+        failure_ = LastSystemFailure(FileFault::CannotWrite);
         return false;
+      }
+      if (put == 0) {  // nothing written without an error: the disk took no more
+        failure_ = SystemFailure(FileFault::CannotWrite, ERROR_DISK_FULL);
+        return false;
+      }
       done += put;
     }
     return true;
@@ -92,11 +163,15 @@ class ReplacingSink final : public internal::FileSink {
     // A tool often runs from a network share, whose cached writes report a
     // failure only when flushed.
     const bool flushed = FlushFileBuffers(file_.get()) != 0;
+    if (!flushed) failure_ = LastSystemFailure(FileFault::CannotWrite);
     // A failing close can be the first report of a failed write.
-    if (!file_.close() || !flushed) return false;
+    const bool closed = file_.close();
+    if (flushed && !closed) failure_ = LastSystemFailure(FileFault::CannotWrite);
+    if (!flushed || !closed) return false;
     // A read-only file is not replaced: the move fails as the write would have.
     placed_ = MoveFileExW(Wide(temp_), Wide(target_),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!placed_) failure_ = LastSystemFailure(FileFault::CannotWrite);
     return placed_;
   }
 
@@ -110,23 +185,32 @@ class ReplacingSink final : public internal::FileSink {
 }  // namespace
 
 namespace internal {
-std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path) {
+std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path, jww::FileFailure& why) {
   std::string bytes;
-  if (!UsableName(path) || !ReadWholeFile(path, bytes)) return nullptr;
+  if (!UsableName(path, FileFault::NotFound, why) || !ReadAllBytes(path, bytes, why))
+    return nullptr;
   return HeldBytes(std::move(bytes));
 }
 // Read whole here: the reader takes a whole file as one part.
-std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path) { return ReadFileBytes(path); }
-std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
-  if (!UsableName(path)) return nullptr;
+std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path, jww::FileFailure& why) {
+  return ReadFileBytes(path, why);
+}
+std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path, jww::FileFailure& why) {
+  if (!UsableName(path, FileFault::CannotWrite, why)) return nullptr;
   const DWORD old = GetFileAttributesW(Wide(path));
-  if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
+  if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) {
+    why = SystemFailure(FileFault::IsDirectory, ERROR_DIRECTORY);
+    return nullptr;
+  }
   std::u16string temp = path + u".~" +
                         std::u16string(reinterpret_cast<const char16_t*>(
                             std::to_wstring(GetCurrentProcessId()).c_str()));
   const HANDLE file = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  if (file == INVALID_HANDLE_VALUE) {
+    why = LastSystemFailure(FileFault::CannotWrite);
+    return nullptr;
+  }
   return std::make_unique<ReplacingSink>(file, std::move(temp), path);
 }
 }  // namespace internal

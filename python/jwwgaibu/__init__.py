@@ -79,9 +79,10 @@ class exchange:
 
     As the host's contract has it, a missing file is no error: the tool works with
     the defaults (as a C++ tool does), and `exists` tells which. With
-    strict=True a missing file raises FileNotFoundError and one that cannot be
-    read or decoded OSError. A file that cannot be written back always raises
-    OSError. `path` may be a str or any os.PathLike."""
+    strict=True a file that cannot be read raises the library's reason as
+    OSError (FileNotFoundError when there is no such file; see
+    TJGdata.LastFileFailure). A file that cannot be written back always raises
+    it. `path` may be a str or any os.PathLike."""
 
     def __init__(self, path=None, *, strict=False):
         self.path = os.fspath(path) if path is not None else os.path.join(program_dir(), EXCHANGE_FILE)
@@ -92,11 +93,9 @@ class exchange:
 
     def __enter__(self):
         self.exists = os.path.isfile(self.path)
-        if self.strict and not self.exists:
-            raise FileNotFoundError(2, "no exchange file", self.path)
         self.jg = TJGdata()
         if not self.jg.OpenTempFile(self.path) and self.strict:
-            raise OSError(f"{self.path}: the exchange file cannot be read")
+            raise self.jg.LastFileFailure()
         self.jg.S_Init()
         return self.jg
 
@@ -108,5 +107,5 @@ class exchange:
 
     def __exit__(self, kind, value, traceback):
         if kind is None and not self._cancelled and not self.jg.SaveTempFile(self.path):
-            raise OSError(f"{self.path}: the exchange file cannot be written")
+            raise self.jg.LastFileFailure()
         return False

@@ -1,7 +1,7 @@
 """Type stubs of the jwwgaibu module."""
 import enum
 from os import PathLike
-from typing import Iterator, Sequence, TypeVar, Union, overload
+from typing import Iterator, Optional, Sequence, TypeVar, Union, overload
 
 _T = TypeVar("_T")
 
@@ -266,6 +266,7 @@ class TJGdata:
     def DataFree(self) -> None: ...
     def OpenTempFile(self, fn: Union[str, PathLike[str], PathLike[bytes], bytes]) -> bool: ...
     def SaveTempFile(self, fn: Union[str, PathLike[str], PathLike[bytes], bytes]) -> bool: ...
+    def LastFileFailure(self) -> Optional[OSError]: ...
     MojiCode: bool
     Jikukaku: float
     ZumenFile: str

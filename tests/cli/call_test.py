@@ -129,7 +129,7 @@ class CallErrors(TempDirCase):
         lines = err.splitlines()
         self.assertEqual(lines, [
             'exchange call: line 1: SaveTempFile failed: "/nonexistent/x.txt": cannot be '
-            'written',
+            'written: No such file or directory',
             "exchange call: line 2: SaveTempFile failed: %s: is a directory" % json.dumps(
                 self.dir),
             'exchange call: line 3: OpenTempFile failed: "/nonexistent": no such file',

@@ -157,8 +157,15 @@ class DumpTexts(TempDirCase):
         self.assertEqual(json.loads(out)["EntText"][0]["st"], "A\ud800B")
 
     def test_missing_file_and_bad_usage(self):
-        cases = [(("dump", self.path("none.txt")), 1, "no such file"),
+        with open(self.path("bad.txt"), "wb") as f:
+            f.write(b"\xef\xbb\xbflc2\r\n\xc3\x28\r\n")
+        os.mkfifo(self.path("fifo"))
+        cases = [(("dump", self.path("none.txt")), 1, "none.txt: no such file\n"),
                  (("dump", self.dir), 1, self.dir + ": is a directory"),
+                 (("dump", self.path("bad.txt")), 1,
+                  "bad.txt: cannot be decoded: malformed UTF-8 after its byte-order mark\n"),
+                 (("dump", self.path("fifo")), 1,
+                  "fifo: cannot be read: not a regular file but a pipe\n"),
                  (("dump", "--pretty"), 2, "expects a FILE"),
                  (("dump",), 2, "expects a FILE"),
                  (("dump", "a", "b"), 2, "only one FILE")]

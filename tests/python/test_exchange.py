@@ -1,5 +1,6 @@
 """A tool's run in Python: `with exchange(path) as jg` reads and starts afresh,
 writes back on a normal exit only; program_dir()."""
+import errno
 import os
 import subprocess
 import sys
@@ -48,16 +49,19 @@ def test_a_missing_file_is_the_defaults_as_the_host_has_it(tmp):
     assert path.read_bytes() == b"ci 0 0 5\r\n"
 
 
-def test_strict_raises_for_a_missing_or_unreadable_file(tmp):
-    with pytest.raises(FileNotFoundError):
+def test_strict_raises_the_librarys_reason_for_a_missing_or_unreadable_file(tmp):
+    with pytest.raises(FileNotFoundError) as e:
         with jwwgaibu.exchange(tmp / "none.txt", strict=True):
             pass
+    assert (e.value.errno, e.value.strerror, e.value.filename, e.value.fault) == (
+        errno.ENOENT, os.strerror(errno.ENOENT), str(tmp / "none.txt"), "no such file")
     assert not (tmp / "none.txt").exists()
     path = tmp / "JWC_TEMP.TXT"
     path.write_bytes(b"\xef\xbb\xbflc2\r\n\xff\xfe\r\n")   # not UTF-8 after its mark
-    with pytest.raises(OSError, match="cannot be read"):
+    with pytest.raises(OSError, match="malformed UTF-8") as e:
         with jwwgaibu.exchange(path, strict=True):
             pass
+    assert (e.value.errno, e.value.fault) == (errno.EILSEQ, "cannot be decoded")
     with jwwgaibu.exchange(path) as jg:     # not strict: what could be read, and go on
         assert jg.EntN == 0
 
@@ -65,10 +69,11 @@ def test_strict_raises_for_a_missing_or_unreadable_file(tmp):
 def test_an_unwritable_file_always_raises(tmp):
     path = tmp / "JWC_TEMP.TXT"
     path.write_bytes(HOST)
-    with pytest.raises(OSError, match="cannot be written"):
+    with pytest.raises(IsADirectoryError) as e:
         with jwwgaibu.exchange(path) as jg:
             path.unlink()
             os.mkdir(path)               # a directory stands where the file was
+    assert (e.value.errno, e.value.filename) == (errno.EISDIR, str(path))
     assert path.is_dir()
 
 
@@ -93,6 +98,16 @@ def test_file_names_may_be_path_like(tmp):
     jg.S_Circle(0, 0, 5)
     assert jg.SaveTempFile(tmp / "out.txt") is True
     assert (tmp / "out.txt").read_bytes() == b"ci 0 0 5\r\n"
+
+
+def test_the_last_file_failure_is_none_after_a_success(tmp):
+    jg = jwwgaibu.TJGdata()
+    assert jg.LastFileFailure() is None
+    assert jg.SaveTempFile(str(tmp / "no" / "dir.txt")) is False
+    failure = jg.LastFileFailure()
+    assert isinstance(failure, FileNotFoundError) and failure.fault == "cannot be written"
+    assert jg.SaveTempFile(str(tmp / "out.txt")) is True
+    assert jg.LastFileFailure() is None
 
 
 def test_the_default_file_lies_beside_the_program(tmp):
