@@ -16,10 +16,11 @@ int main() {
     auto label = [&](double x, double y) {
       jg.S_Text(0, x, y, 1, 0, jww::FromUtf8(std::to_string(++n)));
     };
-    for (const jww::Entity& e : jww::Entities(jg))
-      std::visit(jww::Overloaded{[&](const TJwwEntCircle* c) { label(c->cx, c->cy); },
-                                 [&](const TJwwEntArc* a) { label(a->cx, a->cy); },
-                                 [](const auto&) {}},
-                 e.record);
+    const jww::Overloaded number{
+        [&](const TJwwEntCircle* c) { label(c->cx, c->cy); },
+        [&](const TJwwEntArc* a) { label(a->cx, a->cy); },
+        [](const auto&) {},  // every other kind, and an entry that names no record
+    };
+    for (const jww::Entity& e : jww::Entities(jg)) std::visit(number, e.record);
   });
 }

@@ -2,7 +2,9 @@
 #include "exchange/JwwTransform.h"
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+#include <utility>
 
 namespace jww {
 namespace {
@@ -19,7 +21,8 @@ SinCos SinCosDegrees(Double degrees) {
   const Double r = std::remainder(degrees, 360.0);  // -180 to 180
   const Double q = std::nearbyint(r / 90);
   const Double rest = r - 90 * q;  // exact: r and 90q are within 45 of each other
-  const SinCos f{rest == 0 ? 0 : std::sin(rest * kDegree), rest == 0 ? 1 : std::cos(rest * kDegree)};
+  const SinCos f{rest == 0 ? 0 : std::sin(rest * kDegree),
+                 rest == 0 ? 1 : std::cos(rest * kDegree)};
   switch ((static_cast<int>(q) % 4 + 4) % 4) {
     case 1:
       return {f.cos, -f.sin};
@@ -168,11 +171,20 @@ Double Transform::Angle(Double degrees) const {
 
 // ---- Records ------------------------------------------------------------------------
 
-TJwwEntLine Transform::Apply(const TJwwEntLine& e) const {
-  TJwwEntLine r = e;
-  Point(r.x1, r.y1);
-  Point(r.x2, r.y2);
+namespace {
+// A copy of e with each of its points, named by their x and y fields, moved.
+template <class T>
+using Corner = std::pair<Double T::*, Double T::*>;
+template <class T, std::size_t N>
+T Moved(const Transform& t, T r, const Corner<T> (&points)[N]) {
+  for (const auto& [x, y] : points) t.Point(r.*x, r.*y);
   return r;
+}
+}  // namespace
+
+TJwwEntLine Transform::Apply(const TJwwEntLine& e) const {
+  using T = TJwwEntLine;
+  return Moved<T>(*this, e, {{&T::x1, &T::y1}, {&T::x2, &T::y2}});
 }
 
 TJwwEntCircle Transform::Apply(const TJwwEntCircle& e) const {
@@ -215,9 +227,8 @@ TJwwEntText Transform::Apply(const TJwwEntText& e) const {
 }
 
 TJwwEntPnt Transform::Apply(const TJwwEntPnt& e) const {
-  TJwwEntPnt r = e;
-  Point(r.px, r.py);
-  return r;
+  using T = TJwwEntPnt;
+  return Moved<T>(*this, e, {{&T::px, &T::py}});
 }
 
 TJwwEntMark Transform::Apply(const TJwwEntMark& e) const {
@@ -238,16 +249,13 @@ TJwwEntDim Transform::Apply(const TJwwEntDim& e) const {
 }
 
 TJwwEntBlk Transform::Apply(const TJwwEntBlk& e) const {
-  TJwwEntBlk r = e;
-  Point(r.px, r.py);
-  return r;
+  using T = TJwwEntBlk;
+  return Moved<T>(*this, e, {{&T::px, &T::py}});
 }
 
 TJwwEntSld2 Transform::Apply(const TJwwEntSld2& e) const {
-  TJwwEntSld2 r = e;
-  Point(r.x1, r.y1);
-  Point(r.x2, r.y2);
-  return r;
+  using T = TJwwEntSld2;
+  return Moved<T>(*this, e, {{&T::x1, &T::y1}, {&T::x2, &T::y2}});
 }
 
 TJwwEntSld4 Transform::Corners(const TJwwEntSld2& e) const {
@@ -255,20 +263,14 @@ TJwwEntSld4 Transform::Corners(const TJwwEntSld2& e) const {
 }
 
 TJwwEntSld3 Transform::Apply(const TJwwEntSld3& e) const {
-  TJwwEntSld3 r = e;
-  Point(r.x1, r.y1);
-  Point(r.x2, r.y2);
-  Point(r.x3, r.y3);
-  return r;
+  using T = TJwwEntSld3;
+  return Moved<T>(*this, e, {{&T::x1, &T::y1}, {&T::x2, &T::y2}, {&T::x3, &T::y3}});
 }
 
 TJwwEntSld4 Transform::Apply(const TJwwEntSld4& e) const {
-  TJwwEntSld4 r = e;
-  Point(r.x1, r.y1);
-  Point(r.x2, r.y2);
-  Point(r.x3, r.y3);
-  Point(r.x4, r.y4);
-  return r;
+  using T = TJwwEntSld4;
+  return Moved<T>(*this, e,
+                  {{&T::x1, &T::y1}, {&T::x2, &T::y2}, {&T::x3, &T::y3}, {&T::x4, &T::y4}});
 }
 
 namespace {

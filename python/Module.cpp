@@ -201,6 +201,18 @@ void AddFields(Class& c) {
   }
 }
 
+// OpenTempFile and SaveTempFile, whose file name may be any os.PathLike.
+template <Boolean (TJGdata::*Fn)(const string&)>
+void FileOperation(Class& c, const char* name) {
+  c.def(
+      name,
+      [](PyJGdata& g, const PathText& fn) {
+        CheckLive(g);
+        return (g.*Fn)(fn.text);
+      },
+      "fn"_a, Doc("TJGdata", name));
+}
+
 void AddLifeAndFiles(Class& c) {
   c.def(py::init<>(), "A drawing with the host's defaults: nothing read, no command sent.");
   c.def(
@@ -220,20 +232,8 @@ void AddLifeAndFiles(Class& c) {
        " Until then every other operation raises ValueError, and views into the released "
        "arrays raise IndexError.")
           .c_str());
-  c.def(
-      "OpenTempFile",
-      [](PyJGdata& g, const PathText& fn) {
-        CheckLive(g);
-        return g.OpenTempFile(fn.text);
-      },
-      "fn"_a, Doc("TJGdata", "OpenTempFile"));
-  c.def(
-      "SaveTempFile",
-      [](PyJGdata& g, const PathText& fn) {
-        CheckLive(g);
-        return g.SaveTempFile(fn.text);
-      },
-      "fn"_a, Doc("TJGdata", "SaveTempFile"));
+  FileOperation<&TJGdata::OpenTempFile>(c, "OpenTempFile");
+  FileOperation<&TJGdata::SaveTempFile>(c, "SaveTempFile");
   c.def("LastFileFailure", &FailureAsError,
         "Why the last OpenTempFile or SaveTempFile returned False, as an OSError to raise "
         "(FileNotFoundError, IsADirectoryError, PermissionError, ... by its errno): errno and "

@@ -42,13 +42,11 @@ TEST(Entities, GiveEveryEntryInOrderWithItsKindAndRecord) {
         e.record);
     seen.push_back({e.kind, e.index, what});
   }
-  const std::vector<Seen> expected = {{kLine, 0, "line from 1"},
-                                      {kCircle, 0, "circle of 2"},
-                                      {kSolidC, 0, "circular solid 5"},
-                                      {kSolidE, 0, "circular solid 0"},
-                                      {kLine, 1, "line from 5"},
-                                      {kText, 0, "text 字"},
-                                      {kBlock, 0, "block 扉"}};
+  const std::vector<Seen> expected = {
+      {kLine, 0, "line from 1"},        {kCircle, 0, "circle of 2"},
+      {kSolidC, 0, "circular solid 5"}, {kSolidE, 0, "circular solid 0"},
+      {kLine, 1, "line from 5"},        {kText, 0, "text 字"},
+      {kBlock, 0, "block 扉"}};
   ASSERT_EQ(seen.size(), expected.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].kind, expected[i].kind) << i;
@@ -94,7 +92,7 @@ TEST(Utf8Text, BothWays) {
 }
 
 TEST(Utf8Text, MalformedBytesAndLoneSurrogatesBecomeReplacementCharacters) {
-  EXPECT_EQ(jww::FromUtf8("a\x80z"), u"a\uFFFDz");                 // stray continuation byte
+  EXPECT_EQ(jww::FromUtf8("a\x80z"), u"a\uFFFDz");                  // stray continuation byte
   EXPECT_EQ(jww::FromUtf8("a\xE5\x8D"), u"a\uFFFD\uFFFD");          // cut sequence
   EXPECT_EQ(jww::FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");            // overlong
   EXPECT_EQ(jww::FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // an encoded surrogate

@@ -57,8 +57,7 @@ std::vector<Named> PointCases() {
        [](double& x, double& y) { x = 2 * x - 1, y = 2 * y; }},
       {"minus twice about the origin", Transform::Scaling(-2),
        [](double& x, double& y) { x = -2 * x, y = -2 * y; }},
-      {"mirror in the y axis", Transform::Mirror(0, -3, 0, 7),
-       [](double& x, double&) { x = -x; }},
+      {"mirror in the y axis", Transform::Mirror(0, -3, 0, 7), [](double& x, double&) { x = -x; }},
       {"mirror in y = 2", Transform::Mirror(5, 2, 0, 2), [](double&, double& y) { y = 4 - y; }},
       {"mirror in y = x", Transform::Mirror(0, 0, 3, 3),
        [](double& x, double& y) { std::swap(x, y); }},
@@ -114,8 +113,8 @@ TEST(Transform, QuarterTurnsAndAxisMirrorsAreExact) {
 }
 
 TEST(Transform, FactorTurnAndMirrorOfCompositions) {
-  const Transform t = Transform::Scaling(3).Then(Transform::Rotation(30)).Then(
-      Transform::Mirror(0, 0, 1, 0));
+  const Transform t =
+      Transform::Scaling(3).Then(Transform::Rotation(30)).Then(Transform::Mirror(0, 0, 1, 0));
   EXPECT_DOUBLE_EQ(t.Factor(), 3);
   EXPECT_TRUE(t.Mirrors());
   EXPECT_ANGLE(t.Turn(), -30);  // F R(30) = R(-30) F
@@ -355,18 +354,18 @@ TEST(TransformKinds, DimensionTextFollowsTheMeasuredLength) {
     const Transform& t;
     const char* expected;
   } cases[] = {
-      {"5", kTwice, "10"},           // 10 long
-      {"5.00", kTwice, "10.00"},     // as many decimals
-      {" 5 ", kTwice, "10"},         // blanks around a number
-      {"4.99", kTwice, "4.99"},      // more than half a unit of its last place off
-      {"5.1", kTwice, "5.1"},        // not the length: the user's own text
-      {"5 m", kTwice, "5 m"},        // not a plain number
-      {"", kTwice, ""},              // blank: the command measures it anyway
-      {"5", kQuarter, "5"},          // length kept
+      {"5", kTwice, "10"},        // 10 long
+      {"5.00", kTwice, "10.00"},  // as many decimals
+      {" 5 ", kTwice, "10"},      // blanks around a number
+      {"4.99", kTwice, "4.99"},   // more than half a unit of its last place off
+      {"5.1", kTwice, "5.1"},     // not the length: the user's own text
+      {"5 m", kTwice, "5 m"},     // not a plain number
+      {"", kTwice, ""},           // blank: the command measures it anyway
+      {"5", kQuarter, "5"},       // length kept
       {"5", kMirrorY, "5"},
-      {"5", Transform::Scaling(1.0 / 3), "2"},            // 1.666... to whole units
+      {"5", Transform::Scaling(1.0 / 3), "2"},  // 1.666... to whole units
       {"5.0", Transform::Scaling(1.0 / 3), "1.7"},
-      {"5.000", Transform::Scaling(1.0 / 7), "0.714"},   // 0.714285...
+      {"5.000", Transform::Scaling(1.0 / 7), "0.714"},  // 0.714285...
       {"-5", kTwice, "-5"},
   };
   for (const Case& c : cases) {
@@ -558,16 +557,57 @@ class Through : public ::testing::Test {
 // gives for the drawing moved by hand.
 TEST_F(Through, SendsWhatThePlainRunSendsForTheDrawingMovedByHand) {
   TJGdata g, byHand;
-  Feed(g, {"lw1", "lg1", "ly2", "lc3", "lt2", "pl", "0 0 10 0", "10 0 10 5", "#", "lc4",
-           "ci 5 5 2", "ci 5 5 3 0 90 0.5 10", "pt 1 1", "pt 1 1 2 45 3", "cn3",
-           "ch 1 2 1 0 \"文字", "msg", "0 0 10 0", "cs 5 1 1 0 \"10", "sl 0 0 10 0 10 5",
-           "sc 1 1 2 1 0 0 90 5", "so 1 1 3 1 0 0 90 1", "BL 3 3 blk", "z1", "1 1 2 2"});
+  Feed(g, {"lw1",
+           "lg1",
+           "ly2",
+           "lc3",
+           "lt2",
+           "pl",
+           "0 0 10 0",
+           "10 0 10 5",
+           "#",
+           "lc4",
+           "ci 5 5 2",
+           "ci 5 5 3 0 90 0.5 10",
+           "pt 1 1",
+           "pt 1 1 2 45 3",
+           "cn3",
+           "ch 1 2 1 0 \"文字",
+           "msg",
+           "0 0 10 0",
+           "cs 5 1 1 0 \"10",
+           "sl 0 0 10 0 10 5",
+           "sc 1 1 2 1 0 0 90 5",
+           "so 1 1 3 1 0 0 90 1",
+           "BL 3 3 blk",
+           "z1",
+           "1 1 2 2"});
   // The same moved by (100, 50) as worked out by hand.
-  Feed(byHand, {"lw1", "lg1", "ly2", "lc3", "lt2", "pl", "100 50 110 50", "110 50 110 55", "#",
-                "lc4", "ci 105 55 2", "ci 105 55 3 0 90 0.5 10", "pt 101 51", "pt 101 51 2 45 3",
-                "cn3", "ch 101 52 1 0 \"文字", "msg", "100 50 110 50", "cs 105 51 1 0 \"10",
-                "sl 100 50 110 50 110 55", "sc 101 51 2 1 0 0 90 5", "so 101 51 3 1 0 0 90 1",
-                "BL 103 53 blk", "z1", "101 51 102 52"});
+  Feed(byHand, {"lw1",
+                "lg1",
+                "ly2",
+                "lc3",
+                "lt2",
+                "pl",
+                "100 50 110 50",
+                "110 50 110 55",
+                "#",
+                "lc4",
+                "ci 105 55 2",
+                "ci 105 55 3 0 90 0.5 10",
+                "pt 101 51",
+                "pt 101 51 2 45 3",
+                "cn3",
+                "ch 101 52 1 0 \"文字",
+                "msg",
+                "100 50 110 50",
+                "cs 105 51 1 0 \"10",
+                "sl 100 50 110 50 110 55",
+                "sc 101 51 2 1 0 0 90 5",
+                "so 101 51 3 1 0 0 90 1",
+                "BL 103 53 blk",
+                "z1",
+                "101 51 102 52"});
   for (bool polylines : {false, true}) {
     g.S_Init();
     byHand.S_Init();

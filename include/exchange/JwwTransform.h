@@ -36,8 +36,8 @@ class JWW_API Transform {
   // The transform that undoes this one (not finite for a factor of 0).
   Transform Inverse() const;
 
-  Double Factor() const { return s_; }     // s: lengths are multiplied by it
-  Double Turn() const { return turn_; }    // the turn of Q in degrees, -180 < Turn <= 180
+  Double Factor() const { return s_; }         // s: lengths are multiplied by it
+  Double Turn() const { return turn_; }        // the turn of Q in degrees, -180 < Turn <= 180
   Boolean Mirrors() const { return mirror_; }  // Q reverses the sense of turning
   // Axis-parallel rectangles stay axis-parallel (the turn is a whole quarter).
   Boolean KeepsAxes() const;
