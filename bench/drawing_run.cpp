@@ -27,13 +27,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: drawing_run FILE [OUT] [--grouped]\n");
     return 2;
   }
-  string inName, outName;
-  if (!platform::Utf8Decode(in, inName) || !platform::Utf8Decode(out, outName)) {
+  jww::string inName, outName;
+  if (!jww::platform::Utf8Decode(in, inName) || !jww::platform::Utf8Decode(out, outName)) {
     std::fprintf(stderr, "drawing_run: file names must be UTF-8\n");
     return 2;
   }
   // The run measures the library, not a display connection.
-  platform::SetEscapeKeySource([] { return false; });
+  jww::platform::SetEscapeKeySource([] { return false; });
   TJGdata g;
   g.OpenTempFile(inName);
   if (g.EntN == 0) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+namespace jww {
+
 namespace {
 
 // A fixed-seed generator, so every run writes the same file.
@@ -80,7 +82,10 @@ void Header(std::string& out) {
 
 }  // namespace
 
+}  // namespace jww
+
 int main(int argc, char** argv) {
+  using namespace jww;
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: make_drawing OUT [ENTITY_LINES]\n");
     return 2;

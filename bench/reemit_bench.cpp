@@ -11,6 +11,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace {
 
 constexpr int kLinesPerPolyline = 10;
@@ -96,5 +98,7 @@ void BM_EscapeQueryUncached(benchmark::State& state) {
 BENCHMARK(BM_EscapeQueryUncached);
 
 }  // namespace
+
+}  // namespace jww
 
 BENCHMARK_MAIN();

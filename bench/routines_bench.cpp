@@ -13,6 +13,8 @@
 #include "exchange/Tokenizer.h"
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace {
 
 // Coordinates as drawings hold them: millimetres with up to three decimals, a
@@ -139,5 +141,7 @@ void BM_TokensCut(benchmark::State& state) {
 BENCHMARK(BM_TokensCut);
 
 }  // namespace
+
+}  // namespace jww
 
 BENCHMARK_MAIN();

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+namespace jww {
+
 namespace cli {
 namespace {
 
@@ -85,3 +87,5 @@ double DirectionDegrees(double y, double x) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -5,6 +5,8 @@
 // (the cosine of 90 degrees is 0, not 6e-17).
 #pragma once
 
+namespace jww {
+
 namespace cli {
 
 struct SinCos {
@@ -21,3 +23,5 @@ SinCos SinCosDegrees(double degrees);
 double DirectionDegrees(double y, double x);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -4,6 +4,8 @@
 
 #include "cli/Common.h"
 
+namespace jww {
+
 namespace cli {
 
 bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
@@ -41,3 +43,5 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace jww {
+
 namespace cli {
 
 struct OptionSpec {
@@ -33,3 +35,5 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
                ParsedArgs& parsed, int& status);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -16,6 +16,8 @@
 #include "platform/Platform.h"
 #include "support/MyFuncInternal.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -301,3 +303,5 @@ int AuditMain(const std::vector<std::string>& args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

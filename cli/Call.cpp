@@ -16,6 +16,8 @@
 #include "cli/Suggest.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -477,3 +479,5 @@ std::string CallHelp() {
 }
 
 }  // namespace cli
+
+}  // namespace jww

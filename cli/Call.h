@@ -9,6 +9,8 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 namespace cli {
 
 enum class ArgKind { Integer, Real, Boolean, String };
@@ -45,3 +47,5 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
 int CallMain(const std::vector<std::string>& args);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -4,6 +4,8 @@
 #include "exchange/LineForms.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -71,3 +73,5 @@ std::string DescribeLoss(const CodePageLoss& loss) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

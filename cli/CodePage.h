@@ -8,6 +8,8 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 namespace cli {
 
 // Characters of text that the code page cannot hold; a surrogate pair counts as
@@ -31,3 +33,5 @@ CodePageLoss LinesLosses(const std::vector<string>& lines);
 std::string DescribeLoss(const CodePageLoss& loss);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "cli/SystemCalls.h"
-#include "exchange/JwwProbe.h"
+#include "exchange/JwwInspection.h"
 #include "platform/Platform.h"
+
+namespace jww {
 
 namespace cli {
 
@@ -59,11 +61,11 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
   if (IsStandardInput(path)) {
     std::string bytes;
     if (!StandardInputBytes(sub, bytes)) return false;
-    read = TJGdataProbe::LoadTempBytes(g, std::move(bytes), seen);
+    read = detail::Inspection::LoadTempBytes(g, std::move(bytes), seen);
   } else {
     string name;
     if (!ReadableName(path, sub, name)) return false;
-    read = seen ? TJGdataProbe::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
+    read = seen ? detail::Inspection::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
   }
   if (!read) Complain(sub, path, FailureWords(g.LastFileFailure()));
   return read;
@@ -86,3 +88,5 @@ const char* EncodingName(platform::TextEncoding e) {
 std::string TextToUtf8(const string& s) { return platform::Utf8Encode(s); }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -10,6 +10,8 @@
 #include "exchange/LineGrammar.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 // "exchange SUB: message" and a pointer to the help on standard error; returns 2.
@@ -57,3 +59,5 @@ int RenderMain(const std::vector<std::string>& args);
 int HostMain(const std::vector<std::string>& args);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -5,7 +5,9 @@
 
 #include "cli/Json.h"
 #include "exchange/EntityKinds.h"
-#include "exchange/JwwProbe.h"
+#include "exchange/JwwInspection.h"
+
+namespace jww {
 
 namespace cli {
 
@@ -247,7 +249,7 @@ void Whole(JsonWriter& w, const char* name, const C& c) {
 std::string DumpState(const TJGdata& g) {
   JsonWriter w;
   w.BeginObject();
-  TJGdataProbe::ForEachAttributeField(g, [&](const char* name, const auto& v) {
+  detail::Inspection::ForEachAttributeField(g, [&](const char* name, const auto& v) {
     w.Key(name);
     Put(w, v);
   });
@@ -302,3 +304,5 @@ std::string DumpState(const TJGdata& g) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

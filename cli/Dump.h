@@ -5,6 +5,8 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 namespace cli {
 
 // Every field under its declared name, the private attribute fields included;
@@ -12,3 +14,5 @@ namespace cli {
 std::string DumpState(const TJGdata& g);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -5,6 +5,8 @@
 #include "cli/Dump.h"
 #include "cli/Json.h"
 
+namespace jww {
+
 namespace cli {
 
 std::string DumpHelp() {
@@ -32,3 +34,5 @@ int DumpMain(const std::vector<std::string>& args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

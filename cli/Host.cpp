@@ -15,6 +15,8 @@
 #include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace fs = std::filesystem;
@@ -253,3 +255,5 @@ int HostMain(const std::vector<std::string>& args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

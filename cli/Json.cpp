@@ -5,6 +5,8 @@
 
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -340,3 +342,5 @@ void JsonWriter::Str(std::string_view utf8) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

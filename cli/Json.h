@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace jww {
+
 namespace cli {
 
 // Appends values to one line of JSON; commas are placed by the writer.
@@ -55,3 +57,5 @@ bool ParseJsonString(std::string_view text, std::size_t& pos, std::u16string& va
                      std::string& why);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace jww {
+
 namespace cli {
 
 inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
@@ -19,3 +21,5 @@ inline std::string PathToUtf8(const std::filesystem::path& path) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

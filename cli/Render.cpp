@@ -12,8 +12,10 @@
 #include "cli/Common.h"
 #include "cli/Paths.h"
 #include "exchange/EntityKinds.h"
-#include "exchange/JwwProbe.h"
+#include "exchange/JwwInspection.h"
 #include "exchange/Slots.h"
+
+namespace jww {
 
 namespace cli {
 
@@ -90,7 +92,7 @@ class Collector {
 
   std::vector<Prim> prims;
 
-  Integer Colour(Integer code) { return TJGdataProbe::ColRGB(g_, code); }
+  Integer Colour(Integer code) { return detail::Inspection::ColRGB(g_, code); }
   Integer SolidColour(const TJwwEntAttr& a, Integer rgb) {
     return a.Col == 10 ? rgb : Colour(a.Col);
   }
@@ -494,3 +496,5 @@ int RenderMain(const std::vector<std::string>& args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -6,9 +6,13 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 namespace cli {
 
 // Picture of every entity in the store (the colour table is the builders' one).
 std::string RenderSvg(TJGdata& g);
 
 }  // namespace cli
+
+}  // namespace jww

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -65,3 +67,5 @@ std::string DidYouMean(std::string_view word, const std::vector<std::string_view
 }
 
 }  // namespace cli
+
+}  // namespace jww

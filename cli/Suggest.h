@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace jww {
+
 namespace cli {
 
 // The names nearest to word: those at the smallest edit distance (letters
@@ -17,3 +19,5 @@ std::vector<std::string_view> NearestNames(std::string_view word,
 std::string DidYouMean(std::string_view word, const std::vector<std::string_view>& names);
 
 }  // namespace cli
+
+}  // namespace jww

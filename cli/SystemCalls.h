@@ -11,6 +11,8 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 namespace cli {
 
 // What the system's entry point calls: the program's arguments after its name,
@@ -45,3 +47,5 @@ std::string ProgramFileName(std::string_view stem);
 bool DisplayAvailable();
 
 }  // namespace cli
+
+}  // namespace jww

@@ -11,6 +11,8 @@
 #include "cli/SystemCalls.h"
 #include "exchange/JwwVersion.h"
 
+namespace jww {
+
 namespace cli {
 
 namespace {
@@ -104,3 +106,5 @@ int Main(std::vector<std::string> args) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -3,30 +3,18 @@
 # installed (static, or shared with BUILD_SHARED_LIBS) and, for a shared build,
 # also a static copy for our own programs and tests, which reach inside.
 
-# The headers a tool includes; everything else under support/, platform/ and
-# exchange/ is internal and stays out of the install.
-set(JWW_PUBLIC_HEADERS
-  exchange/JwwGaibu.h
-  exchange/CommandBuffer.h
-  exchange/JwwRecords.h
-  exchange/JwwFileFailure.h
-  support/MyFunc.h
-  platform/LargeBlocks.h)
-# The public headers laid out under include/ as they are installed.
-set(JWW_INCLUDE_HEADERS
-  include/exchange/JwwEntities.h
-  include/exchange/JwwRun.h
-  include/exchange/JwwText.h
-  include/exchange/JwwTransform.h)
+# The headers a tool includes: include/, laid out as installed. Everything under
+# support/, platform/ and exchange/ is internal and stays out of the install.
+file(GLOB_RECURSE JWW_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/*.h)
 set(JWW_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
-set(JWW_GENERATED_HEADERS exchange/JwwVersion.h exchange/JwwExport.h)
+set(JWW_GENERATED_HEADERS exchange/JwwVersion.h support/JwwExport.h)
 configure_file(cmake/JwwVersion.h.in ${JWW_GENERATED_DIR}/exchange/JwwVersion.h @ONLY)
 if(BUILD_SHARED_LIBS)
   set(JWW_SHARED 1)
 else()
   set(JWW_SHARED 0)
 endif()
-configure_file(cmake/JwwExport.h.in ${JWW_GENERATED_DIR}/exchange/JwwExport.h @ONLY)
+configure_file(cmake/JwwExport.h.in ${JWW_GENERATED_DIR}/support/JwwExport.h @ONLY)
 
 file(GLOB JWW_LIBRARY_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/support/*.cpp
@@ -42,12 +30,10 @@ endif()
 set(JWW_SYSTEM_LIBRARIES ${CMAKE_DL_LIBS})
 
 add_library(jwwgaibu_objects OBJECT ${JWW_LIBRARY_SOURCES} ${JWW_PLATFORM_SOURCES})
-target_include_directories(jwwgaibu_objects PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}
-  ${JWW_GENERATED_DIR})
+target_include_directories(jwwgaibu_objects
+  PUBLIC ${PROJECT_SOURCE_DIR}/include ${JWW_GENERATED_DIR} PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_features(jwwgaibu_objects PUBLIC cxx_std_20)
-# This project's own code writes the host's names (string, Integer, ...) at
-# global scope; a tool's code gets them in namespace jww only.
-target_compile_definitions(jwwgaibu_objects PRIVATE JWW_BUILDING_LIBRARY JWW_GLOBAL_NAMES)
+target_compile_definitions(jwwgaibu_objects PRIVATE JWW_BUILDING_LIBRARY)
 # Only what the public headers mark with JWW_API leaves a shared library.
 set_target_properties(jwwgaibu_objects PROPERTIES
   CXX_VISIBILITY_PRESET hidden
@@ -61,9 +47,7 @@ add_library(JwwExchange::JwwGaibu ALIAS jwwgaibu)
 # Two sets, since the build directory may lie inside the source tree.
 list(TRANSFORM JWW_GENERATED_HEADERS PREPEND ${JWW_GENERATED_DIR}/)
 target_sources(jwwgaibu PUBLIC
-  FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${JWW_PUBLIC_HEADERS}
-  FILE_SET include_headers TYPE HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/include
-  FILES ${JWW_INCLUDE_HEADERS}
+  FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/include FILES ${JWW_PUBLIC_HEADERS}
   FILE_SET generated_headers TYPE HEADERS BASE_DIRS ${JWW_GENERATED_DIR}
   FILES ${JWW_GENERATED_HEADERS})
 target_compile_features(jwwgaibu PUBLIC cxx_std_20)
@@ -74,15 +58,13 @@ set_target_properties(jwwgaibu PROPERTIES
   SOVERSION ${PROJECT_VERSION_MAJOR})
 
 # Our own programs, tests, benchmarks and fuzz targets link jwwgaibu_internal:
-# they use the internal headers too, which a shared library does not export, and
-# the names at global scope.
+# they use the internal headers too, which a shared library does not export.
 add_library(jwwgaibu_internal INTERFACE)
-target_compile_definitions(jwwgaibu_internal INTERFACE JWW_GLOBAL_NAMES)
 if(BUILD_SHARED_LIBS)
   add_library(jwwgaibu_static STATIC $<TARGET_OBJECTS:jwwgaibu_objects>)
   target_link_libraries(jwwgaibu_static PUBLIC ${JWW_SYSTEM_LIBRARIES})
-  target_include_directories(jwwgaibu_static PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}
-    ${JWW_GENERATED_DIR})
+  target_include_directories(jwwgaibu_static
+    PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR} ${JWW_GENERATED_DIR})
   target_compile_features(jwwgaibu_static PUBLIC cxx_std_20)
   target_link_libraries(jwwgaibu_internal INTERFACE jwwgaibu_static)
 else()

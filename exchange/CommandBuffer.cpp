@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace jww {
+
 namespace {
 
 bool AllAscii(std::u16string_view s) {
@@ -101,3 +103,5 @@ void CommandBuffer::Release() {
   Block<std::uint64_t>().swap(ends_);
   slots_ = 0;
 }
+
+}  // namespace jww

@@ -11,9 +11,12 @@
 #include <string_view>
 #include <utility>
 
+#include "exchange/CommandBufferWriting.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 #include "support/MyFunc.h"
+
+namespace jww {
 
 namespace cmdline {
 
@@ -61,9 +64,9 @@ class Line {
   // Stores the line in slot `index` of the buffer.
   void StoreInto(CommandBuffer& b, std::size_t index) const {
     if (!spilled_)
-      b.StoreAscii(index, std::string_view(buf_.data(), n_));
+      detail::CommandBufferWriting::StoreAscii(b, index, std::string_view(buf_.data(), n_));
     else
-      b.Store(index, units_);
+      detail::CommandBufferWriting::Store(b, index, units_);
   }
 
  private:
@@ -118,3 +121,5 @@ string OneLine(std::u16string_view s);
 void KeepApart(string& line);
 
 }  // namespace cmdline
+
+}  // namespace jww

@@ -7,6 +7,8 @@
 
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 // kind, record, the store's field stem (Ent<stem>N, Ent<stem>), short name
 #define JWW_ENTITY_KINDS(X)                 \
   X(kLine, TJwwEntLine, Line, "line")       \
@@ -77,3 +79,5 @@ inline const char* NameOf(Integer yn) {
 }
 
 }  // namespace entitykinds
+
+}  // namespace jww

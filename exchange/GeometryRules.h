@@ -7,6 +7,8 @@
 
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace geometry {
 
 // A radius counts as zero, or as negative, up to the tolerance itself.
@@ -58,3 +60,5 @@ inline bool Solid3Refused(Double x1, Double y1, Double x2, Double y2, Double x3,
 }
 
 }  // namespace geometry
+
+}  // namespace jww

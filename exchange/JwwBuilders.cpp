@@ -7,7 +7,10 @@
 
 #include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwStore.h"
 #include "exchange/LineForms.h"
+
+namespace jww {
 
 namespace {
 
@@ -232,3 +235,5 @@ void TJGdata::A_SolidG(Double ax, Double ay, Double ar, Double ah, Double aka, D
   if (geometry::RadiusRefused(ar) || geometry::InnerRadiusRefused(ar, ari) || NearZero(ah)) return;
   AddCircularSolid(kSolidG, EntSldGN, EntSldG, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
+
+}  // namespace jww

@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/CommandBufferWriting.h"
 #include "exchange/CommandLine.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 #include "platform/Platform.h"
 #include "support/MyFunc.h"
+
+namespace jww {
 
 namespace cmdline {
 
@@ -25,7 +28,7 @@ std::size_t NextSlot(const TJGdata& g) {
 
 void Append(TJGdata& g, std::u16string_view entry) {
   const std::size_t index = NextSlot(g);
-  g.t_Mem.Store(index, entry);
+  detail::CommandBufferWriting::Store(g.t_Mem, index, entry);
   g.t_MemN = static_cast<Integer>(index + 1);
 }
 
@@ -193,7 +196,7 @@ void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
-  t_Mem.Release();
+  detail::CommandBufferWriting::Release(t_Mem);
 }
 
 Boolean TJGdata::SaveTempFile(const string& fn) {
@@ -231,3 +234,5 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
   }
   return Succeeded(fn);
 }
+
+}  // namespace jww

@@ -9,6 +9,8 @@
 #include "exchange/LineForms.h"
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace {
 
 // The fixed text of a keyed geometry line: the key and its separating blank.
@@ -120,3 +122,5 @@ void TJGdata::S_SolidG(Double x, Double y, Double r, Double h, Double ka, Double
   if (geometry::RadiusRefused(r) || geometry::InnerRadiusRefused(r, ri) || NearZero(h)) return;
   cmdline::Append(*this, Keyed(lineforms::kSolidGKey).Reals({x, y, r, h, ka, sa, da, ri}));
 }
+
+}  // namespace jww

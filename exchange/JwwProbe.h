@@ -1,46 +1,24 @@
 // Access to TJGdata's private attribute state and private operations for the
-// inspection program, the tests and the fuzz targets. Tools use the public
-// interface only.
+// tests and the fuzz targets, on top of what the exchange program reads.
 #pragma once
 
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwInspection.h"
 
-namespace linegrammar {
-class LineObserver;
-}
+namespace jww {
 
-#define JWW_ATTRIBUTE_FIELDS(X)                                                                  \
-  X(w_FlgLGrp)                                                                                   \
-  X(w_FlgLay) X(w_FlgCol) X(w_FlgLtp) X(w_FlgWid) X(w_FlgMjs) X(w_FlgMbs) X(w_FlgFont)           \
-      X(w_FlgPCol) X(w_FlgSCol) X(w_IPNo) X(w_LGrp) X(w_Lay) X(w_Col) X(w_Ltp) X(w_Wid) X(w_Mjs) \
-          X(w_MjsW) X(w_MjsH) X(w_MjsD) X(w_MjsC) X(w_Mbs) X(w_Font) X(w_Attr) X(w_CrvNo)        \
-              X(w_CrvFl) X(w_DimFl) X(w_PtCol) X(w_SlCol)
-
-struct TJGdataProbe {
+struct TJGdataProbe : detail::Inspection {
 #define JWW_PROBE_ACCESSOR(name)                   \
   static auto& name(TJGdata& g) { return g.name; } \
   static const auto& name(const TJGdata& g) { return g.name; }
   JWW_ATTRIBUTE_FIELDS(JWW_PROBE_ACCESSOR)
 #undef JWW_PROBE_ACCESSOR
 
-  // Calls f(name, value) for every private attribute field in declared order.
-  template <class F>
-  static void ForEachAttributeField(const TJGdata& g, F&& f) {
-#define JWW_PROBE_VISIT(name) f(#name, g.name);
-    JWW_ATTRIBUTE_FIELDS(JWW_PROBE_VISIT)
-#undef JWW_PROBE_VISIT
-  }
-
   static void ReadTempLine(TJGdata& g, const string& line) { g.ReadTempLine(line); }
-  // OpenTempFile, telling `seen` how each line was taken.
-  static bool OpenTempFileSeen(TJGdata& g, const string& fn, linegrammar::LineObserver& seen);
-  // Reads a file's bytes already in memory (standard input) as OpenTempFile
-  // reads a file, with its result, telling `seen` (when given) of every line.
-  static bool LoadTempBytes(TJGdata& g, std::string bytes,
-                            linegrammar::LineObserver* seen = nullptr);
   static Integer ConvCol(TJGdata& g, Integer col) { return g.ConvCol(col); }
   static Integer ConvLtp(TJGdata& g, Integer ltp) { return g.ConvLtp(ltp); }
-  static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }
 };
+
+}  // namespace jww

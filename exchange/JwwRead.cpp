@@ -7,13 +7,15 @@
 #include <utility>
 
 #include "exchange/EntityKinds.h"
-#include "exchange/JwwProbe.h"
+#include "exchange/JwwInspection.h"
 #include "exchange/JwwReadRows.h"
 #include "exchange/LineForms.h"
 #include "exchange/LineGrammar.h"
 #include "exchange/QuickLine.h"
 #include "platform/LargeBlocks.h"
 #include "platform/Platform.h"
+
+namespace jww {
 
 namespace {
 
@@ -182,11 +184,13 @@ void TJGdata::Reading::MakeRoom(TJGdata& g, const platform::LineBytes& file) {
   }
 }
 
-bool TJGdataProbe::OpenTempFileSeen(TJGdata& g, const string& fn, linegrammar::LineObserver& seen) {
+bool detail::Inspection::OpenTempFileSeen(TJGdata& g, const string& fn,
+                                          linegrammar::LineObserver& seen) {
   return TJGdata::Reading::Load(g, fn, &seen);
 }
 
-bool TJGdataProbe::LoadTempBytes(TJGdata& g, std::string bytes, linegrammar::LineObserver* seen) {
+bool detail::Inspection::LoadTempBytes(TJGdata& g, std::string bytes,
+                                       linegrammar::LineObserver* seen) {
   return TJGdata::Reading::LoadBytes(g, std::move(bytes), seen);
 }
 
@@ -422,3 +426,5 @@ void TJGdata::Reading::IndPointTag(TJGdata& g, const Tokens& t) {
   }
   g.w_IPNo = StrToIntZ(number);
 }
+
+}  // namespace jww

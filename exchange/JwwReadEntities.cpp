@@ -2,7 +2,10 @@
 #include <cmath>
 
 #include "exchange/JwwReadRows.h"
+#include "exchange/JwwStore.h"
 #include "exchange/LineForms.h"
+
+namespace jww {
 
 namespace {
 
@@ -291,3 +294,5 @@ void TJGdata::Reading::SegmentOf(TJGdata& g, Double x1, Double y1, Double x2, Do
   g.w_Attr = 0;
   g.w_IPNo = 0;
 }
+
+}  // namespace jww

@@ -10,6 +10,8 @@
 #include "exchange/Tokenizer.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace linegrammar {
 struct Row;
 class LineObserver;
@@ -88,3 +90,5 @@ struct TJGdata::Reading {
   // A text's fields after its attributes, for texts and dimension texts alike.
   static void FillText(TJGdata& g, TJwwEntText& x, Integer no, const Tokens& t);
 };
+
+}  // namespace jww

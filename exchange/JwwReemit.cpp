@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/CommandBufferWriting.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwTransform.h"
 #include "exchange/LineForms.h"
 #include "exchange/Slots.h"
+
+namespace jww {
 
 namespace {
 
@@ -253,7 +256,7 @@ struct TJGdata::Emitting {
     const std::size_t n = static_cast<std::size_t>(std::max<Integer>(g.EntN, 0));
     constexpr std::size_t kLineBytes = 48;
     try {
-      g.t_Mem.Reserve(n + n / 4, n * kLineBytes);
+      detail::CommandBufferWriting::Reserve(g.t_Mem, n + n / 4, n * kLineBytes);
     } catch (...) {
     }
     if (g.Zusun) g.SendMem(string(lineforms::kZusun));
@@ -466,7 +469,6 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
 
 // ---- Through a transform ---------------------------------------------------------
 
-namespace jww {
 namespace detail {
 
 // The two runs with the transform in force for their length only.

@@ -1,7 +1,10 @@
 // The life cycle of TJGdata: creation with the defaults, and release of its arrays.
+#include "exchange/CommandBufferWriting.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
+
+namespace jww {
 
 namespace {
 
@@ -64,7 +67,7 @@ void TJGdata::DataInit() {
   EntSunLine = TJwwEntLine{TJwwEntAttr{0, 0, 0, 1, 1, 0, 0}, 0, 0.0, 0.0, 1.0, 0.0};
 
   t_MemN = 0;
-  t_Mem.clear();
+  detail::CommandBufferWriting::Clear(t_Mem);
   t_PLineN = 0;
   t_PLine.clear();
 
@@ -82,6 +85,8 @@ void TJGdata::DataFree() {
   Release(IPoints);
   Release(EntNo);
   entitykinds::ForEach([this](auto k) { Release(k.Array(*this)); });
-  t_Mem.Release();
+  detail::CommandBufferWriting::Release(t_Mem);
   Release(t_PLine);
 }
+
+}  // namespace jww

@@ -8,6 +8,8 @@
 #include "exchange/LineForms.h"
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace {
 
 // The flag lines "z1" to "z5" in their fixed order; "z5" excludes "z4".
@@ -142,3 +144,5 @@ void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, 
   SendTextHead(*this, lineforms::kDimensionTextKey, tx1, ty1, tx2, ty2);
   cmdline::Append(*this, text);
 }
+
+}  // namespace jww

@@ -10,6 +10,8 @@
 #include "exchange/CommandBuffer.h"
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace lineforms {
 
 // Text keys by text kind 0 to 9; "ch" also stands for every kind outside 0..9.
@@ -117,3 +119,5 @@ inline string MeasuredLengthText(Double x1, Double y1, Double x2, Double y2) {
 }
 
 }  // namespace lineforms
+
+}  // namespace jww

@@ -5,6 +5,8 @@
 
 #include "exchange/LineForms.h"
 
+namespace jww {
+
 namespace linegrammar {
 namespace {
 
@@ -176,3 +178,5 @@ bool OnlySegmentStartsWith(char c) {
 }
 
 }  // namespace linegrammar
+
+}  // namespace jww

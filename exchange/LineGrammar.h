@@ -13,6 +13,8 @@
 #include "platform/Platform.h"
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace linegrammar {
 
 // What a row does with the line that it takes; the reader holds one operation
@@ -102,3 +104,5 @@ class LineObserver {
 };
 
 }  // namespace linegrammar
+
+}  // namespace jww

@@ -3,6 +3,8 @@
 #include "exchange/LineGrammar.h"
 #include "support/MyFuncInternal.h"
 
+namespace jww {
+
 namespace quickline {
 namespace {
 
@@ -64,3 +66,5 @@ std::size_t Read(std::string_view ahead, bool aheadIsAll, std::array<Double, 4>&
 }
 
 }  // namespace quickline
+
+}  // namespace jww

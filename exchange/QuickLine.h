@@ -10,6 +10,8 @@
 
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace quickline {
 
 // The line at the start of `ahead` when it is exactly four tokens of printable
@@ -22,3 +24,5 @@ namespace quickline {
 std::size_t Read(std::string_view ahead, bool aheadIsAll, std::array<Double, 4>& numbers);
 
 }  // namespace quickline
+
+}  // namespace jww

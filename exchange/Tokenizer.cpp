@@ -1,5 +1,7 @@
 #include "exchange/Tokenizer.h"
 
+namespace jww {
+
 namespace jwwread {
 
 namespace {
@@ -77,3 +79,5 @@ void Tokens::Cut(std::u16string_view line) {
 }
 
 }  // namespace jwwread
+
+}  // namespace jww

@@ -8,6 +8,8 @@
 
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace jwwread {
 
 // A line holds at most this many tokens.
@@ -45,3 +47,5 @@ class Tokens {
 };
 
 }  // namespace jwwread
+
+}  // namespace jww

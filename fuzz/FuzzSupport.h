@@ -21,6 +21,8 @@
 #include "exchange/JwwProbe.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace fuzzsupport {
 
 [[noreturn]] inline void Fail(const char* what) {
@@ -29,9 +31,9 @@ namespace fuzzsupport {
   abort();
 }
 
-#define FUZZ_CHECK(cond)                     \
-  do {                                       \
-    if (!(cond)) ::fuzzsupport::Fail(#cond); \
+#define FUZZ_CHECK(cond)                          \
+  do {                                            \
+    if (!(cond)) ::jww::fuzzsupport::Fail(#cond); \
   } while (0)
 
 // Reads the input front to back; past its end every value is zero.
@@ -268,3 +270,5 @@ inline void NoEscapeKey() {
 }
 
 }  // namespace fuzzsupport
+
+}  // namespace jww

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace jww {
+
 namespace fuzzsupport {
 
 class JsonCheck {
@@ -177,3 +179,5 @@ class JsonCheck {
 };
 
 }  // namespace fuzzsupport
+
+}  // namespace jww

@@ -18,6 +18,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/JsonCheck.h"
 
+namespace jww {
+
 using namespace fuzzsupport;
 
 namespace {
@@ -214,7 +216,10 @@ bool WellFormedXml(const std::string& text) {
 
 }  // namespace
 
+}  // namespace jww
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace jww;
   Input in(data, size);
   const std::uint8_t head = in.Byte();
   // The Escape key goes down at the query the head names, or never.

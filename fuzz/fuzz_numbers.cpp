@@ -15,6 +15,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "support/MyFunc.h"
 
+namespace jww {
+
 using namespace fuzzsupport;
 
 namespace {
@@ -98,7 +100,10 @@ std::string Digits15(double x) {
 
 }  // namespace
 
+}  // namespace jww
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace jww;
   static const bool cLocale = std::setlocale(LC_ALL, "C") != nullptr;
   (void)cLocale;
   Input in(data, size);

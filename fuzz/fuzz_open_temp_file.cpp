@@ -6,9 +6,14 @@
 
 #include "fuzz/FuzzSupport.h"
 
+namespace jww {
+
 using namespace fuzzsupport;
 
+}  // namespace jww
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace jww;
   NoEscapeKey();
   const std::string in = ScratchDir() + "/JWC_TEMP.TXT";
   const std::string out = ScratchDir() + "/written.txt";

@@ -8,6 +8,8 @@
 #include "exchange/Tokenizer.h"
 #include "fuzz/FuzzSupport.h"
 
+namespace jww {
+
 using namespace fuzzsupport;
 
 namespace {
@@ -60,7 +62,10 @@ Header HeaderOf(const TJGdata& g) {
 
 }  // namespace
 
+}  // namespace jww
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace jww;
   Input in(data, size);
   const std::u16string all = in.Units();
   std::vector<std::u16string> lines(1);

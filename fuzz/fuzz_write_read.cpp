@@ -10,6 +10,8 @@
 
 #include "fuzz/FuzzSupport.h"
 
+namespace jww {
+
 using namespace fuzzsupport;
 
 namespace {
@@ -33,7 +35,10 @@ std::u16string WithoutBlanks(std::u16string s) {
 
 }  // namespace
 
+}  // namespace jww
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace jww;
   NoEscapeKey();
   Input in(data, size);
   TJGdata g;

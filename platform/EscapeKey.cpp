@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 std::function<bool()>& Source() {
@@ -27,3 +29,5 @@ bool EscapeKeyDown() {
 void SetEscapeKeySource(std::function<bool()> source) { Source() = std::move(source); }
 
 }  // namespace platform
+
+}  // namespace jww

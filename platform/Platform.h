@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/JwwFileFailure.h"
+#include "support/JwwFileFailure.h"
+
+namespace jww {
 
 namespace platform {
 
@@ -195,3 +197,5 @@ void SetEscapeKeySource(std::function<bool()> source);  // empty: the live keybo
 void MessageBeep();
 
 }  // namespace platform
+
+}  // namespace jww

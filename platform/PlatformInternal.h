@@ -12,8 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/JwwFileFailure.h"
 #include "platform/Platform.h"
+#include "support/JwwFileFailure.h"
+
+namespace jww {
 
 namespace platform::internal {
 
@@ -180,3 +182,5 @@ class RecentAnswer {
 };
 
 }  // namespace platform::internal
+
+}  // namespace jww

@@ -5,6 +5,8 @@
 
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 std::u16string& Override() {
@@ -38,3 +40,5 @@ std::size_t FileNameStart(std::u16string_view path) {
 }
 
 }  // namespace platform
+
+}  // namespace jww

@@ -7,6 +7,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 
 namespace internal {
@@ -272,3 +274,5 @@ bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 }
 
 }  // namespace platform
+
+}  // namespace jww

@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -64,3 +66,5 @@ bool WriteTextLines(const std::u16string& path, const std::vector<std::u16string
 }
 
 }  // namespace platform
+
+}  // namespace jww

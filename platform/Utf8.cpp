@@ -4,6 +4,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -149,3 +151,5 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 
 }  // namespace internal
 }  // namespace platform
+
+}  // namespace jww

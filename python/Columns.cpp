@@ -11,6 +11,8 @@
 #include "platform/LargeBlocks.h"
 #include "python/Values.h"
 
+namespace jww {
+
 namespace pyjww {
 
 namespace {
@@ -289,3 +291,5 @@ PyObject* Columns(const RecordSpec& desc, const void* first, Py_ssize_t n) {
 }
 
 }  // namespace pyjww
+
+}  // namespace jww

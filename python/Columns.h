@@ -7,6 +7,8 @@
 
 #include "python/Records.h"
 
+namespace jww {
+
 namespace pyjww {
 
 // One field of the n records of desc's type from first on, named by its path
@@ -20,3 +22,5 @@ PyObject* Column(const RecordSpec& desc, PyObject* path, const void* first, Py_s
 PyObject* Columns(const RecordSpec& desc, const void* first, Py_ssize_t n);
 
 }  // namespace pyjww
+
+}  // namespace jww

@@ -2,6 +2,8 @@
 
 #include "python/Docstrings.h"
 
+namespace jww {
+
 namespace pyjww {
 
 const char* Doc(std::string_view scope, std::string_view name, int overload) {
@@ -11,3 +13,5 @@ const char* Doc(std::string_view scope, std::string_view name, int overload) {
 }
 
 }  // namespace pyjww
+
+}  // namespace jww

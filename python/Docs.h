@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace jww {
+
 namespace pyjww {
 
 // The contract of a member of scope (a class or struct; empty for a free
@@ -13,3 +15,5 @@ namespace pyjww {
 const char* Doc(std::string_view scope, std::string_view name, int overload = 0);
 
 }  // namespace pyjww
+
+}  // namespace jww

@@ -12,6 +12,8 @@
 #include "python/Transform.h"
 #include "python/Values.h"
 
+namespace jww {
+
 namespace py = pybind11;
 using namespace py::literals;
 
@@ -56,25 +58,27 @@ struct PathText {
 
 }  // namespace pyjww
 
+}  // namespace jww
+
 namespace pybind11::detail {
 
 template <>
-struct type_caster<pyjww::AttrRef> {
-  PYBIND11_TYPE_CASTER(pyjww::AttrRef, const_name("TJwwEntAttr"));
+struct type_caster<jww::pyjww::AttrRef> {
+  PYBIND11_TYPE_CASTER(jww::pyjww::AttrRef, const_name("TJwwEntAttr"));
   bool load(handle src, bool) {
-    if (!pyjww::IsRecord(src.ptr(), pyjww::SpecOf<TJwwEntAttr>())) return false;
-    value.p = static_cast<TJwwEntAttr*>(pyjww::RecordPtr(src.ptr()));
+    if (!jww::pyjww::IsRecord(src.ptr(), jww::pyjww::SpecOf<TJwwEntAttr>())) return false;
+    value.p = static_cast<TJwwEntAttr*>(jww::pyjww::RecordPtr(src.ptr()));
     if (!value.p) throw error_already_set();
     return true;
   }
-  static handle cast(pyjww::AttrRef, return_value_policy, handle) = delete;
+  static handle cast(jww::pyjww::AttrRef, return_value_policy, handle) = delete;
 };
 
 template <>
-struct type_caster<pyjww::PathText> {
-  PYBIND11_TYPE_CASTER(pyjww::PathText, const_name("str | os.PathLike"));
+struct type_caster<jww::pyjww::PathText> {
+  PYBIND11_TYPE_CASTER(jww::pyjww::PathText, const_name("str | os.PathLike"));
   bool load(handle src, bool) {
-    if (pyjww::StrToText(src.ptr(), value.text)) return true;
+    if (jww::pyjww::StrToText(src.ptr(), value.text)) return true;
     PyObject* path = PyOS_FSPath(src.ptr());
     if (!path) {
       PyErr_Clear();
@@ -85,14 +89,16 @@ struct type_caster<pyjww::PathText> {
                                          : Py_NewRef(path);
     Py_DECREF(path);
     if (!name) throw error_already_set();
-    const bool ok = pyjww::StrToText(name, value.text);
+    const bool ok = jww::pyjww::StrToText(name, value.text);
     Py_DECREF(name);
     return ok;
   }
-  static handle cast(pyjww::PathText, return_value_policy, handle) = delete;
+  static handle cast(jww::pyjww::PathText, return_value_policy, handle) = delete;
 };
 
 }  // namespace pybind11::detail
+
+namespace jww {
 
 namespace pyjww {
 
@@ -397,8 +403,11 @@ void AddSupportRoutines(py::module_& m) {
 
 }  // namespace pyjww
 
+}  // namespace jww
+
 PYBIND11_MODULE(_jwwgaibu, m) {
-  using namespace pyjww;
+  using namespace jww;
+  using namespace jww::pyjww;
   // Every type reports the package as its module, where users find it.
   const py::object ownName = m.attr("__name__");
   m.attr("__name__") = "jwwgaibu";

@@ -6,6 +6,8 @@
 #include "python/Docs.h"
 #include "python/Values.h"
 
+namespace jww {
+
 namespace pyjww {
 
 namespace {
@@ -529,3 +531,5 @@ void* RecordPtr(PyObject* o) {
 }
 
 }  // namespace pyjww
+
+}  // namespace jww

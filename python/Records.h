@@ -12,6 +12,8 @@
 
 #include "exchange/JwwRecords.h"
 
+namespace jww {
+
 namespace pyjww {
 
 enum class FieldKind { Integer, Real, Boolean, Text, Record };
@@ -74,3 +76,5 @@ bool IsRecord(PyObject* o, const RecordSpec& desc);
 void* RecordPtr(PyObject* o);
 
 }  // namespace pyjww
+
+}  // namespace jww

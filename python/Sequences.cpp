@@ -7,6 +7,8 @@
 #include "python/Columns.h"
 #include "python/Values.h"
 
+namespace jww {
+
 namespace pyjww {
 
 struct ArraySpec {
@@ -431,3 +433,5 @@ bool AddSequenceTypes(PyObject* module) {
 }
 
 }  // namespace pyjww
+
+}  // namespace jww

@@ -9,6 +9,8 @@
 #include "exchange/JwwGaibu.h"
 #include "python/Records.h"
 
+namespace jww {
+
 namespace pyjww {
 
 struct ArraySpec;
@@ -35,3 +37,5 @@ PyObject* NewSunLineView(PyObject* owner, TJGdata& g);
 bool AddSequenceTypes(PyObject* module);
 
 }  // namespace pyjww
+
+}  // namespace jww

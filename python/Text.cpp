@@ -1,5 +1,7 @@
 #include "python/Text.h"
 
+namespace jww {
+
 namespace pyjww {
 
 namespace {
@@ -61,3 +63,5 @@ bool StrToText(PyObject* o, string& out) {
 }
 
 }  // namespace pyjww
+
+}  // namespace jww

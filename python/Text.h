@@ -9,6 +9,8 @@
 
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace pyjww {
 
 // The text as a new str; null with a Python error set when memory runs out.
@@ -20,16 +22,18 @@ bool StrToText(PyObject* o, string& out);
 
 }  // namespace pyjww
 
+}  // namespace jww
+
 namespace pybind11::detail {
 
 // Every text argument and result of the module goes through the conversion above
 // rather than through UTF-8, which has no form for a lone surrogate.
 template <>
-struct type_caster<string> {
-  PYBIND11_TYPE_CASTER(string, const_name("str"));
-  bool load(handle src, bool) { return pyjww::StrToText(src.ptr(), value); }
-  static handle cast(const string& s, return_value_policy, handle) {
-    PyObject* o = pyjww::TextToStr(s);
+struct type_caster<jww::string> {
+  PYBIND11_TYPE_CASTER(jww::string, const_name("str"));
+  bool load(handle src, bool) { return jww::pyjww::StrToText(src.ptr(), value); }
+  static handle cast(const jww::string& s, return_value_policy, handle) {
+    PyObject* o = jww::pyjww::TextToStr(s);
     if (!o) throw error_already_set();
     return o;
   }

@@ -12,7 +12,7 @@
 namespace py = pybind11;
 using namespace py::literals;
 
-namespace pyjww {
+namespace jww::pyjww {
 namespace {
 
 // The image of a record of type T under t, as a new record of its own.
@@ -111,4 +111,4 @@ void AddTransform(py::module_& m) {
 
 #undef DOC
 
-}  // namespace pyjww
+}  // namespace jww::pyjww

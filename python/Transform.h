@@ -6,9 +6,9 @@
 
 #include "exchange/JwwTransform.h"
 
-namespace pyjww {
+namespace jww::pyjww {
 
 // Adds the class Transform to the module.
 void AddTransform(pybind11::module_& m);
 
-}  // namespace pyjww
+}  // namespace jww::pyjww

@@ -4,6 +4,8 @@
 
 #include "python/Text.h"
 
+namespace jww {
+
 namespace pyjww {
 
 PyObject* ToPython(Integer v) { return PyLong_FromLong(v); }
@@ -60,3 +62,5 @@ bool FromPython(PyObject* o, string& v, const char* what) {
 }
 
 }  // namespace pyjww
+
+}  // namespace jww

@@ -11,6 +11,8 @@
 
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace pyjww {
 
 // New references; null with a Python error set when memory runs out.
@@ -43,6 +45,8 @@ R Contained(F&& f, R failed) noexcept {
 }
 
 }  // namespace pyjww
+
+}  // namespace jww
 
 namespace pybind11::detail {
 

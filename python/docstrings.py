@@ -108,14 +108,14 @@ def main(out, headers):
             rows += parse(f.read().splitlines())
     overloads = {}
     lines = ["// Made by python/docstrings.py from the public headers' contract comments.",
-             "#pragma once", "", "namespace pyjww::docs {", "",
+             "#pragma once", "", "namespace jww::pyjww::docs {", "",
              "struct Entry {", "  const char* scope;", "  const char* name;", "  int overload;",
              "  const char* text;", "};", "", "inline constexpr Entry kEntries[] = {"]
     for scope, name, text in rows:
         k = overloads.get((scope, name), 0)
         overloads[(scope, name)] = k + 1
         lines.append(f"    {{{c_string(scope)}, {c_string(name)}, {k}, {c_string(text)}}},")
-    lines += ["};", "", "}  // namespace pyjww::docs", ""]
+    lines += ["};", "", "}  // namespace jww::pyjww::docs", ""]
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     with open(out, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))

@@ -14,6 +14,8 @@
 #include "platform/Platform.h"
 #include "support/MyFuncInternal.h"
 
+namespace jww {
+
 namespace {
 
 template <class Char>
@@ -522,3 +524,5 @@ Integer MakeRGB(Integer r, Integer g, Integer b) {
                           static_cast<std::uint32_t>(b) * 65536u;
   return static_cast<Integer>(v);
 }
+
+}  // namespace jww

@@ -10,6 +10,8 @@
 
 #include "support/MyFunc.h"
 
+namespace jww {
+
 namespace myfunc_internal {
 
 // RealToChars the plain way: the number rounded to 15 significant digits by the
@@ -165,3 +167,5 @@ inline std::size_t ReadPlainRealBytewise(std::string_view s, Double& value) {
 }
 
 }  // namespace myfunc_internal
+
+}  // namespace jww

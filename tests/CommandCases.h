@@ -13,6 +13,8 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 
+namespace jww {
+
 struct CommandCase {
   const char* name;
   std::function<void(TJGdata&)> run;
@@ -28,3 +30,5 @@ inline void RunCases(const std::vector<CommandCase>& cases) {
     EXPECT_EQ(Entries(g), c.expected);
   }
 }
+
+}  // namespace jww

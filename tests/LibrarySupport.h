@@ -10,6 +10,8 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 
+namespace jww {
+
 using Lines = std::vector<std::u16string>;
 
 // UTF-8 literals as lines.
@@ -31,3 +33,5 @@ inline void Feed(TJGdata& g, const std::vector<std::string>& lines) {
 inline Lines Entries(const TJGdata& g) {
   return Lines(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
 }
+
+}  // namespace jww

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <system_error>
 
+namespace jww {
+
 namespace testsupport_detail {
 
 // Lenient UTF-8 decoding for test literals: a malformed byte becomes U+FFFD.
@@ -146,13 +148,15 @@ inline bool WriteBytes(const std::u16string& path, std::string_view bytes) {
   return WriteBytes(U8(path), bytes);
 }
 
+}  // namespace jww
+
 // gtest shows UTF-16 texts (alone or inside containers) as readable UTF-8.
 namespace testing::internal {
 template <>
 class UniversalPrinter<std::u16string> {
  public:
   static void Print(const std::u16string& value, ::std::ostream* os) {
-    *os << "u\"" << testsupport_detail::EncodeUtf8(value) << "\"";
+    *os << "u\"" << jww::testsupport_detail::EncodeUtf8(value) << "\"";
   }
 };
 }  // namespace testing::internal

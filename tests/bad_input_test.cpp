@@ -18,6 +18,8 @@
 #include "platform/Platform.h"
 #include "tests/TestSupport.h"
 
+namespace jww {
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -55,12 +57,16 @@ void Give(void* p) {
 }
 }  // namespace heap
 
-void* operator new(std::size_t n) { return heap::Take(n); }
-void* operator new[](std::size_t n) { return heap::Take(n); }
-void operator delete(void* p) noexcept { heap::Give(p); }
-void operator delete[](void* p) noexcept { heap::Give(p); }
-void operator delete(void* p, std::size_t) noexcept { heap::Give(p); }
-void operator delete[](void* p, std::size_t) noexcept { heap::Give(p); }
+}  // namespace jww
+
+void* operator new(std::size_t n) { return jww::heap::Take(n); }
+void* operator new[](std::size_t n) { return jww::heap::Take(n); }
+void operator delete(void* p) noexcept { jww::heap::Give(p); }
+void operator delete[](void* p) noexcept { jww::heap::Give(p); }
+void operator delete(void* p, std::size_t) noexcept { jww::heap::Give(p); }
+void operator delete[](void* p, std::size_t) noexcept { jww::heap::Give(p); }
+
+namespace jww {
 
 namespace {
 
@@ -364,3 +370,5 @@ TEST(BadInput, UnpairedSurrogatesInUtf16) {
 }
 
 }  // namespace
+
+}  // namespace jww

@@ -15,6 +15,8 @@
 #include "exchange/LineForms.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace {
 
 using P = TJGdataProbe;
@@ -557,3 +559,5 @@ TEST(Builders, BuiltEntitiesAreWrittenBackLikeLoadedOnes) {
 }
 
 }  // namespace
+
+}  // namespace jww

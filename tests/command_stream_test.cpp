@@ -16,6 +16,8 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 
+namespace jww {
+
 using P = TJGdataProbe;
 
 TEST(CommandStream, AttributeLinesAndSuppression) {
@@ -438,3 +440,5 @@ TEST(SaveTempFile, DirectoryThatCannotBeWritten) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: file in read-only directory, 2: locked file left "
                                        "incomplete, 4: buffer changed";
 }
+
+}  // namespace jww

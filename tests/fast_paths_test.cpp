@@ -23,6 +23,8 @@
 #include "support/MyFunc.h"
 #include "support/MyFuncInternal.h"
 
+namespace jww {
+
 namespace {
 
 // ---- Writing reals.
@@ -447,3 +449,5 @@ TEST(RecentAnswer, AskedAgainOnlyOnceTheAnswerIsOldOrTheClockWentBack) {
 }
 
 }  // namespace
+
+}  // namespace jww

@@ -3,6 +3,8 @@
 #include "CommandCases.h"
 #include "exchange/JwwGaibu.h"
 
+namespace jww {
+
 TEST(GeometryCommands, PointsMarksCirclesArcs) {
   RunCases({
       {"points", [](TJGdata& g) { g.S_Ten(10, 20); }, {u"pt 10 20"}},
@@ -193,3 +195,5 @@ TEST(GeometryCommands, CircularSolids) {
        {u"so 0 0 10 1 0 0 360 9", u"sg 0 0 10 -1 5 6 7 2.5"}},
   });
 }
+
+}  // namespace jww

@@ -7,6 +7,8 @@
 
 #include "exchange/LineGrammar.h"
 
+namespace jww {
+
 namespace {
 
 using linegrammar::Row;
@@ -74,3 +76,5 @@ TEST(LineGrammar, OnlyTheSegmentRowTakesLinesBeginningWithANumber) {
 }
 
 }  // namespace
+
+}  // namespace jww

@@ -23,6 +23,8 @@
 #include "support/MyFuncInternal.h"
 #include "tests/TestSupport.h"
 
+namespace jww {
+
 namespace {
 
 // Runs a Python script with the given standard input and returns its output.
@@ -520,3 +522,5 @@ TEST(EscapeDown, FollowsTheKeySource) {
   // The live key: without a desktop it reads as up; with one, nobody is pressing it.
   EXPECT_FALSE(EscapeDown());
 }
+
+}  // namespace jww

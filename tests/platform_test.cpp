@@ -15,6 +15,8 @@
 
 #include "tests/TestSupport.h"
 
+namespace jww {
+
 using platform::TextEncoding;
 
 namespace {
@@ -411,3 +413,5 @@ TEST(Desktop, BeepAndKeyNeverFail) {
   platform::SetEscapeKeySource({});
   EXPECT_FALSE(platform::EscapeKeyDown());
 }
+
+}  // namespace jww

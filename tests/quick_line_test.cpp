@@ -9,6 +9,8 @@
 
 #include "exchange/QuickLine.h"
 
+namespace jww {
+
 namespace {
 
 struct Case {
@@ -53,3 +55,5 @@ TEST(QuickLine, TakesExactlyTheLinesOfFourPlainTokens) {
 }
 
 }  // namespace
+
+}  // namespace jww

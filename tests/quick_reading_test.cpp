@@ -13,9 +13,12 @@
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
+#include "exchange/Slots.h"
 #include "platform/LargeBlocks.h"
-#include "platform/PlatformInternal.h"
 #include "platform/Platform.h"
+#include "platform/PlatformInternal.h"
+
+namespace jww {
 
 namespace {
 
@@ -244,3 +247,5 @@ TEST(LargeArrays, ReemittedAndWrittenLargeDrawingKeepsEveryLine) {
 }
 
 }  // namespace
+
+}  // namespace jww

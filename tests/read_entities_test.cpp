@@ -11,6 +11,8 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 
+namespace jww {
+
 namespace {
 
 using P = TJGdataProbe;
@@ -467,3 +469,5 @@ TEST(ReadEntities, ArraysGrowInBlocksOfAThousand) {
 }
 
 }  // namespace
+
+}  // namespace jww

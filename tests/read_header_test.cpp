@@ -14,6 +14,8 @@
 #include "exchange/JwwProbe.h"
 #include "exchange/Tokenizer.h"
 
+namespace jww {
+
 namespace {
 
 using P = TJGdataProbe;
@@ -678,3 +680,5 @@ TEST(ReadFile, ReadingTwiceAddsEntitiesAndKeepsTheFirstCurrentValues) {
 }
 
 }  // namespace
+
+}  // namespace jww

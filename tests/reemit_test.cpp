@@ -14,7 +14,10 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/LineForms.h"
+#include "exchange/Slots.h"
 #include "platform/Platform.h"
+
+namespace jww {
 
 namespace {
 
@@ -679,3 +682,5 @@ TEST_F(Reemit, EveryKindSurvivesWritingAndReadingBack) {
 }
 
 }  // namespace
+
+}  // namespace jww

@@ -5,6 +5,8 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 
+namespace jww {
+
 TEST(TextCommands, TextTypeAndFreeSize) {
   RunCases({
       {"a type is sent once; a free size whenever one of its values changes",
@@ -245,3 +247,5 @@ TEST(TextCommands, DimensionIsThreeLinesInTheFile) {
             "msg\r\n0 0 3 4\r\ncs 1 1 10 0 \"5\r\n"
             "cv 0 0 1 0 \"q\"\r\nlg2\r\n");
 }
+
+}  // namespace jww

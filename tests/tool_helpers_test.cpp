@@ -14,6 +14,8 @@
 #include "exchange/JwwText.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace {
 
 using namespace std::string_literals;
@@ -156,3 +158,5 @@ TEST_F(RunHelper, StartRunSaysWhetherTheFileWasRead) {
 }
 
 }  // namespace
+
+}  // namespace jww

@@ -16,9 +16,10 @@
 #include "exchange/JwwTransform.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace {
 
-using jww::Transform;
 
 constexpr double kEps = 1e-9;
 const double kC30 = std::sqrt(3.0) / 2, kS30 = 0.5;  // cos and sin of 30 degrees
@@ -657,3 +658,5 @@ TEST_F(Through, ScaledTextsGoAsFreeSizeAndTurnedRectanglesAsFourCorners) {
 }
 
 }  // namespace
+
+}  // namespace jww

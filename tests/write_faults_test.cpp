@@ -21,6 +21,8 @@
 #include "tests/TestSupport.h"
 #include "tool/Unit1.h"
 
+namespace jww {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -422,3 +424,5 @@ TEST_F(FormClosing, OnlyTheFirstReportAfterShowingWritesTheFiles) {
   EXPECT_FALSE(fs::exists(memory));
   EXPECT_EQ(ReadBytes(temp), "lg1\r\n");
 }
+
+}  // namespace jww

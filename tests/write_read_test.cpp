@@ -8,6 +8,8 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwRecords.h"
 
+namespace jww {
+
 namespace {
 
 struct Attr {
@@ -215,3 +217,5 @@ TEST(WriteRead, HostAttributesWrittenBack) {
   ASSERT_EQ(back.EntLineN, 2);
   ExpectAttr(back.EntLine[1].att, {10, 3, 6, 2, 3, 0}, "side");
 }
+
+}  // namespace jww

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace jww {
+
 namespace dialog {
 
 inline constexpr std::u16string_view kTitle = u"Tobiq - 矩形を作図";  // caption and app title
@@ -54,3 +56,5 @@ inline constexpr std::array<Control, 4> kFocusOrder = {Control::Edit1, Control::
                                                        Control::Button1, Control::Button2};
 
 }  // namespace dialog
+
+}  // namespace jww

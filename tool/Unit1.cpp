@@ -9,6 +9,8 @@
 #include "platform/Platform.h"
 #include "tool/DialogLayout.h"
 
+namespace jww {
+
 namespace {
 
 const string kTempFileName = u"JWC_TEMP.TXT";
@@ -118,3 +120,5 @@ void TForm1::FormClose() {
   JG.reset();
   SaveDatFile();
 }
+
+}  // namespace jww

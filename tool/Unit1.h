@@ -8,6 +8,8 @@
 #include "exchange/JwwGaibu.h"
 #include "support/MyFunc.h"
 
+namespace jww {
+
 // What TForm1 needs of the window that shows it.
 class TFormView {
  public:
@@ -50,3 +52,5 @@ class TForm1 {
   Boolean Shown = false;   // FormShow has run
   Boolean Closed = false;  // FormClose has done its work
 };
+
+}  // namespace jww

@@ -13,6 +13,8 @@
 
 extern char** environ;
 
+namespace jww {
+
 namespace cli {
 
 bool ReadStandardInput(std::string& bytes) {
@@ -60,3 +62,5 @@ bool DisplayAvailable() {
 }
 
 }  // namespace cli
+
+}  // namespace jww

@@ -5,4 +5,6 @@
 
 #include "cli/SystemCalls.h"
 
-int main(int argc, char** argv) { return cli::Main(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  return jww::cli::Main(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 namespace {
 
@@ -68,3 +70,5 @@ void ConsoleTextEncoder::Encode(std::u16string_view units, std::string& out) {
 }
 
 }  // namespace cli
+
+}  // namespace jww

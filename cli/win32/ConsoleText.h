@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace jww {
+
 namespace cli {
 
 class ConsoleTextDecoder {
@@ -34,3 +36,5 @@ class ConsoleTextEncoder {
 };
 
 }  // namespace cli
+
+}  // namespace jww

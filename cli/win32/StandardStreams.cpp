@@ -15,6 +15,8 @@
 
 #include "cli/win32/ConsoleText.h"
 
+namespace jww {
+
 namespace cli {
 namespace {
 
@@ -137,3 +139,5 @@ StandardStreams::~StandardStreams() {
 }
 
 }  // namespace cli
+
+}  // namespace jww

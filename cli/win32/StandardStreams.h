@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace jww {
+
 namespace cli {
 
 class StandardStreams {
@@ -26,3 +28,5 @@ class StandardStreams {
 };
 
 }  // namespace cli
+
+}  // namespace jww

@@ -13,6 +13,8 @@
 #include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace cli {
 
 bool ReadStandardInput(std::string& bytes) {
@@ -55,3 +57,5 @@ std::string ProgramFileName(std::string_view stem) { return std::string(stem) + 
 bool DisplayAvailable() { return true; }  // the desktop is always there
 
 }  // namespace cli
+
+}  // namespace jww

@@ -10,7 +10,7 @@
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i)
-    args.push_back(platform::Utf8Encode(reinterpret_cast<const char16_t*>(argv[i])));
-  cli::StandardStreams streams;
-  return cli::Main(args);
+    args.push_back(jww::platform::Utf8Encode(reinterpret_cast<const char16_t*>(argv[i])));
+  jww::cli::StandardStreams streams;
+  return jww::cli::Main(args);
 }

@@ -11,6 +11,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -176,3 +178,5 @@ void AppendAnsi(std::string& bytes, std::u16string_view text) {
 }  // namespace internal
 
 }  // namespace platform
+
+}  // namespace jww

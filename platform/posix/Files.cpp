@@ -17,6 +17,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 
 namespace internal {
@@ -465,3 +467,5 @@ bool FileDelete(const std::u16string& name) {
 }
 
 }  // namespace platform
+
+}  // namespace jww

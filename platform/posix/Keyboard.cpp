@@ -7,6 +7,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -80,3 +82,5 @@ void MessageBeep() {
 }
 
 }  // namespace platform
+
+}  // namespace jww

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -32,3 +34,5 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
 }
 
 }  // namespace platform
+
+}  // namespace jww

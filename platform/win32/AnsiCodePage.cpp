@@ -16,6 +16,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 namespace {
 
@@ -171,3 +173,5 @@ std::string AnsiEncode(std::u16string_view text) {
 }
 
 }  // namespace platform
+
+}  // namespace jww

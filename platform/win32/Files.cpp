@@ -14,6 +14,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 
 namespace internal {
@@ -239,3 +241,5 @@ bool FileDelete(const std::u16string& name) {
 }
 
 }  // namespace platform
+
+}  // namespace jww

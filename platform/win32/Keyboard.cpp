@@ -7,6 +7,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformInternal.h"
 
+namespace jww {
+
 namespace platform {
 
 namespace internal {
@@ -17,3 +19,5 @@ bool LiveEscapeKeyDown() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 void MessageBeep() { ::MessageBeep(0xFFFFFFFF); }
 
 }  // namespace platform
+
+}  // namespace jww

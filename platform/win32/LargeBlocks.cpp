@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace jww {
+
 namespace platform {
 
 void* AllocateLargeBlock(std::size_t bytes) noexcept {
@@ -17,3 +19,5 @@ void FreeLargeBlock(void* block, std::size_t) noexcept {
 }
 
 }  // namespace platform
+
+}  // namespace jww

@@ -8,6 +8,8 @@
 
 #include "cli/Angles.h"
 
+namespace jww {
+
 namespace cli {
 namespace {
 
@@ -80,3 +82,5 @@ TEST(DirectionDegrees, AgreesWithTheExtendedLibrary) {
 
 }  // namespace
 }  // namespace cli
+
+}  // namespace jww

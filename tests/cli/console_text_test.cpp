@@ -7,6 +7,8 @@
 
 #include "cli/win32/ConsoleText.h"
 
+namespace jww {
+
 namespace cli {
 namespace {
 
@@ -73,3 +75,5 @@ TEST(ConsoleTextEncoder, SurrogatePairSplitBetweenReads) {
 
 }  // namespace
 }  // namespace cli
+
+}  // namespace jww

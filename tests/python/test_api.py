@@ -8,7 +8,7 @@ import re
 import jwwgaibu
 from conftest import SOURCE
 
-HEADER = os.path.join(SOURCE, "exchange", "JwwGaibu.h")
+HEADER = os.path.join(SOURCE, "include", "exchange", "JwwGaibu.h")
 STUBS = os.path.join(os.path.dirname(jwwgaibu.__file__), "__init__.pyi")
 
 

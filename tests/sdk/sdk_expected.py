@@ -4,8 +4,8 @@ JWC_TEMP.TXT for the host's built-in sample drawing (layer group 0, layer 1,
 colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
-                  "exchange/JwwFileFailure.h", "exchange/JwwVersion.h", "exchange/JwwExport.h",
-                  "support/MyFunc.h", "platform/LargeBlocks.h", "exchange/JwwEntities.h",
+                  "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
+                  "support/JwwFileFailure.h", "support/MyFunc.h", "exchange/JwwEntities.h",
                   "exchange/JwwRun.h", "exchange/JwwText.h", "exchange/JwwTransform.h"}
 
 EXPECTED = {

@@ -200,20 +200,38 @@ class Installed(TempDir):
                    "-o", tools[name], *flags])
         self.assert_examples_work(tools, "pkg-config")
 
-    def test_a_tool_with_using_namespace_std_compiles(self):
+    def test_a_tool_with_names_of_its_own_beside_using_namespace_std_compiles(self):
+        """At global scope the headers put only the interface's names: a tool's
+        own kLine, string, Store, ... (used, so that a second one would be
+        ambiguous) beside std's names compile."""
         source = self.path("std_tool.cpp")
         with open(source, "w", encoding="utf-8") as f:
             f.write('#include "exchange/JwwGaibu.h"\n'
                     '#include "exchange/JwwVersion.h"\n'
                     "#include <string>\n#include <vector>\n"
                     "using namespace std;\n"
+                    "constexpr int kLine = 7, kSolidG = 8;\n"
+                    "constexpr double kTolerance = 0.5;\n"
+                    "struct CommandBuffer {};\nstruct LargeArray {};\nstruct TJGdataProbe {};\n"
+                    "struct EntKind {};\n"
+                    "int Store(int v) { return v; }\n"
+                    "bool NearZero(double v) { return v == 0; }\n"
+                    "bool PointsCoincide(double a, double b) { return a == b; }\n"
+                    "int RealToChars(int v) { return v; }\n"
+                    "int GrowForCount(int v) { return v; }\n"
                     'string name = "circle";\n'
-                    "vector<jww::Integer> counts;\n"
+                    "vector<Integer> counts;\n"
                     "int main() {\n"
                     "  TJGdata jg;\n"
+                    "  TJwwEntLine line{};\n"
+                    "  Double length = PointDistance(line.x1, line.y1, line.x2, line.y2);\n"
+                    "  Boolean empty = jg.Lines().empty() && !NearZero(kTolerance) &&\n"
+                    "                  PointsCoincide(length, 0.0);\n"
                     '  jww::string text = RealToText(StrToRealZ(u"2.5")) + u"mm";\n'
-                    "  return static_cast<int>(name.size() + text.size() + jg.Lines().size()) +\n"
-                    "         JWW_VERSION_MAJOR * 0;\n"
+                    "  CommandBuffer b;\n  LargeArray a;\n  TJGdataProbe p;\n  EntKind k;\n"
+                    "  (void)b, (void)a, (void)p, (void)k;\n"
+                    "  return static_cast<int>(name.size() + text.size()) + Store(kLine) +\n"
+                    "         RealToChars(kSolidG) + GrowForCount(empty) + JWW_VERSION_MAJOR * 0;\n"
                     "}\n")
         check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
                "-I", os.path.join(self.prefix, "include", "jwwexchange"), source])

@@ -19,6 +19,8 @@
 #include "tool/DialogLayout.h"
 #include "tool/qt/RectangleDialog.h"
 
+namespace jww {
+
 using qtdialog::RectangleDialog;
 
 namespace {
@@ -419,5 +421,7 @@ class ToolDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(ToolDialogTest)
+}  // namespace jww
+
+QTEST_MAIN(jww::ToolDialogTest)
 #include "tool_dialog_test.moc"

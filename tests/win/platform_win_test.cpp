@@ -13,6 +13,8 @@
 
 #include "platform/Platform.h"
 
+namespace jww {
+
 namespace {
 
 int failures = 0;
@@ -144,7 +146,10 @@ void Files() {
 
 }  // namespace
 
+}  // namespace jww
+
 int main() {
+  using namespace jww;
   CodePage();
   Files();
   std::printf(failures ? "%d check(s) failed\n" : "all checks passed\n", failures);

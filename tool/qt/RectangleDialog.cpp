@@ -11,6 +11,8 @@
 #include <QShowEvent>
 #include <algorithm>
 
+namespace jww {
+
 namespace qtdialog {
 namespace {
 
@@ -193,3 +195,5 @@ void RectangleDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace qtdialog
+
+}  // namespace jww

@@ -12,6 +12,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace jww {
+
 namespace qtdialog {
 
 // Refuses an edit that would make the text longer than the typing limit, or longer
@@ -64,3 +66,5 @@ class RectangleDialog : public QDialog, public TFormView {
 };
 
 }  // namespace qtdialog
+
+}  // namespace jww

@@ -13,12 +13,12 @@ int main(int, char** argv) {
   int argc = 1;
   char* args[] = {argv[0], nullptr};
   QApplication app(argc, args);
-  const QString title = QString::fromUtf16(dialog::kTitle.data(), dialog::kTitle.size());
+  const QString title = QString::fromUtf16(jww::dialog::kTitle.data(), jww::dialog::kTitle.size());
   app.setApplicationName(QStringLiteral("rectangle"));
   app.setApplicationDisplayName(title);
   app.setWindowIcon(QIcon(QStringLiteral(":/rectangle.png")));
 
-  qtdialog::RectangleDialog dialog;
+  jww::qtdialog::RectangleDialog dialog;
   dialog.setWindowIcon(app.windowIcon());
   dialog.show();
   app.exec();

@@ -12,6 +12,8 @@
 
 #include "tool/win32/resource.h"
 
+namespace jww {
+
 namespace {
 
 const wchar_t kFormClass[] = L"JwwRectangleForm";
@@ -367,3 +369,5 @@ void TWin32Form::ShowMessage(const string& text) {
 void TWin32Form::Close() {
   if (hwnd_) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
+
+}  // namespace jww

@@ -13,6 +13,8 @@
 #include "tool/DialogLayout.h"
 #include "tool/Unit1.h"
 
+namespace jww {
+
 class TWin32Form final : public TFormView {
  public:
   explicit TWin32Form(HINSTANCE instance);
@@ -62,3 +64,5 @@ class TWin32Form final : public TFormView {
   HWND defaultButton_ = nullptr;
   TForm1 form_;
 };
+
+}  // namespace jww

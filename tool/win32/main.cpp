@@ -15,7 +15,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   controls.dwICC = ICC_STANDARD_CLASSES;
   InitCommonControlsEx(&controls);
   {
-    TWin32Form form(instance);
+    jww::TWin32Form form(instance);
     if (form.Open(showCommand)) form.Run();
   }
   // Exit code 0 whatever the user chose: the host reads the exchange file, not this.

@@ -18,14 +18,17 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/JwwExport.h"
-#include "platform/LargeBlocks.h"
+#include "exchange/LargeArray.h"
+#include "support/JwwExport.h"
 #include "support/MyFunc.h"
+
+namespace jww {
+namespace detail {
+struct CommandBufferWriting;  // the library's way in to the mutators below
+}
 
 class JWW_API CommandBuffer {
  public:
-  using string = jww::string;
-
   // One stored entry as it lies in the block: its code units, one byte each
   // when `ascii`, else two in the machine's order. For writing and copying
   // without a string in between.
@@ -108,6 +111,12 @@ class JWW_API CommandBuffer {
   std::size_t Entries() const { return ends_.size(); }
   // Entry i as it lies in the block; past the entries, the empty text.
   Stored At(std::size_t i) const;
+
+ private:
+  // Only the library changes the entries, by the commands: through
+  // detail::CommandBufferWriting.
+  friend struct detail::CommandBufferWriting;
+
   // Stores `entry` in slot `index` (the count minus one) and grows the slots by
   // the growth rule for a count of index + 1. Entries at and past the index are
   // dropped first; slots below it that hold none get the empty text.
@@ -122,9 +131,8 @@ class JWW_API CommandBuffer {
   // No entries, no slots, and the storage given back.
   void Release();
 
- private:
   template <class T>
-  using Block = std::vector<T, platform::LargeBlockAllocator<T>>;
+  using Block = LargeArray<T>;
 
   // Drops the entries from `index` on, gives the slots below it that hold none
   // an empty entry, and adds the entry at `index`, empty until Close.
@@ -140,3 +148,5 @@ class JWW_API CommandBuffer {
   Block<std::uint64_t> ends_;
   std::size_t slots_ = 0;
 };
+
+}  // namespace jww

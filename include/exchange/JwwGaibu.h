@@ -16,45 +16,23 @@
 #include <vector>
 
 #include "exchange/CommandBuffer.h"
-#include "exchange/JwwExport.h"
-#include "exchange/JwwFileFailure.h"
 #include "exchange/JwwRecords.h"
-#include "platform/LargeBlocks.h"
+#include "exchange/LargeArray.h"
+#include "support/JwwExport.h"
+#include "support/JwwFileFailure.h"
 #include "support/MyFunc.h"
 
-// The arrays that grow with the drawing: the entity store, the drawing order and
-// the command buffer. They index and size like any std::vector.
-template <class T>
-using LargeArray = std::vector<T, platform::LargeBlockAllocator<T>>;
-
-// Every dynamic array with a count grows in blocks of 1000: when the count becomes
-// 1, 1001, 2001, ... the array is resized to count + 999 slots, new slots zeroed.
-// An array that its count has outrun (a count set by hand, or an array released
-// by DataFree) grows to the block that holds the count, so the entry at
-// count - 1 is always there.
-template <class T, class Alloc>
-inline void GrowForCount(std::vector<T, Alloc>& a, jww::Integer count) {
-  if (count % 1000 == 1)
-    a.resize(static_cast<std::size_t>(count) + 999);
-  else if (count > 0 && a.size() < static_cast<std::size_t>(count))
-    a.resize((static_cast<std::size_t>(count) + 999) / 1000 * 1000);
-}
-
-struct TJGdataProbe;  // the private state's reader for our own inspection and tests
 namespace jww {
-class Transform;  // exchange/JwwTransform.h
+
+struct TJGdataProbe;  // the private state's reader for our own tests
+class Transform;      // exchange/JwwTransform.h
 namespace detail {
-struct Reemission;
-}  // namespace detail
-}  // namespace jww
+struct Inspection;  // what the exchange program reads beyond the interface
+struct Reemission;  // the re-emission through a Transform
+}
 
 class JWW_API TJGdata {
  public:
-  using Integer = jww::Integer;
-  using Double = jww::Double;
-  using Boolean = jww::Boolean;
-  using string = jww::string;
-
   // Runs DataInit: the host's defaults, an empty store and empty buffers.
   TJGdata();
   // Runs DataFree.
@@ -87,8 +65,8 @@ class JWW_API TJGdata {
   Integer w_SlCol;
   // While S_EntAll and S_EntAllp run through a transform (jww::S_EntAll), the
   // transform every record passes before it is sent; null otherwise.
-  const jww::Transform* w_Through = nullptr;
-  jww::FileFailure fileFailure_;  // of the last OpenTempFile or SaveTempFile
+  const Transform* w_Through = nullptr;
+  FileFailure fileFailure_;  // of the last OpenTempFile or SaveTempFile
   // True when the last file operation, on fn, succeeded; else its failure is
   // given the name.
   bool Succeeded(const string& fn) {
@@ -261,7 +239,7 @@ class JWW_API TJGdata {
   // system's error code and message, and the name it was given; fault None
   // after one that succeeded (and before the first). Valid until the next of
   // the two.
-  const jww::FileFailure& LastFileFailure() const { return fileFailure_; }
+  const FileFailure& LastFileFailure() const { return fileFailure_; }
 
   // Command stream and writing. Every S_ command appends its lines to the
   // command buffer; nothing reaches a file before SaveTempFile. The attribute
@@ -559,36 +537,15 @@ class JWW_API TJGdata {
     return {a.data(), n < 0 ? 0 : std::min(static_cast<std::size_t>(n), a.size())};
   }
 
-  // Read-only and test access to the private state (dump, tests, fuzzing).
-  friend struct ::TJGdataProbe;
+  // Read access for the exchange program, and the tests' access to the
+  // private state.
+  friend struct detail::Inspection;
+  friend struct TJGdataProbe;
   // The re-emission through a transform (exchange/JwwTransform.h).
-  friend struct jww::detail::Reemission;
+  friend struct detail::Reemission;
 };
 
-template <class T>
-T& TJGdata::AddEntity(EntKind kind, Integer& count, LargeArray<T>& a) {
-  AddEntNo(kind, count);  // the entry names the index the record is about to take
-  // The array grows before the count is raised, so a failed growth leaves the
-  // two in step.
-  const Integer c = count + 1;
-  GrowForCount(a, c);
-  count = c;
-  T& r = a[static_cast<std::size_t>(c) - 1];
-  SetEntAttr(r.att);
-  return r;
-}
+}  // namespace jww
 
-template <class T>
-T& TJGdata::AddCircularSolid(EntKind kind, Integer& count, LargeArray<T>& a, Double cx, Double cy,
-                             Double cr, Double he, Double ka, Double sa, Double da) {
-  T& e = AddEntity(kind, count, a);
-  e.Color = w_SlCol;
-  e.cx = cx;
-  e.cy = cy;
-  e.cr = cr;
-  e.he = he;
-  e.ka = ka;
-  e.sa = sa;
-  e.da = da;
-  return e;
-}
+// The class of the host's interface under its own name.
+using jww::TJGdata;

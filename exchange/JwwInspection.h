@@ -1,0 +1,50 @@
+// What the exchange program reads of TJGdata beyond the public interface: the
+// reader with an observer told of every line, the reader on bytes already in
+// memory (standard input), the colour table, and the private attribute state
+// for dump. Tools use the public interface only.
+#pragma once
+
+#include <string>
+
+#include "exchange/JwwGaibu.h"
+
+namespace jww {
+
+namespace linegrammar {
+class LineObserver;
+}
+
+// The private attribute state, in declared order.
+#define JWW_ATTRIBUTE_FIELDS(X)                                                                    \
+  X(w_FlgLGrp)                                                                                     \
+  X(w_FlgLay)                                                                                      \
+  X(w_FlgCol)                                                                                      \
+  X(w_FlgLtp) X(w_FlgWid) X(w_FlgMjs) X(w_FlgMbs) X(w_FlgFont) X(w_FlgPCol) X(w_FlgSCol) X(w_IPNo) \
+      X(w_LGrp) X(w_Lay) X(w_Col) X(w_Ltp) X(w_Wid) X(w_Mjs) X(w_MjsW) X(w_MjsH) X(w_MjsD)         \
+          X(w_MjsC) X(w_Mbs) X(w_Font) X(w_Attr) X(w_CrvNo) X(w_CrvFl) X(w_DimFl) X(w_PtCol)       \
+              X(w_SlCol)
+
+namespace detail {
+
+struct Inspection {
+  // Calls f(name, value) for every private attribute field in declared order.
+  template <class F>
+  static void ForEachAttributeField(const TJGdata& g, F&& f) {
+#define JWW_INSPECTION_VISIT(name) f(#name, g.name);
+    JWW_ATTRIBUTE_FIELDS(JWW_INSPECTION_VISIT)
+#undef JWW_INSPECTION_VISIT
+  }
+
+  // OpenTempFile, telling `seen` how each line was taken.
+  static bool OpenTempFileSeen(TJGdata& g, const string& fn, linegrammar::LineObserver& seen);
+  // Reads a file's bytes already in memory (standard input) as OpenTempFile
+  // reads a file, with its result, telling `seen` (when given) of every line.
+  static bool LoadTempBytes(TJGdata& g, std::string bytes,
+                            linegrammar::LineObserver* seen = nullptr);
+  // The RGB value of a colour code, as the builders take it for aCol.
+  static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }
+};
+
+}  // namespace detail
+
+}  // namespace jww
