@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <string>
 #include <utility>
 
 namespace jww {
@@ -18,6 +19,7 @@ struct SinCos {
 // Whole quarter turns exactly, so that turned axis-parallel geometry keeps its
 // zeros; the rest from the remainder within 45 degrees of a quarter.
 SinCos SinCosDegrees(Double degrees) {
+  if (!std::isfinite(degrees)) return {std::nan(""), std::nan("")};
   const Double r = std::remainder(degrees, 360.0);  // -180 to 180
   const Double q = std::nearbyint(r / 90);
   const Double rest = r - 90 * q;  // exact: r and 90q are within 45 of each other

@@ -124,6 +124,13 @@ TEST(Transform, FactorTurnAndMirrorOfCompositions) {
   EXPECT_ANGLE(Transform::Rotation(540).Turn(), 180);
 }
 
+TEST(Transform, AnInfiniteTurnGivesNoNumbersRatherThanAnyAngle) {
+  double x = 1, y = 0;
+  Transform::Rotation(INFINITY).Point(x, y);
+  EXPECT_TRUE(std::isnan(x));
+  EXPECT_TRUE(std::isnan(y));
+}
+
 TEST(Transform, CoincidentMirrorPointsGiveTheIdentity) {
   double x = 3, y = 4;
   Transform::Mirror(1, 1, 1 + 1e-11, 1).Point(x, y);
