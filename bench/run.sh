@@ -89,6 +89,18 @@ peak() {  # input, command...: peak resident size in KiB
 PEAK_CALL=$(peak /dev/null "$BIN/exchange" call "${FILE[1m]}")
 PEAK_RUN=$(peak /dev/null "$BIN/drawing_run" "${FILE[1m]}")
 PEAK_TRIP=$(peak "$BUILD/roundtrip-1m.ops" "$BIN/exchange" call "${FILE[1m]}")
+# The sub-commands that write a drawing out, on the 1m drawing: dump and render
+# side by side, and the peak of each; host's with the sample drawing handed
+# over and a tool that writes the whole 1m drawing back.
+compare output "$BIN/exchange dump ${FILE[1m]} >/dev/null" "$BIN/exchange render ${FILE[1m]} >/dev/null"
+TOOL_DIR=$BUILD/bench-tool
+mkdir -p "$TOOL_DIR"
+printf '#!/bin/sh\ncp "%s" "$(dirname "$0")/JWC_TEMP.TXT"\n' "${FILE[1m]}" >"$TOOL_DIR/write-back"
+chmod +x "$TOOL_DIR/write-back"
+export PEAK_DUMP PEAK_RENDER PEAK_HOST
+PEAK_DUMP=$(peak /dev/null "$BIN/exchange" dump "${FILE[1m]}")
+PEAK_RENDER=$(peak /dev/null "$BIN/exchange" render "${FILE[1m]}")
+PEAK_HOST=$(peak /dev/null "$BIN/exchange" host --tool "$TOOL_DIR/write-back" --previews "$TOOL_DIR")
 # The program's own pages, with a drawing of one line: what no drawing can save.
 printf 'lg0\r\n' >"$BUILD/drawing-tiny.txt"
 PEAK_SELF=$(peak /dev/null "$BIN/exchange" call "$BUILD/drawing-tiny.txt")
@@ -168,6 +180,11 @@ goal("reading 2m / 1m (median)", read[3] / read[0], "2.00 +- 15 %", within(read[
 if any(f.startswith("python.") for f in os.listdir(d)):
     run, columns, _ = med("python")
     goal("Python read, every field / library's read", columns / run, "<= 2.00", columns / run <= 2.0)
+dump, render = med("output")
+goal("render / dump (median)", render / dump, "<= 2.00", render / dump <= 2.0)
+for name in ("dump", "render", "host"):
+    peak = int(os.environ["PEAK_" + name.upper()]) / size
+    goal(f"{name} peak memory / file", peak, "<= 3.00", peak <= 3.0)
 
 def bench(name):
     # Each benchmark by its name: the median of its repetitions where it was repeated.

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/Common.h"
+#include "cli/Json.h"
 
 namespace jww {
 
@@ -15,14 +16,20 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
     status = UsageError(sub, message);
     return false;
   };
+  // "--" ends the options: every word after it is a FILE, "-x" as well.
+  bool optionsEnded = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
-    if (a == "--help" || a == "-h") {
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && (a == "--help" || a == "-h")) {
       std::cout << help();
       status = 0;
       return false;
     }
-    if (a.empty() || a[0] != '-' || IsStandardInput(a)) {
+    if (optionsEnded || a.empty() || a[0] != '-' || IsStandardInput(a)) {
       if (parsed.files.size() == maxFiles)
         return refuse(maxFiles == 1 ? "only one FILE may be given" : "no FILE is taken");
       parsed.files.push_back(a);
@@ -31,7 +38,7 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
     const OptionSpec* option = nullptr;
     for (const OptionSpec& s : specs)
       if (s.name == a) option = &s;
-    if (!option) return refuse("unknown option " + a);
+    if (!option) return refuse("unknown option " + ShownBytes(a));
     if (option->value.empty()) {
       parsed.flags.insert(a);
     } else {

@@ -1,5 +1,6 @@
 // The command line of a sub-command, read by its table of options: flags, options
-// that take a value, and FILE operands ("-" among them, for standard input).
+// that take a value, and FILE operands ("-" among them, for standard input;
+// after "--" every word is a FILE).
 #pragma once
 
 #include <map>

@@ -215,7 +215,8 @@ void PrintText(const Audit& a) {
 
 // {"findings":[{"line":..,"kind":..,"reason":..,"text":..}],"summary":{...}}
 void PrintJson(const Audit& a) {
-  JsonWriter w;
+  StreamSink out(std::cout);
+  JsonWriter w(out);
   w.BeginObject();
   w.Key("findings");
   w.BeginArray();
@@ -261,7 +262,8 @@ void PrintJson(const Audit& a) {
   w.Str(std::string_view(EncodingName(a.encoding)));
   w.EndObject();
   w.EndObject();
-  std::cout << w.Text() << "\n";
+  w.Finish();
+  std::cout << "\n";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "cli/Dump.h"
 #include "cli/Json.h"
 #include "cli/Suggest.h"
+#include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
 namespace jww {
@@ -205,13 +207,14 @@ bool ReadArgs(const Operation& op, const std::vector<Piece>& pieces, std::vector
     }
     if (outOfRange) {
       why = "argument " + std::to_string(k + 1) + " is out of range for " +
-            (a.kind == ArgKind::Integer ? "a 32-bit integer" : "a double") + ": " + p.raw;
+            (a.kind == ArgKind::Integer ? "a 32-bit integer" : "a double") + ": " +
+            ShownBytes(p.raw);
       return false;
     }
     if (!ok) {
       why = "argument " + std::to_string(k + 1) + " must be " +
             (a.kind == ArgKind::Integer ? "an " : "a ") + KindName(a.kind) +
-            (a.kind == ArgKind::String ? " in double quotes" : "") + ", got " + p.raw;
+            (a.kind == ArgKind::String ? " in double quotes" : "") + ", got " + ShownBytes(p.raw);
       return false;
     }
     args.push_back(std::move(a));
@@ -396,18 +399,22 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
 
     std::vector<Piece> pieces;
     std::string why;
-    if (!SplitLine(std::string_view(line).substr(end), pieces, why)) return stop(name + ": " + why);
+    if (!SplitLine(std::string_view(line).substr(end), pieces, why))
+      return stop(ShownBytes(name) + ": " + why);
 
     if (name == kDumpLine) {
       if (!pieces.empty())
         return stop("dump expects no arguments, got " + std::to_string(pieces.size()));
-      out << DumpState(g) << "\n";
+      StreamSink sink(out);
+      WriteState(g, sink);
+      out << "\n";
       out.flush();
       continue;
     }
 
     const std::vector<const Operation*> forms = FormsOf(name);
-    if (forms.empty()) return stop("unknown operation " + name + DidYouMean(name, ScriptNames()));
+    if (forms.empty())
+      return stop("unknown operation " + ShownBytes(name) + DidYouMean(name, ScriptNames()));
     std::vector<ArgValue> args;
     const Operation* chosen = ChooseForm(forms, pieces, args, why);
     if (!chosen) return stop(why);
@@ -445,7 +452,15 @@ int CallMain(const std::vector<std::string>& args) {
 
   TJGdata g;
   if (!a.files.empty() && !LoadDrawing(g, a.files[0], "call")) return 1;
-  return RunOperations(g, std::cin, std::cout, std::cerr);
+  status = RunOperations(g, std::cin, std::cout, std::cerr);
+  // A script that could not be read to its end (a directory given as standard
+  // input) is a failure, not an empty script: the stream reads as ended, the
+  // error stays in the C stream beneath it.
+  if (std::cin.bad() || std::ferror(stdin)) {
+    std::cerr << "exchange call: standard input: cannot be read\n";
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace cli

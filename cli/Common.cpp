@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/Json.h"
 #include "cli/SystemCalls.h"
 #include "exchange/JwwInspection.h"
 #include "platform/Platform.h"
@@ -36,8 +37,9 @@ std::string UnwritableReason(const string& name) {
 namespace {
 
 void Complain(const std::string& sub, const std::string& path, const std::string& what) {
-  std::cerr << "exchange " << sub << ": " << (IsStandardInput(path) ? "standard input" : path)
-            << ": " << what << "\n";
+  std::cerr << "exchange " << sub << ": "
+            << (IsStandardInput(path) ? "standard input" : ShownBytes(path)) << ": " << what
+            << "\n";
 }
 
 // The file's name as the library's text.

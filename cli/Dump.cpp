@@ -246,8 +246,8 @@ void Whole(JsonWriter& w, const char* name, const C& c) {
 
 }  // namespace
 
-std::string DumpState(const TJGdata& g) {
-  JsonWriter w;
+void WriteState(const TJGdata& g, TextSink& out) {
+  JsonWriter w(out);
   w.BeginObject();
   detail::Inspection::ForEachAttributeField(g, [&](const char* name, const auto& v) {
     w.Key(name);
@@ -300,7 +300,13 @@ std::string DumpState(const TJGdata& g) {
   Field(w, "aCol", g.aCol);
   Field(w, "aSCol", g.aSCol);
   w.EndObject();
-  return w.Text();
+  w.Finish();
+}
+
+std::string DumpState(const TJGdata& g) {
+  StringSink whole;
+  WriteState(g, whole);
+  return std::move(whole.text);
 }
 
 }  // namespace cli

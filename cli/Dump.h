@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cli/Output.h"
 #include "exchange/JwwGaibu.h"
 
 namespace jww {
@@ -10,7 +11,12 @@ namespace jww {
 namespace cli {
 
 // Every field under its declared name, the private attribute fields included;
-// fixed tables in full, entity arrays and buffers up to their counts.
+// fixed tables in full, entity arrays and buffers up to their counts: handed
+// to the sink in parts as it is made, so that a drawing of any size costs one
+// part's memory beside it.
+void WriteState(const TJGdata& g, TextSink& out);
+
+// The same as one string.
 std::string DumpState(const TJGdata& g);
 
 }  // namespace cli

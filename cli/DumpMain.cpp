@@ -28,8 +28,15 @@ int DumpMain(const std::vector<std::string>& args) {
   if (a.files.empty()) return UsageError("dump", "expects a FILE");
   TJGdata g;
   if (!LoadDrawing(g, a.files[0], "dump")) return 1;
-  const std::string json = DumpState(g);
-  std::cout << (a.Has("--pretty") ? Indented(json) : json) << "\n";
+  StreamSink out(std::cout);
+  if (a.Has("--pretty")) {
+    IndentingSink indented(out);
+    WriteState(g, indented);
+    indented.Finish();
+  } else {
+    WriteState(g, out);
+  }
+  std::cout << "\n";
   return 0;
 }
 

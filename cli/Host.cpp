@@ -1,18 +1,22 @@
 // `exchange host`: the host's side of a tool run. It writes the exchange file
 // beside the tool, starts the tool without arguments, waits for it, and shows
 // what the tool wrote back, with previews of the drawing before and after.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <iostream>
-#include <iterator>
-#include <optional>
 
 #include "cli/Args.h"
 #include "cli/CodePage.h"
 #include "cli/Common.h"
+#include "cli/Json.h"
+#include "cli/Output.h"
 #include "cli/Paths.h"
 #include "cli/Render.h"
 #include "cli/SystemCalls.h"
+#include "exchange/JwwInspection.h"
 #include "platform/Platform.h"
 
 namespace jww {
@@ -63,19 +67,6 @@ std::string DefaultTool() {
   return PathToUtf8(self.parent_path() / ProgramFileName("rectangle"));
 }
 
-std::optional<std::string> ReadBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  if (!f) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-bool WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << bytes;
-  f.close();
-  return static_cast<bool>(f);
-}
-
 // The sample drawing's bytes as the host writes them, in the code page; a
 // character it cannot hold is told, as the host would lose it too.
 std::string SampleBytes() {
@@ -97,82 +88,201 @@ bool FileBytes(const std::string& file, std::string& bytes) {
   string name;
   jww::FileFailure why;
   if (!PathToText(file, name)) {
-    std::cerr << "exchange host: " << file << ": the file name is not UTF-8\n";
+    std::cerr << "exchange host: " << ShownBytes(file) << ": the file name is not UTF-8\n";
     return false;
   }
   if (platform::ReadWholeFile(name, bytes, why)) return true;
-  std::cerr << "exchange host: " << file << ": " << FailureWords(why) << "\n";
+  std::cerr << "exchange host: " << ShownBytes(file) << ": " << FailureWords(why) << "\n";
   return false;
 }
 
 // JWC_TEMP.TXT in the working directory, when that is not the tool's: a tool
 // that opens the bare name reads and writes there, and the host never sees it.
+// Told by its kind, size and time alone: the file is never opened, so no link
+// is followed and no FIFO waited on.
 struct StrayFile {
-  fs::path path;                     // empty when the working directory is the tool's
-  std::optional<std::string> bytes;  // before the run; none when there was no file
+  fs::path path;  // empty when the working directory is the tool's
+  fs::file_type type = fs::file_type::none;
+  std::uintmax_t size = 0;
+  fs::file_time_type time{};
+
+  bool operator==(const StrayFile&) const = default;
 };
+
+StrayFile LookAtStray(const fs::path& p) {
+  StrayFile f{p};
+  std::error_code ec;
+  f.type = fs::symlink_status(p, ec).type();
+  if (f.type == fs::file_type::regular) {
+    f.size = fs::file_size(p, ec);
+    f.time = fs::last_write_time(p, ec);
+  }
+  return f;
+}
 
 StrayFile WatchStray(const fs::path& toolDir) {
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
   if (ec || fs::equivalent(here, toolDir, ec)) return {};
-  const fs::path p = here / "JWC_TEMP.TXT";
-  return {p, ReadBytes(p)};
+  return LookAtStray(here / "JWC_TEMP.TXT");
 }
 
-bool StrayWritten(const StrayFile& stray) {
-  if (stray.path.empty()) return false;
-  const auto now = ReadBytes(stray.path);
-  return now && now != stray.bytes;
+bool StrayWritten(const StrayFile& before) {
+  if (before.path.empty()) return false;
+  const StrayFile now = LookAtStray(before.path);
+  return now.type != fs::file_type::not_found && now != before;
 }
 
-// The exit status of a tool ended by a signal, as a shell gives it.
+// The exit status of a tool ended by signal N, as a shell gives it: 128 + N.
 constexpr int kSignalStatusBase = 128;
 
-// Writes the file, or says why it could not.
-bool WriteOrSay(const fs::path& p, const std::string& bytes) {
-  if (WriteBytes(p, bytes)) return true;
-  string name;
-  PathToText(PathToUtf8(p), name);
-  std::cerr << "exchange host: " << PathToUtf8(p) << ": " << UnwritableReason(name) << "\n";
+// A path for messages.
+std::string ShownPath(const fs::path& p) { return ShownBytes(PathToUtf8(p)); }
+
+// The path as the library's text.
+string PathText(const fs::path& p) {
+  string text;
+  PathToText(PathToUtf8(p), text);
+  return text;
+}
+
+// Writes the file whole as the library writes the exchange file (never one cut
+// short), or says why it could not.
+bool WriteOrSay(const fs::path& p, const std::function<void(TextSink&)>& write) {
+  const string name = PathText(p);
+  FileOutput file(name);
+  write(file);
+  if (file.Commit()) return true;
+  std::cerr << "exchange host: " << ShownPath(p) << ": " << UnwritableReason(name) << "\n";
   return false;
+}
+
+// Whether the file holds exactly these bytes, read in parts.
+bool HoldsBytes(const string& name, std::string_view bytes) {
+  std::size_t at = 0;
+  bool same = true;
+  const bool read = ReadFileParts(name, [&](std::string_view part) {
+    same = same && bytes.substr(at, part.size()) == part;
+    at += part.size();
+  });
+  return read && same && at == bytes.size();
+}
+
+// Lists the lines the tool wrote back, each shown escaped; false when the file
+// cannot be decoded. Two passes, so that the count comes first and no list of
+// the lines is held.
+bool ListLines(const string& name) {
+  std::size_t count = 0;
+  platform::TextFileReader reader;
+  std::u16string_view line;
+  if (!reader.Open(name)) return false;
+  while (reader.NextLine(line)) ++count;
+  std::cout << "exchange host: the tool wrote back " << count << " line" << (count == 1 ? "" : "s")
+            << " (" << EncodingName(reader.Encoding()) << "):\n";
+  platform::TextFileReader again;
+  if (!again.Open(name)) return false;
+  while (again.NextLine(line)) std::cout << "  " << Shown(line) << "\n";
+  return true;
+}
+
+// Looks at what the tool left under the exchange file's name, trusting none of
+// it: only a regular file the host can open, never through a link, is read.
+// Says what it found; true when it holds lines to carry out (listed here).
+bool ReadBack(const fs::path& exchangeFile, const std::string& handed, int result) {
+  const string name = PathText(exchangeFile);
+  const LeftFile left = InspectLeft(name);
+  const char* nothing = ": nothing to carry out\n";
+  switch (left.kind) {
+    case LeftKind::Missing:
+      std::cout << "exchange host: the tool removed JWC_TEMP.TXT" << nothing;
+      return false;
+    case LeftKind::Link:
+      std::cout << "exchange host: the tool left JWC_TEMP.TXT as a symbolic link"
+                << (left.what.empty() ? "" : " to " + ShownBytes(left.what)) << ", not followed"
+                << nothing;
+      return false;
+    case LeftKind::Other:
+      std::cout << "exchange host: the tool left JWC_TEMP.TXT as " << left.what << nothing;
+      return false;
+    case LeftKind::Unreadable:
+      std::cout << "exchange host: JWC_TEMP.TXT cannot be read" << nothing;
+      return false;
+    case LeftKind::File:
+      break;
+  }
+  if (HoldsBytes(name, handed)) {
+    // A tool that failed left the file alone, but nobody pressed Cancel; one
+    // that ended well either was cancelled or never saved.
+    std::cout << "exchange host: the tool left JWC_TEMP.TXT untouched"
+              << (result == 0 ? " (Cancel, or a tool that never called SaveTempFile)" : "")
+              << nothing;
+    return false;
+  }
+  if (!ListLines(name)) {
+    std::cout << "exchange host: the tool wrote a JWC_TEMP.TXT that cannot be decoded\n";
+    return false;
+  }
+  return true;
+}
+
+// A number of seconds above 0, as --timeout takes it.
+bool ReadSeconds(const std::string& text, double& seconds) {
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, seconds);
+  return r.ec == std::errc() && r.ptr == end && seconds > 0 && std::isfinite(seconds);
 }
 
 }  // namespace
 
 std::string HostHelp() {
-  return "Usage: exchange host [--tool PATH] [--previews DIR] [FILE]\n"
+  return "Usage: exchange host [--tool PATH] [--previews DIR] [--timeout SECONDS] [FILE]\n"
          "Plays the host's part of a tool run: writes FILE (- for standard input; else\n"
          "a sample drawing built in, CP932) as JWC_TEMP.TXT into the tool's directory,\n"
          "starts the tool without arguments, waits for it, then prints the lines the\n"
-         "tool wrote back, or says that it left the file untouched (Cancel, when it\n"
-         "ended with status 0) or removed it, and whether it wrote a JWC_TEMP.TXT into\n"
-         "the working directory instead.\n"
-         "  --tool PATH     the tool to run; default: the rectangle tool beside this\n"
-         "                  program\n"
-         "  --previews DIR  where before.svg (the drawing handed over) and after.svg\n"
-         "                  (the drawing once the host has carried out the lines written\n"
-         "                  back) go; default: the tool's directory\n"
+         "tool wrote back, or says that it left the file untouched (Cancel, or a tool\n"
+         "that never saved, when it ended with status 0), removed it, or left something\n"
+         "that is not read back (a symbolic link, a directory, a FIFO, a file that\n"
+         "cannot be read), and whether it wrote a JWC_TEMP.TXT into the working\n"
+         "directory instead.\n"
+         "  --tool PATH        the tool to run; default: the rectangle tool beside this\n"
+         "                     program\n"
+         "  --previews DIR     where before.svg (the drawing handed over) and after.svg\n"
+         "                     (the drawing once the host has carried out the lines\n"
+         "                     written back) go; default: the tool's directory\n"
+         "  --timeout SECONDS  a tool still running after SECONDS is asked to end (TERM)\n"
+         "                     and, 5 seconds later, made to (KILL); default: no limit\n"
+         "A tool that cannot be started is found out before JWC_TEMP.TXT is written.\n"
+         "TERM, INT or HUP sent to this program are passed on to the tool.\n"
          "On Linux the rectangle tool needs a display (DISPLAY, e.g. under Xvfb).\n"
          "Exit status: the tool's own when it is not 0 (128 + N when signal N ended\n"
-         "it); else 0 when the tool ran, 1 when it could not be run or the files could\n"
-         "not be written, 2 for bad usage.\n";
+         "it); else 0 when the tool ran, 1 when it could not be run, ran past its\n"
+         "time, or the files could not be written, 2 for bad usage.\n";
 }
 
 int HostMain(const std::vector<std::string>& args) {
   ParsedArgs a;
   int status = 0;
-  if (!ParseArgs("host", args, {{"--tool", "a path"}, {"--previews", "a path"}}, 1, HostHelp, a,
-                 status))
+  if (!ParseArgs(
+          "host", args,
+          {{"--tool", "a path"}, {"--previews", "a path"}, {"--timeout", "a number of seconds"}}, 1,
+          HostHelp, a, status))
     return status;
   const bool haveTool = a.HasValue("--tool"), haveFile = !a.files.empty();
   const std::string tool = haveTool ? a.values.at("--tool") : DefaultTool();
   const std::string file = haveFile ? a.files[0] : "";
+  double timeout = 0;
+  if (a.HasValue("--timeout") && !ReadSeconds(a.values.at("--timeout"), timeout))
+    return UsageError("host", "--timeout needs a number of seconds above 0");
 
   std::error_code ec;
   fs::path toolPath = fs::canonical(PathFromUtf8(tool), ec);  // the tool reads beside its real file
   if (ec || !fs::is_regular_file(toolPath)) {
-    std::cerr << "exchange host: " << tool << ": no such tool\n";
+    std::cerr << "exchange host: " << ShownBytes(tool) << ": no such tool\n";
+    return 1;
+  }
+  // Nothing is overwritten for a tool that cannot be started.
+  if (const std::string why = WhyNotStartable(PathToUtf8(toolPath)); !why.empty()) {
+    std::cerr << "exchange host: " << ShownPath(toolPath) << ": " << why << "\n";
     return 1;
   }
   if (!haveTool && !DisplayAvailable()) {
@@ -189,26 +299,34 @@ int HostMain(const std::vector<std::string>& args) {
     handed = SampleBytes();
   }
   const fs::path exchangeFile = toolPath.parent_path() / "JWC_TEMP.TXT";
-  if (!WriteOrSay(exchangeFile, handed)) return 1;
-  string exchangeText;
-  PathToText(PathToUtf8(exchangeFile), exchangeText);
-  // The host's drawing as handed over; `after` will also carry out what comes back.
-  TJGdata before, after;
-  before.OpenTempFile(exchangeText);
-  after.OpenTempFile(exchangeText);
-  std::cout << "exchange host: wrote " << PathToUtf8(exchangeFile) << " ("
-            << (haveFile ? file : std::string("sample drawing")) << "); starting "
-            << PathToUtf8(toolPath) << "\n";
+  if (!WriteOrSay(exchangeFile, [&](TextSink& out) { out.Put(handed); })) return 1;
+  const fs::path dir =
+      a.HasValue("--previews") ? PathFromUtf8(a.values.at("--previews")) : toolPath.parent_path();
+  const fs::path beforeSvg = dir / "before.svg", afterSvg = dir / "after.svg";
+  {
+    // The drawing as handed over, pictured before the tool runs and let go, so
+    // that the host never holds two drawings at once.
+    TJGdata before;
+    before.OpenTempFile(PathText(exchangeFile));
+    if (!WriteOrSay(beforeSvg, [&](TextSink& out) { WriteSvg(before, out); })) return 1;
+  }
+  std::cout << "exchange host: wrote " << ShownPath(exchangeFile) << " ("
+            << (haveFile ? ShownBytes(file) : std::string("sample drawing")) << "); starting "
+            << ShownPath(toolPath) << "\n";
   std::cout.flush();
 
   const StrayFile stray = WatchStray(toolPath.parent_path());
   ProgramEnd end;
-  if (!RunAndWait(PathToUtf8(toolPath), end)) {
-    std::cerr << "exchange host: " << PathToUtf8(toolPath) << ": cannot be started\n";
+  if (!RunAndWait(PathToUtf8(toolPath), end, timeout)) {
+    std::cerr << "exchange host: " << ShownPath(toolPath) << ": cannot be started\n";
     return 1;
   }
   int result = 0;
-  if (end.signalled) {
+  if (end.timedOut) {
+    std::cout << "exchange host: the tool was still running after " << a.values.at("--timeout")
+              << " seconds: it was ended\n";
+    result = 1;
+  } else if (end.signalled) {
     std::cout << "exchange host: the tool was ended by signal " << end.code << "\n";
     result = kSignalStatusBase + end.code;
   } else if (end.code != 0) {
@@ -217,40 +335,18 @@ int HostMain(const std::vector<std::string>& args) {
   }
 
   // The host now reads the file back and carries out its lines on its drawing.
-  auto back = ReadBytes(exchangeFile);
-  if (!back) {
-    std::cout << "exchange host: the tool removed JWC_TEMP.TXT: nothing to carry out\n";
-  } else if (*back == handed) {
-    // A tool that failed left the file alone, but nobody pressed Cancel; one
-    // that ended well either was cancelled or never saved.
-    std::cout << "exchange host: the tool left JWC_TEMP.TXT untouched"
-              << (result == 0 ? " (Cancel, or a tool that never called SaveTempFile)" : "")
-              << ": nothing to carry out\n";
-  } else {
-    std::vector<string> lines;
-    platform::TextEncoding enc = platform::TextEncoding::Ansi;
-    if (!platform::ReadTextLines(exchangeText, lines, enc)) {
-      std::cout << "exchange host: the tool wrote a JWC_TEMP.TXT that cannot be decoded\n";
-    } else {
-      std::cout << "exchange host: the tool wrote back " << lines.size() << " line"
-                << (lines.size() == 1 ? "" : "s") << " (" << EncodingName(enc) << "):\n";
-      for (const string& l : lines) std::cout << "  " << TextToUtf8(l) << "\n";
-      after.OpenTempFile(exchangeText);
-    }
-  }
-
+  const bool wroteBack = ReadBack(exchangeFile, handed, result);
   if (StrayWritten(stray))
-    std::cout << "exchange host: the tool wrote " << PathToUtf8(stray.path)
+    std::cout << "exchange host: the tool wrote " << ShownPath(stray.path)
               << " in the working directory, which the host never reads: a tool reads and "
                  "writes JWC_TEMP.TXT beside its own program (ProgramDir())\n";
-
-  const fs::path dir =
-      a.HasValue("--previews") ? PathFromUtf8(a.values.at("--previews")) : toolPath.parent_path();
-  const fs::path beforeSvg = dir / "before.svg", afterSvg = dir / "after.svg";
-  if (!WriteOrSay(beforeSvg, RenderSvg(before)) || !WriteOrSay(afterSvg, RenderSvg(after)))
+  TJGdata after;
+  detail::Inspection::LoadTempBytes(after, std::move(handed));
+  if (wroteBack) after.OpenTempFile(PathText(exchangeFile));
+  if (!WriteOrSay(afterSvg, [&](TextSink& out) { WriteSvg(after, out); }))
     return result ? result : 1;
-  std::cout << "exchange host: previews " << PathToUtf8(beforeSvg) << " and "
-            << PathToUtf8(afterSvg) << "\n";
+  std::cout << "exchange host: previews " << ShownPath(beforeSvg) << " and " << ShownPath(afterSvg)
+            << "\n";
   return result;
 }
 

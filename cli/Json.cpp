@@ -101,38 +101,51 @@ void AppendReal(std::string& out, double v) {
   out.append(buf, r.ptr);
 }
 
-void AppendJsonString(std::string& out, std::u16string_view s) {
-  out += '"';
+namespace {
+
+// The escape of a code unit that must not go raw: JSON's control characters,
+// and for a terminal the C1 ones too (a terminal may act on them). False when
+// the unit goes as it is.
+bool AppendControlEscape(std::string& out, char16_t c, bool terminal) {
+  switch (c) {
+    case u'\b':
+      out += "\\b";
+      return true;
+    case u'\f':
+      out += "\\f";
+      return true;
+    case u'\n':
+      out += "\\n";
+      return true;
+    case u'\r':
+      out += "\\r";
+      return true;
+    case u'\t':
+      out += "\\t";
+      return true;
+    default:
+      break;
+  }
+  if (c < 0x20 || c == 0x7F || (terminal && c >= 0x80 && c <= 0x9F)) {
+    AppendEscape(out, c);
+    return true;
+  }
+  return false;
+}
+
+// s in UTF-8 with the escapes above; a surrogate pair becomes one character, a
+// lone surrogate the escape \uXXXX. Inside a JSON string the quote and the
+// backslash are escaped too.
+void AppendEscapedText(std::string& out, std::u16string_view s, bool terminal) {
   for (std::size_t i = 0; i < s.size(); ++i) {
-    char16_t c = s[i];
-    switch (c) {
-      case u'"':
-        out += "\\\"";
-        continue;
-      case u'\\':
-        out += "\\\\";
-        continue;
-      case u'\b':
-        out += "\\b";
-        continue;
-      case u'\f':
-        out += "\\f";
-        continue;
-      case u'\n':
-        out += "\\n";
-        continue;
-      case u'\r':
-        out += "\\r";
-        continue;
-      case u'\t':
-        out += "\\t";
-        continue;
-      default:
-        break;
+    const char16_t c = s[i];
+    if (!terminal && (c == u'"' || c == u'\\')) {
+      out += '\\';
+      out += static_cast<char>(c);
+      continue;
     }
-    if (c < 0x20 || c == 0x7F) {
-      AppendEscape(out, c);
-    } else if (IsHigh(c) && i + 1 < s.size() && IsLow(s[i + 1])) {
+    if (AppendControlEscape(out, c, terminal)) continue;
+    if (IsHigh(c) && i + 1 < s.size() && IsLow(s[i + 1])) {
       AppendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
       ++i;
     } else if (IsHigh(c) || IsLow(c)) {
@@ -141,7 +154,39 @@ void AppendJsonString(std::string& out, std::u16string_view s) {
       AppendUtf8(out, c);
     }
   }
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::u16string_view s) {
   out += '"';
+  AppendEscapedText(out, s, false);
+  out += '"';
+}
+
+std::string Shown(std::u16string_view text) {
+  std::string out;
+  AppendEscapedText(out, text, true);
+  return out;
+}
+
+std::string ShownBytes(std::string_view bytes) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t start = pos;
+    char32_t c;
+    if (!DecodeUtf8(bytes, pos, c)) {
+      const auto b = static_cast<unsigned char>(bytes[pos++]);
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    } else if (c >= 0x10000 || !AppendControlEscape(out, static_cast<char16_t>(c), true)) {
+      out.append(bytes, start, pos - start);
+    }
+  }
+  return out;
 }
 
 bool ParseJsonString(std::string_view text, std::size_t& pos, std::u16string& value,
@@ -230,57 +275,78 @@ bool ParseJsonString(std::string_view text, std::size_t& pos, std::u16string& va
   return true;
 }
 
-std::string Indented(std::string_view json) {
-  std::string out;
-  std::size_t depth = 0;
-  bool inString = false;
-  auto breakLine = [&] {
-    out += '\n';
-    out.append(2 * depth, ' ');
-  };
-  for (std::size_t i = 0; i < json.size(); ++i) {
-    const char c = json[i];
-    out += c;
-    if (inString) {
-      if (c == '\\' && i + 1 < json.size()) {
-        out += json[++i];
-      } else if (c == '"') {
-        inString = false;
+void IndentingSink::BreakLine() {
+  out_ += '\n';
+  out_.append(2 * depth_, ' ');
+}
+
+void IndentingSink::Put(std::string_view json) {
+  for (const char c : json) {
+    if (openLast_) {
+      openLast_ = false;
+      if (c == '}' || c == ']') {  // an empty one stays on its line
+        out_ += c;
+        continue;
       }
+      ++depth_;
+      BreakLine();
+    }
+    out_ += c;
+    if (inString_) {
+      if (escaped_)
+        escaped_ = false;
+      else if (c == '\\')
+        escaped_ = true;
+      else if (c == '"')
+        inString_ = false;
       continue;
     }
     switch (c) {
       case '"':
-        inString = true;
+        inString_ = true;
         break;
       case '{':
       case '[':
-        if (i + 1 < json.size() && (json[i + 1] == '}' || json[i + 1] == ']')) {
-          out += json[++i];
-        } else {
-          ++depth;
-          breakLine();
-        }
+        openLast_ = true;
         break;
       case '}':
       case ']':
         // The closer goes on a line of its own, one level out.
-        out.pop_back();
-        if (depth > 0) --depth;
-        breakLine();
-        out += c;
+        out_.pop_back();
+        if (depth_ > 0) --depth_;
+        BreakLine();
+        out_ += c;
         break;
       case ',':
-        breakLine();
+        BreakLine();
         break;
       case ':':
-        out += ' ';
+        out_ += ' ';
         break;
       default:
         break;
     }
   }
-  return out;
+  next_.Put(out_);
+  out_.clear();
+}
+
+void IndentingSink::Finish() {
+  if (openLast_) {
+    openLast_ = false;
+    ++depth_;
+    BreakLine();
+  }
+  next_.Put(out_);
+  out_.clear();
+}
+
+std::string Indented(std::string_view json) {
+  StringSink whole;
+  IndentingSink indent(whole);
+  indent.Put(json);
+  indent.Finish();
+  return std::move(whole.text);
 }
 
 void JsonWriter::BeforeValue() {
@@ -288,52 +354,53 @@ void JsonWriter::BeforeValue() {
     afterKey_ = false;
     return;
   }
+  out_.Drain();
   if (!first_.empty()) {
-    if (!first_.back()) out_ += ',';
+    if (!first_.back()) out_.text() += ',';
     first_.back() = false;
   }
 }
 
 void JsonWriter::BeginObject() {
   BeforeValue();
-  out_ += '{';
+  out_.text() += '{';
   first_.push_back(true);
 }
 void JsonWriter::EndObject() {
-  out_ += '}';
+  out_.text() += '}';
   first_.pop_back();
 }
 void JsonWriter::BeginArray() {
   BeforeValue();
-  out_ += '[';
+  out_.text() += '[';
   first_.push_back(true);
 }
 void JsonWriter::EndArray() {
-  out_ += ']';
+  out_.text() += ']';
   first_.pop_back();
 }
 void JsonWriter::Key(std::string_view name) {
   BeforeValue();
-  out_ += '"';
-  out_ += name;  // field names are plain ASCII identifiers
-  out_ += "\":";
+  out_.text() += '"';
+  out_.text() += name;  // field names are plain ASCII identifiers
+  out_.text() += "\":";
   afterKey_ = true;
 }
 void JsonWriter::Int(std::int64_t v) {
   BeforeValue();
-  out_ += std::to_string(v);
+  out_.text() += std::to_string(v);
 }
 void JsonWriter::Real(double v) {
   BeforeValue();
-  AppendReal(out_, v);
+  AppendReal(out_.text(), v);
 }
 void JsonWriter::Bool(bool v) {
   BeforeValue();
-  out_ += v ? "true" : "false";
+  out_.text() += v ? "true" : "false";
 }
 void JsonWriter::Str(std::u16string_view s) {
   BeforeValue();
-  AppendJsonString(out_, s);
+  AppendJsonString(out_.text(), s);
 }
 void JsonWriter::Str(std::string_view utf8) {
   std::u16string s;

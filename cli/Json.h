@@ -8,13 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Output.h"
+
 namespace jww {
 
 namespace cli {
 
-// Appends values to one line of JSON; commas are placed by the writer.
+// Appends values to one line of JSON, handed to the sink in parts as it is
+// made; commas are placed by the writer. Finish hands on the rest.
 class JsonWriter {
  public:
+  explicit JsonWriter(TextSink& sink) : out_(sink) {}
   void BeginObject();
   void EndObject();
   void BeginArray();
@@ -26,18 +30,36 @@ class JsonWriter {
   void Str(std::u16string_view s);
   void Str(std::string_view utf8);  // a text of the program's own, in UTF-8
 
-  const std::string& Text() const { return out_; }
+  void Finish() { out_.Flush(); }
 
  private:
   void BeforeValue();
-  std::string out_;
+  PartBuffer out_;
   std::vector<bool> first_;  // per open container: no element written yet
   bool afterKey_ = false;
 };
 
 // A compact JSON text laid out for reading: each member and element on a line
 // of its own, indented by two blanks per level, a blank after each colon; empty
-// objects and arrays stay "{}" and "[]". The text itself is not checked.
+// objects and arrays stay "{}" and "[]". The text itself is not checked. It
+// comes in parts and goes on to the next sink in parts; Finish after the last.
+class IndentingSink final : public TextSink {
+ public:
+  explicit IndentingSink(TextSink& next) : next_(next) {}
+  void Put(std::string_view json) override;
+  void Finish();
+
+ private:
+  void BreakLine();
+  TextSink& next_;
+  std::string out_;
+  std::size_t depth_ = 0;
+  bool inString_ = false;
+  bool escaped_ = false;   // the last character was a backslash inside a string
+  bool openLast_ = false;  // the last character opened an object or an array
+};
+
+// The same for a whole text at once.
 std::string Indented(std::string_view json);
 
 // The shortest text that reads back to the same double. JSON has no form for
@@ -48,6 +70,17 @@ void AppendReal(std::string& out, double v);
 // Appends s as a JSON string literal in UTF-8; a surrogate pair becomes one
 // character, a lone surrogate the escape \uXXXX.
 void AppendJsonString(std::string& out, std::u16string_view s);
+
+// A text for a message or a listing on the terminal: UTF-8, with what a
+// terminal would act on (control characters, C1 ones and DEL included) and
+// what UTF-8 cannot carry (a lone surrogate) written as JSON writes them inside
+// a string (\n, \t, \u001b, \ud800). Quote marks and backslashes stay as they
+// are, so that ordinary names and lines read unchanged.
+std::string Shown(std::u16string_view text);
+
+// Bytes from outside (a file name, a word of a script) shown as Shown shows a
+// text; a byte that is not part of UTF-8 as \xHH.
+std::string ShownBytes(std::string_view bytes);
 
 // Reads one JSON string literal starting at text[pos] (which must be the opening
 // quote). On success pos is just past the closing quote. All JSON escapes are

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "cli/Angles.h"
 #include "cli/Args.h"
 #include "cli/Common.h"
+#include "cli/Json.h"
+#include "cli/Output.h"
 #include "cli/Paths.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/JwwInspection.h"
@@ -33,15 +36,19 @@ struct Pt {
   double x, y;
 };
 
-enum class Shape { Polyline, Polygon, Text, Dot, Mark, Block };
+enum class Shape { Polyline, Polygon, Text, Dot, Mark, Block, Ellipse };
 
 struct Prim {
   Shape shape;
   Integer rgb;
-  std::vector<Pt> pts;  // outline, or the anchor as pts[0]
-  double angle = 0;     // degrees counter-clockwise (texts, marks)
-  double size = 0;      // text height in drawing units; mark factor
+  std::vector<Pt> pts;  // outline, or the anchor (the centre) as pts[0]
+  double angle = 0;     // degrees counter-clockwise (texts, marks; an ellipse's tilt)
+  double size = 0;      // text height in drawing units; mark factor; radius
   string text;
+  // An elliptic arc: the radius along the minor axis over size, and the part
+  // drawn, from start through sweep degrees counter-clockwise (a whole turn
+  // for the whole ellipse), angles in the ellipse's own frame.
+  double flat = 1, start = 0, sweep = 360;
 };
 
 Prim Make(Shape shape, Integer rgb, std::vector<Pt> pts) {
@@ -70,9 +77,11 @@ void EllipsePoints(std::vector<Pt>& out, Pt c, double r, double flat, double til
   }
 }
 
-// An arc runs counter-clockwise from sa to ea; equal angles give the whole ellipse.
+// An arc runs counter-clockwise from sa to ea; equal angles give the whole
+// ellipse. Each angle is brought within a turn first, so that far-apart finite
+// angles never make an infinite difference.
 double ArcSweep(double sa, double ea) {
-  double d = std::fmod(ea - sa, 360.0);
+  double d = std::fmod(std::fmod(ea, 360.0) - std::fmod(sa, 360.0), 360.0);
   if (d < 0) d += 360.0;
   return d == 0 ? 360.0 : d;
 }
@@ -83,33 +92,53 @@ double SolidSweep(double da) { return (da == 0 || std::fabs(da) >= 360.0) ? 360.
 bool Finite(const Prim& p) {
   for (const Pt& q : p.pts)
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-  return std::isfinite(p.angle) && std::isfinite(p.size);
+  return std::isfinite(p.angle) && std::isfinite(p.size) && std::isfinite(p.size * p.flat) &&
+         std::isfinite(p.start) && std::isfinite(p.sweep);
 }
 
+// The point of an ellipse primitive at angle t of its own frame.
+Pt EllipseAt(const Prim& p, double t) {
+  const SinCos a = SinCosDegrees(t);
+  const Pt q = Rotate({p.size * a.cos, p.size * p.flat * a.sin}, p.angle);
+  return {p.pts[0].x + q.x, p.pts[0].y + q.y};
+}
+
+// Whether angle t lies on the part of an ellipse from start through sweep.
+bool InSweep(double t, double start, double sweep) {
+  double d = std::fmod(std::fmod(t, 360.0) - std::fmod(start, 360.0), 360.0);
+  if (d < 0) d += 360.0;
+  return d <= sweep;
+}
+
+// Each primitive of the drawing's entities, in drawing order, handed to a
+// visitor one at a time: a picture costs no list of them.
 class Collector {
  public:
-  explicit Collector(TJGdata& g) : g_(g) {}
-
-  std::vector<Prim> prims;
+  Collector(TJGdata& g, std::function<void(const Prim&)> visit) : g_(g), visit_(std::move(visit)) {}
 
   Integer Colour(Integer code) { return detail::Inspection::ColRGB(g_, code); }
   Integer SolidColour(const TJwwEntAttr& a, Integer rgb) {
     return a.Col == 10 ? rgb : Colour(a.Col);
   }
 
-  void Add(Prim p) {
-    if (Finite(p)) prims.push_back(std::move(p));
+  void Add(const Prim& p) {
+    if (Finite(p)) visit_(p);
   }
   void Line(Integer rgb, double x1, double y1, double x2, double y2) {
     Add(Make(Shape::Polyline, rgb, {{x1, y1}, {x2, y2}}));
   }
   void Polygon(Integer rgb, std::vector<Pt> pts) { Add(Make(Shape::Polygon, rgb, std::move(pts))); }
+  void Ellipse(Integer rgb, Pt c, double r, double flat, double tilt, double start, double sweep) {
+    Prim p = Make(Shape::Ellipse, rgb, {c});
+    p.size = r, p.flat = flat, p.angle = tilt, p.start = start, p.sweep = sweep;
+    Add(p);
+  }
   void Text(const TJwwEntText& t) {
     Prim p = Make(Shape::Text, Colour(t.att.Col), {{t.x1, t.y1}});
     p.angle = (t.x2 == 0 && t.y2 == 0) ? 0 : DirectionDegrees(t.y2, t.x2);
     p.size = t.mh;
     p.text = t.st;
-    Add(std::move(p));
+    Add(p);
   }
 
   void Collect() {
@@ -128,14 +157,10 @@ class Collector {
   }
   void Entity(const TJwwEntLine& e) { Line(Colour(e.att.Col), e.x1, e.y1, e.x2, e.y2); }
   void Entity(const TJwwEntCircle& e) {
-    Prim p = Make(Shape::Polyline, Colour(e.att.Col), {});
-    EllipsePoints(p.pts, {e.cx, e.cy}, e.cr, 1, 0, 0, 360);
-    Add(std::move(p));
+    Ellipse(Colour(e.att.Col), {e.cx, e.cy}, e.cr, 1, 0, 0, 360);
   }
   void Entity(const TJwwEntArc& e) {
-    Prim p = Make(Shape::Polyline, Colour(e.att.Col), {});
-    EllipsePoints(p.pts, {e.cx, e.cy}, e.cr, e.he, e.ka, e.sa, ArcSweep(e.sa, e.ea));
-    Add(std::move(p));
+    Ellipse(Colour(e.att.Col), {e.cx, e.cy}, e.cr, e.he, e.ka, e.sa, ArcSweep(e.sa, e.ea));
   }
   void Entity(const TJwwEntText& e) { Text(e); }
   void Entity(const TJwwEntPnt& e) { Add(Make(Shape::Dot, Colour(e.att.Col), {{e.px, e.py}})); }
@@ -143,7 +168,7 @@ class Collector {
     Prim p = Make(Shape::Mark, Colour(e.att.Col), {{e.px, e.py}});
     p.angle = e.ang;
     p.size = std::fabs(e.bai);
-    Add(std::move(p));
+    Add(p);
   }
   void Entity(const TJwwEntDim& e) {
     Line(Colour(e.lin.att.Col), e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2);
@@ -152,7 +177,7 @@ class Collector {
   void Entity(const TJwwEntBlk& e) {
     Prim p = Make(Shape::Block, Colour(e.att.Col), {{e.px, e.py}});
     p.text = e.nam;
-    Add(std::move(p));
+    Add(p);
   }
   void Entity(const TJwwEntSld2& e) {
     Polygon(SolidColour(e.att, e.Color), {{e.x1, e.y1}, {e.x2, e.y1}, {e.x2, e.y2}, {e.x1, e.y2}});
@@ -189,6 +214,7 @@ class Collector {
   }
 
   TJGdata& g_;
+  std::function<void(const Prim&)> visit_;
 };
 
 void Num(std::string& out, double v) {
@@ -251,6 +277,7 @@ std::string XmlText(const string& s) {
 struct Box {
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   void Add(Pt p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;  // an extent beyond the doubles
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
     x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }
@@ -269,6 +296,29 @@ void AddTextExtent(Box& box, const Prim& p) {
   box.Add({a.x + d.x + n.x, a.y + d.y + n.y});
 }
 
+// The extent of an elliptic arc: the ends of the part drawn, and the points
+// where the ellipse turns in x or in y that lie on that part.
+void AddEllipseExtent(Box& box, const Prim& p) {
+  const double a = p.size, b = p.size * p.flat;
+  const SinCos tilt = SinCosDegrees(p.angle);
+  const double turnX = DirectionDegrees(-b * tilt.sin, a * tilt.cos);
+  const double turnY = DirectionDegrees(b * tilt.cos, a * tilt.sin);
+  for (const double t : {turnX, turnX + 180, turnY, turnY + 180})
+    if (InSweep(t, p.start, p.sweep)) box.Add(EllipseAt(p, t));
+  box.Add(EllipseAt(p, p.start));
+  box.Add(EllipseAt(p, p.start + p.sweep));
+}
+
+void AddExtent(Box& box, const Prim& p) {
+  if (p.shape == Shape::Text) {
+    AddTextExtent(box, p);
+  } else if (p.shape == Shape::Ellipse) {
+    AddEllipseExtent(box, p);
+  } else {
+    for (const Pt& q : p.pts) box.Add(q);
+  }
+}
+
 // The part of the plane the picture shows, y pointing down as in SVG: the
 // drawing's extent with a margin of 5% of its larger side, or the sheet when
 // nothing is drawn.
@@ -277,32 +327,42 @@ struct View {
   double scale;  // pixels per drawing unit
 };
 
-View Fit(const std::vector<Prim>& prims, const TJGdata& g) {
-  Box box;
-  for (const Prim& p : prims) {
-    if (p.shape == Shape::Text)
-      AddTextExtent(box, p);
-    else
-      for (const Pt& q : p.pts) box.Add(q);
-  }
+// A drawing smaller than this is shown as if it were this size: the scale
+// stays a finite number.
+constexpr double kLeastSpan = 1e-290;
+
+// An extent beyond the largest double is taken as the largest, so that the
+// picture's numbers stay finite whatever the drawing's size.
+double WithinDoubles(double v) {
+  constexpr double kMost = std::numeric_limits<double>::max();
+  return std::clamp(v, -kMost, kMost);
+}
+
+View Fit(Box box, const TJGdata& g) {
   if (box.Empty()) {
-    box.Add({0, 0});
-    box.Add({g.ZumenXsize, g.ZumenYsize});
-    if (!std::isfinite(box.x1) || !std::isfinite(box.y1)) box = Box{0, 0, 1, 1};
+    if (std::isfinite(g.ZumenXsize) && std::isfinite(g.ZumenYsize)) {
+      box.Add({0, 0});
+      box.Add({g.ZumenXsize, g.ZumenYsize});
+    } else {
+      box = Box{0, 0, 1, 1};
+    }
   }
-  const double w = box.x1 - box.x0, h = box.y1 - box.y0;
+  const double w = WithinDoubles(box.x1 - box.x0), h = WithinDoubles(box.y1 - box.y0);
   double span = std::max(w, h);
   if (!(span > 0)) span = 1;
+  span = std::max(span, kLeastSpan);
   const double margin = span * 0.05;
-  View v{box.x0 - margin, -(box.y1 + margin), w + 2 * margin, h + 2 * margin, 0};
+  View v{WithinDoubles(box.x0 - margin), WithinDoubles(-(box.y1 + margin)),
+         WithinDoubles(w + 2 * margin), WithinDoubles(h + 2 * margin), 0};
   v.scale = kPicturePixels / std::max(v.w, v.h);
   return v;
 }
 
-// The SVG text of the primitives, each as an element of its own.
+// The SVG text of the primitives, each as an element of its own, handed to the
+// sink in parts as it is made.
 class SvgWriter {
  public:
-  explicit SvgWriter(const View& v) : px_(1 / v.scale) {
+  SvgWriter(const View& v, TextSink& sink) : buf_(sink), s_(buf_.text()), px_(1 / v.scale) {
     s_ += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
     Attr("width", std::round(v.w * v.scale));
     Attr("height", std::max(1.0, std::round(v.h * v.scale)));
@@ -325,10 +385,7 @@ class SvgWriter {
     const std::string col = Hex(p.rgb);
     switch (p.shape) {
       case Shape::Polyline:
-        s_ += "<polyline fill=\"none\" stroke=\"" + col +
-              "\" vector-effect=\"non-scaling-stroke\" points=\"";
-        Points(p.pts);
-        s_ += "\"/>\n";
+        Polyline(p.pts, col);
         break;
       case Shape::Polygon:
         s_ += "<polygon fill=\"" + col + "\" stroke=\"" + col +
@@ -352,21 +409,74 @@ class SvgWriter {
         Place(p.pts[0], p.angle);
         s_ += " xml:space=\"preserve\">" + XmlText(p.text) + "</text>\n";
         break;
+      case Shape::Ellipse:
+        Ellipse(p, col);
+        break;
     }
+    buf_.Drain();
   }
 
-  std::string Finish() {
+  void Finish() {
     s_ += "</g>\n</svg>\n";
-    return std::move(s_);
+    buf_.Flush();
   }
 
  private:
+  void Polyline(const std::vector<Pt>& pts, const std::string& col) {
+    s_ += "<polyline fill=\"none\" stroke=\"" + col +
+          "\" vector-effect=\"non-scaling-stroke\" points=\"";
+    Points(pts);
+    s_ += "\"/>\n";
+  }
+  // A circle or an ellipse as SVG's own elements: exact at every size. An
+  // ellipse flattened to a line has no arc form; it is drawn through its points.
+  void Ellipse(const Prim& p, const std::string& col) {
+    const double a = p.size, b = p.size * p.flat;
+    if (a == 0 || b == 0) {
+      std::vector<Pt> pts;
+      EllipsePoints(pts, p.pts[0], p.size, p.flat, p.angle, p.start, p.sweep);
+      Polyline(pts, col);
+    } else if (std::fabs(p.flat) == 1 && p.sweep == 360) {
+      s_ += "<circle fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\"";
+      Attr("cx", p.pts[0].x);
+      Attr("cy", -p.pts[0].y);
+      Attr("r", std::fabs(a));
+      s_ += "/>\n";
+    } else {
+      s_ += "<path fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\" d=\"M";
+      Point(EllipseAt(p, p.start));
+      if (p.sweep == 360) {  // the whole ellipse: two halves, as one arc cannot close
+        ArcTo(p, p.start + 180, false);
+        ArcTo(p, p.start, false);
+      } else {
+        ArcTo(p, p.start + p.sweep, p.sweep > 180);
+      }
+      s_ += "\"/>\n";
+    }
+  }
+  // An arc of the ellipse to its point at angle t. Counter-clockwise with y up
+  // is SVG's negative direction (y down), unless the axes' signs mirror it.
+  void ArcTo(const Prim& p, double t, bool large) {
+    const double a = p.size, b = p.size * p.flat;
+    s_ += 'A';
+    Num(s_, std::fabs(a));
+    s_ += ' ';
+    Num(s_, std::fabs(b));
+    s_ += ' ';
+    Num(s_, -std::fmod(p.angle, 360.0));
+    s_ += large ? " 1 " : " 0 ";
+    s_ += (a > 0) == (b > 0) ? "0 " : "1 ";
+    Point(EllipseAt(p, t));
+  }
+  void Point(Pt q) {
+    Num(s_, q.x);
+    s_ += ',';
+    Num(s_, -q.y);
+  }
   void Points(const std::vector<Pt>& pts) {
     for (std::size_t k = 0; k < pts.size(); ++k) {
       if (k) s_ += ' ';
-      Num(s_, pts[k].x);
-      s_ += ',';
-      Num(s_, -pts[k].y);
+      Point(pts[k]);
     }
   }
   void Place(Pt a, double angle) {
@@ -425,18 +535,27 @@ class SvgWriter {
     Attr("height", h);
   }
 
-  std::string s_;
-  double px_;  // one pixel in drawing units
+  PartBuffer buf_;
+  std::string& s_;  // the buffer's text
+  double px_;       // one pixel in drawing units
 };
 
 }  // namespace
 
+void WriteSvg(TJGdata& g, TextSink& out) {
+  // Two passes over the entities, the first for the extent: nothing of the
+  // picture is held but a part of its text.
+  Box box;
+  Collector(g, [&](const Prim& p) { AddExtent(box, p); }).Collect();
+  SvgWriter svg(Fit(box, g), out);
+  Collector(g, [&](const Prim& p) { svg.Put(p); }).Collect();
+  svg.Finish();
+}
+
 std::string RenderSvg(TJGdata& g) {
-  Collector c(g);
-  c.Collect();
-  SvgWriter svg(Fit(c.prims, g));
-  for (const Prim& p : c.prims) svg.Put(p);
-  return svg.Finish();
+  StringSink whole;
+  WriteSvg(g, whole);
+  return std::move(whole.text);
 }
 
 std::string RenderHelp() {
@@ -477,19 +596,22 @@ int RenderMain(const std::vector<std::string>& args) {
   if (a.files.empty()) return UsageError("render", "expects a FILE");
   TJGdata g;
   if (!LoadDrawing(g, a.files[0], "render")) return 1;
-  std::string svg = RenderSvg(g);
   if (!a.HasValue("-o")) {
-    std::cout << svg;
+    StreamSink out(std::cout);
+    WriteSvg(g, out);
     return 0;
   }
   const std::string& out = a.values.at("-o");
-  std::ofstream f(PathFromUtf8(out), std::ios::binary | std::ios::trunc);
-  f << svg;
-  f.close();
-  if (!f) {
-    string name;
-    PathToText(out, name);
-    std::cerr << "exchange render: " << out << ": " << UnwritableReason(name) << "\n";
+  string name;
+  if (!PathToText(out, name)) {
+    std::cerr << "exchange render: " << ShownBytes(out) << ": the file name is not UTF-8\n";
+    return 1;
+  }
+  // A picture that cannot be written whole leaves no file cut short.
+  FileOutput file(name);
+  WriteSvg(g, file);
+  if (!file.Commit()) {
+    std::cerr << "exchange render: " << ShownBytes(out) << ": " << UnwritableReason(name) << "\n";
     return 1;
   }
   return 0;

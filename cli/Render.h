@@ -4,13 +4,18 @@
 
 #include <string>
 
+#include "cli/Output.h"
 #include "exchange/JwwGaibu.h"
 
 namespace jww {
 
 namespace cli {
 
-// Picture of every entity in the store (the colour table is the builders' one).
+// Picture of every entity in the store (the colour table is the builders' one),
+// handed to the sink in parts as it is made.
+void WriteSvg(TJGdata& g, TextSink& out);
+
+// The same picture as one string.
 std::string RenderSvg(TJGdata& g);
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 // program's entry point; the rest of the program sees UTF-8 texts only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,16 +28,45 @@ bool ReadStandardInput(std::string& bytes);
 bool IsDirectory(const string& name);
 
 // How a program started by RunAndWait ended: its exit status, or the number of
-// the signal that ended it.
+// the signal that ended it; timedOut when it was ended for running too long.
 struct ProgramEnd {
   bool signalled = false;
   int code = 0;
+  bool timedOut = false;
 };
 
+// Why the program (a UTF-8 path) could not be started, checked before anything
+// is changed for it: "is not executable", "is neither a program nor a script
+// with a #! line", "its interpreter ... cannot be run"; empty when it can be.
+std::string WhyNotStartable(const std::string& program);
+
 // Starts the program (a UTF-8 path) without arguments and waits for it; false
-// when it could not be started. On Windows the code is the exit code as the
-// shell shows it (an exception such as 0xC0000005 is negative); no signals.
-bool RunAndWait(const std::string& program, ProgramEnd& end);
+// when it could not be started. A termination signal that reaches this program
+// meanwhile (TERM, INT, HUP) is passed on to it, and it is waited for still.
+// With timeoutSeconds above 0 a program that runs longer is asked to end
+// (TERM), and a few seconds later made to (KILL). On Windows the code is the
+// exit code as the shell shows it (an exception such as 0xC0000005 is
+// negative); no signals, and a program running too long is ended at once.
+bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSeconds = 0);
+
+// What stands under the exchange file's name once a tool has ended.
+enum class LeftKind {
+  Missing,     // nothing: the tool removed it
+  File,        // a regular file, to be read back
+  Link,        // a symbolic link, which the host never wrote: not followed
+  Other,       // a directory, a FIFO, a device...
+  Unreadable,  // a regular file that cannot be opened
+};
+struct LeftFile {
+  LeftKind kind = LeftKind::Missing;
+  std::string what;  // Link: its target; Other: "a directory", "a FIFO"...
+};
+LeftFile InspectLeft(const string& name);
+
+// Reads a regular file in parts, never through a symbolic link, never blocking
+// on something that is not a file: false when it cannot be opened as one or a
+// read fails.
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part);
 
 // A program's file name as the system names programs: "rectangle" on POSIX,
 // "rectangle.exe" on Windows.

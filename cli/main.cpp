@@ -2,11 +2,15 @@
 // render and host, each a sub-command with its own help.
 #include <array>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/Common.h"
+#include "cli/Json.h"
+#include "cli/Output.h"
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
 #include "exchange/JwwVersion.h"
@@ -40,7 +44,8 @@ const SubCommand* FindSubCommand(std::string_view name) {
 int UnknownSubCommand(const std::string& name) {
   std::vector<std::string_view> names{"help"};
   for (const SubCommand& s : kSubCommands) names.push_back(s.name);
-  std::cerr << "exchange: unknown sub-command " << name << DidYouMean(name, names) << "\n"
+  std::cerr << "exchange: unknown sub-command " << ShownBytes(name) << DidYouMean(name, names)
+            << "\n"
             << "Try 'exchange --help'.\n";
   return 2;
 }
@@ -75,13 +80,15 @@ std::string MainHelp() {
          "                                read as a line segment without being four\n"
          "                                numbers (--json: as JSON)\n"
          "  render [-o OUT.svg] FILE      the drawing of FILE as an SVG picture\n"
-         "  host [--tool PATH] [--previews DIR] [FILE]\n"
+         "  host [--tool PATH] [--previews DIR] [--timeout SECONDS] [FILE]\n"
          "                                the host's part of a tool run\n"
          "FILE - is standard input for dump, audit, render and host.\n"
          "'exchange help SUB-COMMAND' or 'exchange SUB-COMMAND --help' describes each.\n";
 }
 
-int Main(std::vector<std::string> args) {
+namespace {
+
+int Run(std::vector<std::string> args) {
   if (args.empty()) {
     std::cerr << "exchange: a sub-command is needed\n" << MainHelp();
     return 2;
@@ -99,10 +106,25 @@ int Main(std::vector<std::string> args) {
   if (sub == "help") return HelpMain(args);
   if (const SubCommand* s = FindSubCommand(sub)) return s->main(args);
   if (!sub.empty() && sub[0] == '-') {
-    std::cerr << "exchange: unknown option " << sub << "\nTry 'exchange --help'.\n";
+    std::cerr << "exchange: unknown option " << ShownBytes(sub) << "\nTry 'exchange --help'.\n";
     return 2;
   }
   return UnknownSubCommand(sub);
+}
+
+}  // namespace
+
+int Main(std::vector<std::string> args) {
+  const std::string sub = !args.empty() && FindSubCommand(args[0]) ? args[0] : "";
+  int status;
+  try {
+    status = Run(std::move(args));
+  } catch (const std::bad_alloc&) {
+    // Whatever ran out of memory, the program ends with one plain message.
+    std::cerr << "exchange" << (sub.empty() ? "" : " " + sub) << ": out of memory\n";
+    status = 1;
+  }
+  return CheckedStatus(sub, status);
 }
 
 }  // namespace cli

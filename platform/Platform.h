@@ -137,6 +137,9 @@ class TextFileWriter {
   // The same for a part known to hold only ASCII characters, one byte each: the
   // same bytes in every encoding the file can have.
   void AppendAscii(std::string_view part) { bytes_ += part; }
+  // Bytes as they stand, for a file that is not made of text lines (a
+  // picture): written out in parts as they come, as lines are.
+  void AppendBytes(std::string_view bytes);
   void EndLine();
   // Writes the rest and puts the file in place. False when any part of the
   // writing failed (or the file could not be made at all); Failure tells why.

@@ -37,6 +37,11 @@ void TextFileWriter::EndLine() {
   if (bytes_.size() >= kPart) WritePart();
 }
 
+void TextFileWriter::AppendBytes(std::string_view bytes) {
+  bytes_ += bytes;
+  if (bytes_.size() >= kPart) WritePart();
+}
+
 void TextFileWriter::WritePart() {
   if (!failed_ && !sink_->Write(bytes_)) {
     failed_ = true;

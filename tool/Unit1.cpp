@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "support/ToolServices.h"
 #include "tool/DialogLayout.h"
 
 namespace jww {
@@ -18,7 +18,7 @@ const string kTempFileName = u"JWC_TEMP.TXT";
 // The program's path with its extension replaced by ".dat" (appended when the
 // file name has none).
 string MemoryFileName(const string& programPath) {
-  const std::size_t nameStart = platform::FileNameStart(programPath);
+  const std::size_t nameStart = FileNameStart(programPath);
   const std::size_t dot = programPath.rfind(u'.');
   if (dot != string::npos && dot >= nameStart) return programPath.substr(0, dot) + u".dat";
   return programPath + u".dat";
@@ -40,7 +40,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormShow() {
   AppPath = ProgramDir();
-  DatFile = MemoryFileName(platform::EffectiveProgramFilePath());
+  DatFile = MemoryFileName(ProgramFile());
   OpenDatFile();
   OKflag = false;
   Shown = true;
@@ -58,8 +58,7 @@ void TForm1::OpenDatFile() {
   if (!FileThere(DatFile)) return;
 
   std::vector<string> lines;
-  platform::TextEncoding encoding;
-  if (!platform::ReadTextLines(DatFile, lines, encoding)) return;
+  if (!ReadTextFile(DatFile, lines)) return;
   if (lines.size() > 0) left = StrToIntZ(lines[0]);
   if (lines.size() > 1) top = StrToIntZ(lines[1]);
   view_.SetPosition(left, top);
@@ -71,7 +70,7 @@ void TForm1::OpenDatFile() {
 void TForm1::SaveDatFile() {
   const std::vector<string> lines = {IntToText(view_.Left()), IntToText(view_.Top()),
                                      view_.Edit1Text(), view_.Edit2Text()};
-  if (!platform::WriteTextLines(DatFile, lines, true)) {
+  if (!WriteTextFile(DatFile, lines, true)) {
     // Leave no half-written memory file behind: the next start then uses defaults.
     if (FileThere(DatFile)) FileErase(DatFile);
   }
@@ -81,12 +80,12 @@ void TForm1::Button1Click() {
   const Double a = StrToRealZ(view_.Edit1Text());
   const Double b = StrToRealZ(view_.Edit2Text());
   if (!SizeAccepted(a)) {
-    platform::MessageBeep();
+    MessageBeep();
     view_.ShowMessage(string(dialog::kWidthMessage));
     return;
   }
   if (!SizeAccepted(b)) {
-    platform::MessageBeep();
+    MessageBeep();
     view_.ShowMessage(string(dialog::kHeightMessage));
     return;
   }

@@ -1,13 +1,18 @@
 #include "cli/SystemCalls.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/Platform.h"
 
@@ -37,18 +42,192 @@ bool IsDirectory(const string& name) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool RunAndWait(const std::string& program, ProgramEnd& end) {
+namespace {
+
+// What a file-system entry is, in the words of the messages ("a FIFO").
+const char* KindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a regular file";
+}
+
+// Opens a regular file for reading without blocking on anything else (a FIFO
+// with no writer) and, with noLinks, not through a symbolic link: -1 otherwise.
+int OpenRegularFile(const std::string& path, bool noLinks) {
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLinks ? O_NOFOLLOW : 0));
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Up to n bytes from the start of the file, or none.
+std::string FileHead(const std::string& path, std::size_t n) {
+  const int fd = OpenRegularFile(path, false);
+  if (fd < 0) return "";
+  std::string head(n, '\0');
+  ssize_t got;
+  do {
+    got = ::read(fd, head.data(), n);
+  } while (got < 0 && errno == EINTR);
+  ::close(fd);
+  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return head;
+}
+
+// The signals that end a program when a user or a system asks it to: the
+// host passes them on to the tool it waits for.
+constexpr int kPassedOn[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t gWaitedFor = 0;
+
+extern "C" void PassOn(int signal) {
+  if (gWaitedFor > 0) ::kill(-static_cast<pid_t>(gWaitedFor), signal);
+}
+
+// The handlers that pass the signals on, for the time of one wait.
+class PassingOn {
+ public:
+  PassingOn() {
+    struct sigaction a {};
+    a.sa_handler = PassOn;
+    sigemptyset(&a.sa_mask);
+    for (std::size_t k = 0; k < std::size(kPassedOn); ++k) ::sigaction(kPassedOn[k], &a, &old_[k]);
+  }
+  ~PassingOn() {
+    gWaitedFor = 0;
+    for (std::size_t k = 0; k < std::size(kPassedOn); ++k)
+      ::sigaction(kPassedOn[k], &old_[k], nullptr);
+  }
+  PassingOn(const PassingOn&) = delete;
+  PassingOn& operator=(const PassingOn&) = delete;
+
+ private:
+  struct sigaction old_[std::size(kPassedOn)]{};
+};
+
+// How long a tool asked to end (TERM) after its time has to end by itself.
+constexpr auto kGrace = std::chrono::seconds(5);
+constexpr auto kPoll = std::chrono::milliseconds(10);
+
+// Waits for the child; past the deadline (when there is one) asks it to end,
+// then makes it. False when waiting fails.
+bool WaitFor(pid_t pid, int& status, double timeoutSeconds, bool& timedOut) {
+  using Clock = std::chrono::steady_clock;
+  if (timeoutSeconds <= 0) {
+    while (::waitpid(pid, &status, 0) < 0)
+      if (errno != EINTR) return false;
+    return true;
+  }
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(timeoutSeconds));
+  Clock::time_point asked{};
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return true;
+    if (done < 0 && errno != EINTR) return false;
+    const auto now = Clock::now();
+    if (!timedOut && now >= deadline) {
+      timedOut = true;
+      asked = now;
+      ::kill(-pid, SIGTERM);
+    } else if (timedOut && now >= asked + kGrace) {
+      ::kill(-pid, SIGKILL);
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+}  // namespace
+
+std::string WhyNotStartable(const std::string& program) {
+  if (::access(program.c_str(), X_OK) != 0) return "is not executable";
+  const std::string head = FileHead(program, 256);  // the longest #! line the system takes
+  if (head.compare(0, 4,
+                   "\x7f"
+                   "ELF") == 0)
+    return "";
+  if (head.compare(0, 2, "#!") != 0) return "is neither a program nor a script with a #! line";
+  std::size_t from = head.find_first_not_of(" \t", 2);
+  if (from == std::string::npos) from = head.size();
+  const std::string interpreter = head.substr(from, head.find_first_of(" \t\r\n", from) - from);
+  if (interpreter.empty()) return "has an empty #! line";
+  if (::access(interpreter.c_str(), X_OK) != 0)
+    return "its interpreter " + interpreter + " cannot be run";
+  return "";
+}
+
+bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSeconds) {
   std::string arg0 = program;
   char* argv[] = {arg0.data(), nullptr};
+  // The signals wait until the tool's number is known; the tool starts with
+  // this program's mask as it was, in a process group of its own, so that a
+  // signal passed on or the end of its time reaches what it started too.
+  sigset_t passed, before;
+  sigemptyset(&passed);
+  for (const int s : kPassedOn) sigaddset(&passed, s);
+  PassingOn passing;
+  ::sigprocmask(SIG_BLOCK, &passed, &before);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setsigmask(&attr, &before);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   pid_t pid;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  const bool started = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv, environ) == 0;
+  posix_spawnattr_destroy(&attr);
+  if (started) gWaitedFor = pid;
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!started) return false;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
+  end.timedOut = false;
+  if (!WaitFor(pid, status, timeoutSeconds, end.timedOut)) return false;
   end.signalled = WIFSIGNALED(status);
   end.code = end.signalled ? WTERMSIG(status) : WEXITSTATUS(status);
   return true;
+}
+
+LeftFile InspectLeft(const string& name) {
+  const std::string path = platform::Utf8Encode(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0)
+    return {errno == ENOENT ? LeftKind::Missing : LeftKind::Unreadable, ""};
+  if (S_ISLNK(st.st_mode)) {
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    target.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return {LeftKind::Link, target};
+  }
+  if (!S_ISREG(st.st_mode)) return {LeftKind::Other, KindName(st.st_mode)};
+  const int fd = OpenRegularFile(path, true);
+  if (fd < 0) return {LeftKind::Unreadable, ""};
+  ::close(fd);
+  return {LeftKind::File, ""};
+}
+
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part) {
+  const int fd = OpenRegularFile(platform::Utf8Encode(name), true);
+  if (fd < 0) return false;
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    part(std::string_view(buf, static_cast<std::size_t>(got)));
+  }
+  ::close(fd);
+  return ok;
 }
 
 std::string ProgramFileName(std::string_view stem) { return std::string(stem); }

@@ -4,13 +4,15 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include "cli/SystemCalls.h"
+
 #include <windows.h>
 
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <string>
 
-#include "cli/SystemCalls.h"
 #include "platform/Platform.h"
 
 namespace jww {
@@ -28,7 +30,12 @@ bool IsDirectory(const string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool RunAndWait(const std::string& program, ProgramEnd& end) {
+std::string WhyNotStartable(const std::string& program) {
+  (void)program;  // the system tells at the start: nothing is known before
+  return "";
+}
+
+bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSeconds) {
   string file;
   if (!platform::Utf8Decode(program, file)) return false;
   // The command line names the program only; a Windows file name holds no
@@ -42,6 +49,10 @@ bool RunAndWait(const std::string& program, ProgramEnd& end) {
                       nullptr, nullptr, &startup, &process))
     return false;
   CloseHandle(process.hThread);
+  const DWORD wait =
+      timeoutSeconds > 0 ? static_cast<DWORD>(std::min(timeoutSeconds * 1000, 4e9)) : INFINITE;
+  end.timedOut = WaitForSingleObject(process.hProcess, wait) == WAIT_TIMEOUT;
+  if (end.timedOut) TerminateProcess(process.hProcess, 1);
   DWORD code = 0;
   const bool waited = WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
                       GetExitCodeProcess(process.hProcess, &code);
@@ -50,6 +61,42 @@ bool RunAndWait(const std::string& program, ProgramEnd& end) {
   end.signalled = false;
   end.code = static_cast<int>(code);
   return true;
+}
+
+LeftFile InspectLeft(const string& name) {
+  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(name.c_str()));
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return {missing ? LeftKind::Missing : LeftKind::Unreadable, ""};
+  }
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {LeftKind::Link, ""};
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {LeftKind::Other, "a directory"};
+  const bool readable = ReadFileParts(name, [](std::string_view) {});
+  return {readable ? LeftKind::File : LeftKind::Unreadable, ""};
+}
+
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part) {
+  const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool ok = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+            !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  char buf[65536];
+  DWORD got = 0;
+  while (ok) {
+    if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
+      ok = false;
+    } else if (got == 0) {
+      break;
+    } else {
+      part(std::string_view(buf, got));
+    }
+  }
+  CloseHandle(h);
+  return ok;
 }
 
 std::string ProgramFileName(std::string_view stem) { return std::string(stem) + ".exe"; }

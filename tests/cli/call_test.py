@@ -114,6 +114,29 @@ class CallErrors(TempDirCase):
         self.assertEqual(code, 2)
         self.assertNotIn("did you mean", err)
 
+    def test_a_huge_unknown_name_is_refused_at_once(self):
+        # Nothing is compared with a name far longer than any operation's.
+        code, out, err = run("call", stdin="S" * 10_000_000 + "\n", timeout=20)
+        self.assertEqual(code, 2)
+        self.assertIn("unknown operation SSS", err)
+        self.assertNotIn("did you mean", err)
+
+    def test_control_characters_and_bytes_not_utf8_are_shown_escaped(self):
+        cases = [
+            (b"S_L\x1b]0;TITLE\x07ne 0 0 1 1\n", "unknown operation S_L\\u001b]0;TITLE\\u0007ne"),
+            (b"S_Line 0 0 1 \x1b[31m\n", "got \\u001b[31m"),
+            (b"S_Line 0 0 1 \xff\xc2\x9b\n", "got \\xff\\u009b"),
+            (b"S_\xe3\x81\x82 1\n", "unknown operation S_\u3042"),
+            (b"S_\x1bInit \"a\n", "S_\\u001bInit: "),
+        ]
+        for script, words in cases:
+            with self.subTest(script=script):
+                code, out, err = run("call", stdin=script)
+                self.assertEqual(code, 2)
+                self.assertIn(words, err)
+                self.assertNotIn("\x1b", err)
+                self.assertNotIn("\x07", err)
+
     def test_failed_file_operations_are_told_and_the_script_goes_on(self):
         out = self.path("out.txt")
         script = "\n".join([

@@ -21,10 +21,11 @@ def data(name):
 
 
 def run(*args, stdin="", env=None, timeout=60, cwd=None):
-    """Runs `exchange ARGS` with the text stdin (in the working directory cwd);
-    gives (exit code, stdout, stderr)."""
-    r = subprocess.run([EXCHANGE, *args], input=stdin.encode("utf-8"), capture_output=True,
-                       env=env, timeout=timeout, cwd=cwd)
+    """Runs `exchange ARGS` with stdin (a text, or bytes as they are); gives (exit
+    code, stdout, stderr)."""
+    data = stdin if isinstance(stdin, bytes) else stdin.encode("utf-8")
+    r = subprocess.run([EXCHANGE, *args], input=data, capture_output=True, env=env,
+                       timeout=timeout, cwd=cwd)
     return r.returncode, r.stdout.decode("utf-8"), r.stderr.decode("utf-8")
 
 

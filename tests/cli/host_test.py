@@ -3,6 +3,7 @@ and the real rectangle tool in an X server of its own with typed keys."""
 import os
 import shutil
 import subprocess
+import time
 import unittest
 
 from cli_support import EXCHANGE, TempDirCase, XServer, data, run
@@ -52,8 +53,8 @@ class HostWithStandIns(TempDirCase):
                 self.assertIn(words, out)
                 self.assertNotIn("exit status", out)  # it was started without arguments
                 self.assertIn(self.path("before.svg"), out)
-                circles_before = self.svg("before.svg").count("<polyline")
-                circles_after = self.svg("after.svg").count("<polyline")
+                circles_before = self.svg("before.svg").count("<circle")
+                circles_after = self.svg("after.svg").count("<circle")
                 # Only the tool that wrote a circle back changes the drawing.
                 self.assertEqual(circles_after - circles_before, 1 if "ci 0" in body else 0)
 
@@ -72,6 +73,83 @@ class HostWithStandIns(TempDirCase):
         code, out, err = run("host", "--tool", self.tool("exit 0\n"), "--previews", self.dir,
                              env=no_display_env(), cwd=work)
         self.assertNotIn("working directory", out)
+
+    def test_what_the_tool_leaves_is_never_trusted(self):
+        elsewhere = self.path("elsewhere.txt")
+        with open(elsewhere, "w") as f:
+            f.write("secret 1 2 3\r\n")
+        swap = 'rm "$here/JWC_TEMP.TXT"; '
+        cases = [(swap + 'mkdir "$here/JWC_TEMP.TXT"', "as a directory: nothing to carry out"),
+                 (swap + 'mkfifo "$here/JWC_TEMP.TXT"', "as a FIFO: nothing to carry out"),
+                 (swap + 'ln -s /dev/zero "$here/JWC_TEMP.TXT"',
+                  "as a symbolic link to /dev/zero, not followed: nothing to carry out"),
+                 (swap + 'ln -s "%s" "$here/JWC_TEMP.TXT"' % elsewhere,
+                  "as a symbolic link to %s, not followed" % elsewhere),
+                 ('printf "ci 0 0 5\\033]0;TITLE\\007\\r\\n" > "$here/JWC_TEMP.TXT"',
+                  "wrote back 1 line (CP932):\n  ci 0 0 5\\u001b]0;TITLE\\u0007\n")]
+        if os.geteuid() != 0:  # root reads every file
+            cases.append(('chmod 000 "$here/JWC_TEMP.TXT"', "JWC_TEMP.TXT cannot be read"))
+        for body, words in cases:
+            with self.subTest(body=body):
+                shutil.rmtree(self.path("tool"), ignore_errors=True)
+                code, out, err = self.host(self.tool(body + "\n"))
+                self.assertEqual(code, 0, err)
+                self.assertIn(words, out)
+                self.assertNotIn("secret", out)
+                self.assertNotIn("\x1b", out)
+
+    def test_a_tool_that_cannot_be_started_is_found_out_first(self):
+        os.makedirs(self.path("tool"))
+        with open(self.path("tool/JWC_TEMP.TXT"), "w") as f:
+            f.write("kept")
+        cases = [("plain", "echo hi\n", 0o755, "is neither a program nor a script with a #! line"),
+                 ("badint", "#!/no/such/shell\n", 0o755, "its interpreter /no/such/shell cannot be run"),
+                 ("noexec", "#!/bin/sh\n", 0o644, "is not executable")]
+        for name, text, mode, words in cases:
+            with self.subTest(name=name):
+                path = self.path("tool/" + name)
+                with open(path, "w") as f:
+                    f.write(text)
+                os.chmod(path, mode)
+                if mode == 0o644 and os.geteuid() == 0 and os.access(path, os.X_OK):
+                    continue
+                code, out, err = self.host(path)
+                self.assertEqual(code, 1)
+                self.assertEqual(err, "exchange host: %s: %s\n" % (path, words))
+                with open(self.path("tool/JWC_TEMP.TXT")) as f:
+                    self.assertEqual(f.read(), "kept")
+
+    def test_timeout_ends_a_tool_that_never_returns(self):
+        code, out, err = self.host(self.tool("sleep 100 >/dev/null 2>&1 & wait\n"), "--timeout", "0.5")
+        self.assertEqual(code, 1, err)
+        self.assertIn("the tool was still running after 0.5 seconds: it was ended", out)
+        for bad in ("0", "-1", "x", "nan"):
+            with self.subTest(bad=bad):
+                code, out, err = self.host(self.tool("exit 0\n"), "--timeout", bad)
+                self.assertEqual(code, 2)
+                self.assertIn("--timeout needs a number of seconds above 0", err)
+
+    def test_a_signal_to_the_host_is_passed_on_to_the_tool(self):
+        marker = self.path("tool/got-term")
+        tool = self.tool("trap 'touch \"$here/got-term\"; exit 3' TERM\n"
+                         "touch \"$here/started\"\nsleep 100 >/dev/null 2>&1 & wait\n")
+        proc = subprocess.Popen([EXCHANGE, "host", "--tool", tool, "--previews", self.dir],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                env=no_display_env())
+        try:
+            for _ in range(500):
+                if os.path.exists(self.path("tool/started")):
+                    break
+                time.sleep(0.01)
+            proc.terminate()
+            out, err = proc.communicate(timeout=30)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.assertTrue(os.path.exists(marker))
+        self.assertEqual(proc.returncode, 3, err)
+        self.assertIn(b"the tool ended with exit status 3", out)
 
     def test_sample_drawing_is_handed_in_cp932(self):
         code, out, err = self.host(self.tool("exit 0\n"))

@@ -82,10 +82,51 @@ class RenderText(TempDirCase):
         root = ET.fromstring(svg)
         count = {tag: len(list(root.iter(ns + tag))) for tag in
                  ["polyline", "polygon", "text", "circle", "path", "rect"]}
-        # 3 lines, circle, arc, dimension line; 7 solids; text, dimension text,
-        # block name; the point; the mark; background and block marker.
-        self.assertEqual(count, {"polyline": 6, "polygon": 7, "text": 3, "circle": 1,
-                                 "path": 1, "rect": 2})
+        # 3 lines, dimension line; 7 solids; text, dimension text, block name;
+        # the point and the circle; the mark and the arc; background and block
+        # marker.
+        self.assertEqual(count, {"polyline": 4, "polygon": 7, "text": 3, "circle": 2,
+                                 "path": 2, "rect": 2})
+
+    def test_circles_and_arcs_are_svgs_own_elements(self):
+        # Worked by hand: the extent of each (with a margin of 5 % of its larger
+        # side) and the arc's ends, counter-clockwise with y up being SVG's
+        # negative sweep with y down.
+        stroke = '" vector-effect="non-scaling-stroke" '
+        cases = [
+            (b"ci 0 0 10\r\n", "-11 -11 22 22", "1000", "1000",
+             '<circle fill="none" stroke="#00c0c0' + stroke + 'cx="0" cy="0" r="10"/>'),
+            # A quarter of an ellipse 10 by 5, from (10, 0) to (0, 5).
+            (b"ci 0 0 10 0 90 0.5 0\r\n", "-0.5 -5.5 11 6", "1000", "545",
+             '<path fill="none" stroke="#00c0c0' + stroke + 'd="M10,0A10 5 0 0 0 0,-5"/>'),
+            # Flatness -1 mirrors the circle: from (-10, 0) at 180 degrees through
+            # (0, 10) at 270 (clockwise with y up), the left upper quarter.
+            (b"ci 0 0 10 180 270 -1 0\r\n", "-10.5 -10.5 11 11", "1000", "1000",
+             '<path fill="none" stroke="#00c0c0' + stroke + 'd="M-10,0A10 10 0 0 1 0,-10"/>'),
+            # The whole ellipse 4 by 2 turned a quarter: 2 across, 4 up and down.
+            (b"ci 0 0 4 0 0 0.5 90\r\n", "-2.4 -4.4 4.8 8.8", "545", "1000",
+             '<path fill="none" stroke="#00c0c0' + stroke +
+             'd="M0,-4A4 2 -90 0 0 0,4A4 2 -90 0 0 0,-4"/>'),
+        ]
+        for text, box, width, height, element in cases:
+            with self.subTest(text=text):
+                code, svg, err = run("render", "-", stdin=text)
+                self.assertEqual(code, 0, err)
+                self.assertIn('width="%s" height="%s" viewBox="%s"' % (width, height, box), svg)
+                self.assertIn(element, svg)
+
+    def test_finite_drawings_give_finite_pictures(self):
+        cases = [b"-1e308 0 1e308 0\r\n",                   # wider than the doubles
+                 b"0 -1.7e308 0 1.7e308\r\n",
+                 b"ci 0 0 10 1e308 -1e308 1 0\r\n",         # angles a turn apart
+                 b"0 0 1e-320 1e-320\r\n",                  # below the smallest span
+                 b"ch 1e308 0 1e308 0 \"long text\r\n"]      # a text running past them
+        for text in cases:
+            with self.subTest(text=text):
+                code, svg, err = run("render", "-", stdin=text)
+                self.assertEqual(code, 0, err)
+                ET.fromstring(svg)
+                self.assertNotRegex(svg.lower(), "nan|inf")
 
     def test_standard_input(self):
         with open(data("every_kind.txt"), "rb") as f:

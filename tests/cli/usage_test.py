@@ -1,8 +1,12 @@
-"""exchange --help, SUB --help and bad usage."""
+"""exchange --help, SUB --help, bad usage, and FILEs that are no files."""
+import errno
+import os
 import re
 import unittest
 
-from cli_support import run
+import subprocess
+
+from cli_support import EXCHANGE, TempDirCase, run
 
 
 class Usage(unittest.TestCase):
@@ -69,6 +73,50 @@ class Usage(unittest.TestCase):
                     self.assertIn(words, err)
                 else:
                     self.assertNotIn("did you mean", err)
+
+
+class NotAFile(TempDirCase):
+    def test_what_stands_under_the_name_is_told(self):
+        fifo, loop = self.path("fifo"), self.path("loop")
+        os.mkfifo(fifo)
+        os.symlink(loop, loop)
+        zero = self.path("zero")
+        os.symlink("/dev/zero", zero)
+        cases = [(fifo, "cannot be read: not a regular file but a pipe"),
+                 ("/dev/zero", "cannot be read: not a regular file but a device"),
+                 (zero, "cannot be read: not a regular file but a device"),
+                 (loop, "cannot be read: " + os.strerror(errno.ELOOP)),
+                 (self.dir, "is a directory"), (self.path("missing"), "no such file")]
+        for sub in ("dump", "audit", "render", "host"):
+            for name, words in cases:
+                with self.subTest(sub=sub, name=name):
+                    code, out, err = run(sub, *(("--tool", "/bin/true") if sub == "host" else ()),
+                                         name, timeout=10)
+                    self.assertEqual(code, 1)
+                    self.assertEqual(err, "exchange %s: %s: %s\n" % (sub, name, words))
+
+    def test_a_file_name_is_shown_with_its_control_characters_escaped(self):
+        name = os.fsencode(self.path("a\x1b]0;TITLE\x07b"))
+        cases = [(name, b"a\\u001b]0;TITLE\\u0007b: no such file"),
+                 (name + b"\xff", b"a\\u001b]0;TITLE\\u0007b\\xff: the file name is not UTF-8")]
+        for path, words in cases:
+            with self.subTest(path=path):
+                r = subprocess.run([EXCHANGE, "dump", path], capture_output=True)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn(words, r.stderr)
+                self.assertNotIn(b"\x1b", r.stderr)
+
+    def test_double_dash_ends_the_options(self):
+        with open(self.path("-x.txt"), "w") as f:
+            f.write("0 0 1 1\n")
+        code, out, err = run("dump", "--", "-x.txt", cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn('"EntLineN":1', out)
+        code, out, err = run("dump", "-x.txt", cwd=self.dir)
+        self.assertEqual(code, 2)
+        self.assertIn("unknown option -x.txt", err)
+        code, out, err = run("dump", "--", "--help", cwd=self.dir)
+        self.assertEqual((code, err), (1, "exchange dump: --help: no such file\n"))
 
 
 if __name__ == "__main__":

@@ -200,6 +200,20 @@ class Installed(TempDir):
                    "-o", tools[name], *flags])
         self.assert_examples_work(tools, "pkg-config")
 
+    def test_rectangle_tool_built_against_the_installed_sdk(self):
+        """The rectangle tool's sources alone (a copy of tool/, nothing else of
+        the tree beside it) build against the installed SDK, warning-free."""
+        if "rectangle" not in PROGRAMS:
+            self.skipTest("the Qt tool is not built")
+        root = self.path("src")
+        shutil.copytree(os.path.join(SOURCE, "tool"), os.path.join(root, "tool"))
+        build = self.path("build-tool")
+        check([CMAKE, "-S", os.path.join(root, "tool"), "-B", build,
+               f"-DCMAKE_PREFIX_PATH={self.prefix}", f"-DCMAKE_CXX_COMPILER={CXX}",
+               "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic -Werror"])
+        check([CMAKE, "--build", build, "--parallel", "4"])
+        self.assertTrue(os.access(os.path.join(build, "rectangle"), os.X_OK))
+
     def test_a_tool_with_names_of_its_own_beside_using_namespace_std_compiles(self):
         """At global scope the headers put only the interface's names: a tool's
         own kLine, string, Store, ... (used, so that a second one would be
@@ -235,6 +249,26 @@ class Installed(TempDir):
                     "}\n")
         check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
                "-I", os.path.join(self.prefix, "include", "jwwexchange"), source])
+
+    def test_what_a_tool_cannot_reach(self):
+        """The command buffer's mutators, the large arrays' memory and the test
+        probe stay out of a tool's reach: each line below fails to compile."""
+        include = os.path.join(self.prefix, "include", "jwwexchange")
+        for name, line in [("Store", 'jg.t_Mem.Store(0, u"0 0 1 1");'),
+                           ("StoreAscii", 'jg.t_Mem.StoreAscii(0, "0 0 1 1");'),
+                           ("clear", "jg.t_Mem.clear();"),
+                           ("Release", "jg.t_Mem.Release();"),
+                           ("Take", "jww::detail::LargeBlocks::Take(64, 8);"),
+                           ("TJGdataProbe", "jww::TJGdataProbe::ReadTempLine(jg, u\"lg1\");")]:
+            with self.subTest(name=name):
+                source = self.path(f"reach_{name}.cpp")
+                with open(source, "w", encoding="utf-8") as f:
+                    f.write('#include "exchange/JwwGaibu.h"\n'
+                            f"int main() {{\n  TJGdata jg;\n  {line}\n}}\n")
+                r = subprocess.run([CXX, "-std=c++20", "-fsyntax-only", "-I", include, source],
+                                   capture_output=True, text=True)
+                self.assertNotEqual(r.returncode, 0, line)
+                self.assertIn(name, r.stderr)
 
     def test_each_public_header_compiles_alone(self):
         include = os.path.join(self.prefix, "include", "jwwexchange")

@@ -1,0 +1,37 @@
+// The system's services a dialog tool uses beside MyFunc: its own program file,
+// a small text file of its own (the memory file beside the program) read and
+// written as lines, and the message beep. Every function is total: a failure is
+// the result, never thrown.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "support/JwwExport.h"
+#include "support/MyFunc.h"
+
+namespace jww {
+
+// The running program's own file as an absolute path (not the working
+// directory): ProgramDir() is its directory. Empty when it cannot be found.
+JWW_API string ProgramFile();
+// The position just past the last path separator of `path` ("/"; on Windows
+// also "\\" and ":"): where its file name begins; 0 when it has no directory.
+JWW_API std::size_t FileNameStart(std::u16string_view path);
+// Reads a whole text file into `lines`: a byte-order mark selects UTF-8, UTF-16
+// LE or BE, no mark means the ANSI code page. Lines end at CR LF, a lone CR or a
+// lone LF; a final break adds no empty line. False, and no lines, when the file
+// cannot be opened, read or decoded.
+JWW_API Boolean ReadTextFile(const string& path, std::vector<string>& lines);
+// Creates or replaces the file with every line followed by CR LF, in UTF-8
+// behind its byte-order mark when `utf8WithMark`, else in the ANSI code page
+// (a character it cannot hold becomes "?"). False on any failure; the old file
+// then stays as it was.
+JWW_API Boolean WriteTextFile(const string& path, const std::vector<string>& lines,
+                              Boolean utf8WithMark);
+// The system's message beep (sound type 0xFFFF); nothing where there is no
+// sound to make.
+JWW_API void MessageBeep();
+
+}  // namespace jww
