@@ -1,6 +1,7 @@
 // `exchange audit`: the lines of an exchange file that the reader passes over, and
 // those it reads as a line segment without their being four numbers; the
 // library's own lines counted by kind.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -110,11 +111,20 @@ struct Audit final : linegrammar::LineObserver {
   Integer entities = 0;
   std::vector<long> byKind = std::vector<long>(16, 0);  // index: yn; 0 for any other
   platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+  // The file's bytes judged as UTF-8, line by line (no character holds a line
+  // break): a file in the code page that reads as UTF-8 is noted.
+  platform::Utf8Form form = platform::Utf8Form::Ascii;
 
   void Opened(platform::TextEncoding e) override { encoding = e; }
 
+  bool LooksLikeUtf8() const {
+    return encoding == platform::TextEncoding::Ansi && form == platform::Utf8Form::Utf8;
+  }
+
   void Seen(const linegrammar::LineSeen& l) override {
     const std::size_t lineNo = ++lines;
+    // A line read from its bytes is ASCII.
+    if (!l.fromBytes) form = std::max(form, platform::Utf8FormOf(l.bytes));
     if (l.blank) {
       ++blank;
     } else if (l.fromBytes) {
@@ -190,6 +200,7 @@ std::string Counted(long n, const char* one, const char* many = nullptr) {
 void PrintText(const Audit& a) {
   for (const Finding& f : a.findings)
     std::cout << f.line << ": " << f.kind << ": " << f.reason << "\n";
+  if (a.LooksLikeUtf8()) std::cout << "note: " << LooksLikeUtf8Note() << "\n";
   std::string kinds;
   const auto add = [&](const char* name, long n) {
     if (!n) return;
@@ -232,6 +243,10 @@ void PrintJson(const Audit& a) {
     w.Str(f.text);
     w.EndObject();
   }
+  w.EndArray();
+  w.Key("notes");
+  w.BeginArray();
+  if (a.LooksLikeUtf8()) w.Str(LooksLikeUtf8Note());
   w.EndArray();
   w.Key("summary");
   w.BeginObject();
@@ -279,8 +294,11 @@ std::string AuditHelp() {
          "lines, and hq) and entity lines are counted in the summary, with blank lines,\n"
          "the findings, the entities by kind and the encoding. A comment of four words\n"
          "is also read as a line segment; the summary says how many.\n"
+         "A file without a byte-order mark is read in the ANSI code page, " + platform::AnsiCodePageName() + ";\n"
+         "when its bytes are well-formed UTF-8 with characters beyond ASCII, a note\n"
+         "says so (no finding: the file is read as it is).\n"
          "  --json   the same as one JSON object: \"findings\" (each with \"line\",\n"
-         "           \"kind\", \"reason\" and \"text\") and \"summary\"\n"
+         "           \"kind\", \"reason\" and \"text\"), \"notes\" (texts) and \"summary\"\n"
          "Exit status: 0 when nothing is listed, 1 when something is (and when FILE\n"
          "is missing or unreadable), 2 for bad usage.\n";
 }

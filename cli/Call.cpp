@@ -373,6 +373,19 @@ const Operation* ChooseForm(const std::vector<const Operation*>& forms,
   return nullptr;
 }
 
+// A script as Windows editors save it: UTF-8 behind a byte-order mark, which is
+// taken away from the first line, or UTF-16, which is refused as a whole rather
+// than read as operations no line names.
+bool ScriptInUtf8(std::string& first, std::ostream& err) {
+  if (first.starts_with("\xEF\xBB\xBF")) {
+    first.erase(0, 3);
+  } else if (first.starts_with("\xFF\xFE") || first.starts_with("\xFE\xFF")) {
+    err << "exchange call: line 1: UTF-16: save the script as UTF-8\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -381,6 +394,7 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
   bool failed = false;
   while (std::getline(in, line)) {
     ++lineNo;
+    if (lineNo == 1 && !ScriptInUtf8(line, err)) return 2;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) ++start;
@@ -422,8 +436,8 @@ int RunOperations(TJGdata& g, std::istream& in, std::ostream& out, std::ostream&
       tell(FailureText(g, *chosen));
       failed = true;
     } else if (chosen->name == "SaveTempFile") {
-      const CodePageLoss loss = SaveLosses(g);
-      if (loss.characters) tell("SaveTempFile " + Quoted(args[0].s) + ": " + DescribeLoss(loss));
+      const std::string loss = DescribeSaveLoss(g);
+      if (!loss.empty()) tell("SaveTempFile " + Quoted(args[0].s) + ": " + loss);
     }
   }
   return failed ? 1 : 0;
@@ -473,7 +487,8 @@ std::string CallHelp() {
       "Creates one drawing object, reads FILE into it when given (as dump does), then\n"
       "carries out the operations read from standard input, one per line: the name and\n"
       "its arguments in declared order, separated by blanks. Empty lines and lines\n"
-      "starting with # are skipped.\n"
+      "starting with # are skipped. The script is UTF-8 (a byte-order mark is\n"
+      "skipped); one in UTF-16 is refused.\n"
       "Arguments: integer (optional -, decimal digits, 32-bit); real (C-locale decimal\n"
       "with optional fraction and exponent; an integer is a real too); true/false;\n"
       "string (a JSON string literal in double quotes, every JSON escape, lone\n"
@@ -483,8 +498,9 @@ std::string CallHelp() {
       "                  without it, never (the live key is not read)\n"
       "OpenTempFile and SaveTempFile report a file they cannot read or write on\n"
       "standard error with the script line, and the script goes on. A file written in\n"
-      "CP932 that lost characters the code page cannot hold (written as \"?\") is told\n"
-      "there too, with how many and in which written lines.\n"
+      "the ANSI code page, " + platform::AnsiCodePageName() + ", that lost characters it cannot hold\n"
+      "(written as \"?\"), or in UTF-8 with lone surrogates (written as U+FFFD), is\n"
+      "told there too, with how many and in which written lines.\n"
       "Exit status: 0; 1 when an operation failed or FILE is missing or unreadable;\n"
       "2 for bad usage and at the first line that cannot be carried out (an unknown\n"
       "name, an argument of the wrong form or number), the lines before it done.\n"

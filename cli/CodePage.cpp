@@ -1,7 +1,7 @@
 #include "cli/CodePage.h"
 
-#include "cli/Common.h"
-#include "exchange/LineForms.h"
+#include <algorithm>
+
 #include "platform/Platform.h"
 
 namespace jww {
@@ -12,64 +12,32 @@ namespace {
 
 constexpr std::size_t kLinesListed = 10;
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-void Count(CodePageLoss& loss, long lineNo, long lost) {
-  if (lost == 0) return;
-  loss.characters += lost;
-  loss.lines.push_back(lineNo);
-}
-
 }  // namespace
 
-long UnmappableCharacters(std::u16string_view text) {
-  long lost = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] < 0x80) continue;  // ASCII is the code page's own
-    const std::size_t len = IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1]) ? 2 : 1;
-    if (platform::AnsiEncode(text.substr(i, len)) == "?") ++lost;
-    i += len - 1;
-  }
-  return lost;
-}
-
-CodePageLoss SaveLosses(const TJGdata& g) {
-  CodePageLoss loss;
-  if (g.MojiCode || g.t_MemN <= 0) return loss;
-  long lineNo = 0;
-  // An entry of ASCII loses nothing.
-  const auto lost = [](const CommandBuffer::Stored& e) {
-    return e.ascii ? 0 : UnmappableCharacters(e.Text());
-  };
-  lineforms::ForEachWrittenLine(
-      g.t_Mem, static_cast<std::size_t>(g.t_MemN),
-      [&](const CommandBuffer::Stored& entry, const CommandBuffer::Stored& text) {
-        Count(loss, ++lineNo, lost(entry) + lost(text));
-      });
-  return loss;
-}
-
-CodePageLoss LinesLosses(const std::vector<string>& lines) {
-  CodePageLoss loss;
-  long lineNo = 0;
-  for (const string& line : lines) Count(loss, ++lineNo, UnmappableCharacters(line));
-  return loss;
-}
-
-std::string DescribeLoss(const CodePageLoss& loss) {
-  const std::string page = EncodingName(platform::TextEncoding::Ansi);
-  std::string s = std::to_string(loss.characters) +
-                  (loss.characters == 1 ? " character that " + page + " cannot hold was"
-                                        : " characters that " + page + " cannot hold were") +
-                  " written as \"?\" in line" + (loss.lines.size() == 1 ? " " : "s ");
-  const std::size_t shown = std::min(loss.lines.size(), kLinesListed);
+std::string LinesPhrase(std::span<const Integer> lines) {
+  std::string s = lines.size() == 1 ? "line " : "lines ";
+  const std::size_t shown = std::min(lines.size(), kLinesListed);
   for (std::size_t k = 0; k < shown; ++k) {
-    if (k) s += k + 1 == shown && shown == loss.lines.size() ? " and " : ", ";
-    s += std::to_string(loss.lines[k]);
+    if (k) s += k + 1 == shown && shown == lines.size() ? " and " : ", ";
+    s += std::to_string(lines[k]);
   }
-  if (shown < loss.lines.size()) s += " and " + std::to_string(loss.lines.size() - shown) + " more";
+  if (shown < lines.size()) s += " and " + std::to_string(lines.size() - shown) + " more";
   return s;
+}
+
+std::string DescribeLoss(Integer characters, const std::string& encoding,
+                         const std::string& replacement, std::span<const Integer> lines) {
+  return std::to_string(characters) +
+         (characters == 1 ? " character that " + encoding + " cannot hold was"
+                          : " characters that " + encoding + " cannot hold were") +
+         " written as " + replacement + " in " + LinesPhrase(lines);
+}
+
+std::string DescribeSaveLoss(const TJGdata& g) {
+  if (g.SaveLostChars() == 0) return "";
+  return g.MojiCode ? DescribeLoss(g.SaveLostChars(), "UTF-8", "U+FFFD", g.SaveLostLines())
+                    : DescribeLoss(g.SaveLostChars(), platform::AnsiCodePageName(), "\"?\"",
+                                   g.SaveLostLines());
 }
 
 }  // namespace cli

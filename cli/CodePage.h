@@ -1,10 +1,10 @@
-// The characters that writing a drawing in the ANSI code page turns into "?",
-// found before the user takes the file for a faithful copy.
+// Characters lost to an encoding, told with the lines that lost them: what the
+// library's last save could not hold, what the host's own sample drawing
+// loses in the code page, what a file written back does not decode into.
 #pragma once
 
+#include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "exchange/JwwGaibu.h"
 
@@ -12,25 +12,17 @@ namespace jww {
 
 namespace cli {
 
-// Characters of text that the code page cannot hold; a surrogate pair counts as
-// one character, as it is written as one "?".
-long UnmappableCharacters(std::u16string_view text);
+// "lines 3 and 7", "line 2", "lines 1, 2, ..., 10 and 4 more": at most ten
+// line numbers are listed.
+std::string LinesPhrase(std::span<const Integer> lines);
 
-struct CodePageLoss {
-  long characters = 0;
-  std::vector<long> lines;  // the written lines that lost any, numbered from 1
-};
+// "2 characters that CP932 cannot hold were written as \"?\" in lines 3 and 7".
+std::string DescribeLoss(Integer characters, const std::string& encoding,
+                         const std::string& replacement, std::span<const Integer> lines);
 
-// What SaveTempFile loses of g's command buffer when it writes in the code page
-// (MojiCode false); nothing when it writes UTF-8.
-CodePageLoss SaveLosses(const TJGdata& g);
-
-// The same for lines written as they stand.
-CodePageLoss LinesLosses(const std::vector<string>& lines);
-
-// "2 characters that CP932 cannot hold were written as \"?\" in lines 3 and 7";
-// at most ten line numbers are listed.
-std::string DescribeLoss(const CodePageLoss& loss);
+// What g's last SaveTempFile could not hold (SaveLostChars) in the encoding it
+// wrote (MojiCode as it stands), in those words; empty when nothing was lost.
+std::string DescribeSaveLoss(const TJGdata& g);
 
 }  // namespace cli
 

@@ -73,10 +73,10 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
   return read;
 }
 
-const char* EncodingName(platform::TextEncoding e) {
+std::string EncodingName(platform::TextEncoding e) {
   switch (e) {
     case platform::TextEncoding::Ansi:
-      return "CP932";
+      return platform::AnsiCodePageName();
     case platform::TextEncoding::Utf8:
       return "UTF-8 with mark";
     case platform::TextEncoding::Utf16LE:
@@ -85,6 +85,11 @@ const char* EncodingName(platform::TextEncoding e) {
       return "UTF-16 BE with mark";
   }
   return "?";
+}
+
+std::string LooksLikeUtf8Note() {
+  return "reads as " + platform::AnsiCodePageName() +
+         "; it looks like UTF-8 without a byte-order mark";
 }
 
 std::string TextToUtf8(const string& s) { return platform::Utf8Encode(s); }

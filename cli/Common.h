@@ -41,8 +41,14 @@ std::string UnwritableReason(const string& name);
 // A text of the library for the terminal (UTF-8; a lone surrogate shows as U+FFFD).
 std::string TextToUtf8(const string& s);
 
-// The encoding of an exchange file, in the words the sub-commands print.
-const char* EncodingName(platform::TextEncoding e);
+// The encoding of an exchange file, in the words the sub-commands print: the
+// ANSI code page by its name (CP932; "code page 1252" on such a Windows).
+std::string EncodingName(platform::TextEncoding e);
+
+// The note on a file read in the ANSI code page whose bytes are well-formed
+// UTF-8 with characters beyond ASCII: "reads as CP932; it looks like UTF-8
+// without a byte-order mark". Reading stays as it is.
+std::string LooksLikeUtf8Note();
 
 // Sub-commands: their help texts and their mains.
 std::string MainHelp();

@@ -1,6 +1,7 @@
 // `exchange host`: the host's side of a tool run. It writes the exchange file
 // beside the tool, starts the tool without arguments, waits for it, and shows
 // what the tool wrote back, with previews of the drawing before and after.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "cli/Paths.h"
 #include "cli/Render.h"
 #include "cli/SystemCalls.h"
+#include "cli/ToolEnd.h"
 #include "exchange/JwwInspection.h"
 #include "platform/Platform.h"
 
@@ -70,12 +72,65 @@ std::string DefaultTool() {
 // The sample drawing's bytes as the host writes them, in the code page; a
 // character it cannot hold is told, as the host would lose it too.
 std::string SampleBytes() {
-  const CodePageLoss loss = LinesLosses(kSampleDrawing);
-  if (loss.characters) std::cerr << "exchange host: sample drawing: " << DescribeLoss(loss) << "\n";
   std::string bytes;
-  for (const string& line : kSampleDrawing) bytes += platform::AnsiEncode(line) + "\r\n";
+  Integer lost = 0, lineNo = 0;
+  std::vector<Integer> lines;
+  for (const string& line : kSampleDrawing) {
+    std::size_t here = 0;
+    bytes += platform::AnsiEncode(line, here) + "\r\n";
+    ++lineNo;
+    if (!here) continue;
+    lost += static_cast<Integer>(here);
+    lines.push_back(lineNo);
+  }
+  if (lost) {
+    std::cerr << "exchange host: sample drawing: "
+              << DescribeLoss(lost, platform::AnsiCodePageName(), "\"?\"", lines) << "\n";
+    std::cerr.flush();
+  }
   return bytes;
 }
+
+// The tool's program: PATH itself, or on Windows PATH.exe when PATH names no
+// file and has no extension of its own, as a command line finds it.
+std::string FindTool(const std::string& path) {
+  std::error_code ec;
+  if (fs::exists(PathFromUtf8(path), ec)) return path;
+  const std::string withExtension = ProgramFileName(path);
+  if (withExtension != path && !PathFromUtf8(path).has_extension() &&
+      fs::is_regular_file(PathFromUtf8(withExtension), ec))
+    return withExtension;
+  return path;
+}
+
+// What the host can tell of the text the tool wrote back in the code page,
+// beyond its lines: the characters whose bytes do not decode (read as U+FFFD),
+// by line, and bytes that look like UTF-8 written without a mark. Characters
+// the tool could not write in the code page are "?" by now, the same as a "?"
+// it meant: only the tool's own TJGdata knew them (SaveLostChars).
+struct ReadsBadly {
+  Integer undecoded = 0, lineNo = 0;
+  std::vector<Integer> lines;
+  platform::Utf8Form form = platform::Utf8Form::Ascii;
+
+  void Count(std::u16string_view line) {
+    ++lineNo;
+    const auto n = static_cast<Integer>(std::count(line.begin(), line.end(), u'\uFFFD'));
+    if (!n) return;
+    undecoded += n;
+    lines.push_back(lineNo);
+  }
+
+  void Tell() const {
+    if (undecoded)
+      std::cout << "exchange host: " << undecoded << " character" << (undecoded == 1 ? "" : "s")
+                << " of JWC_TEMP.TXT do" << (undecoded == 1 ? "es" : "") << " not decode in "
+                << platform::AnsiCodePageName() << " (read as U+FFFD) in " << LinesPhrase(lines)
+                << "\n";
+    if (form == platform::Utf8Form::Utf8)
+      std::cout << "exchange host: note: JWC_TEMP.TXT " << LooksLikeUtf8Note() << "\n";
+  }
+};
 
 // FILE's bytes (standard input's for "-") as the host hands them over; a message
 // and false when there are none to be had.
@@ -181,7 +236,21 @@ bool ListLines(const string& name) {
             << " (" << EncodingName(reader.Encoding()) << "):\n";
   platform::TextFileReader again;
   if (!again.Open(name)) return false;
-  while (again.NextLine(line)) std::cout << "  " << Shown(line) << "\n";
+  ReadsBadly badly;
+  const auto show = [&](std::u16string_view text) {
+    std::cout << "  " << Shown(text) << "\n";
+    badly.Count(text);
+  };
+  if (platform::LineBytes* bytes = again.Bytes()) {
+    std::string_view raw;
+    while (bytes->NextLine(raw)) {
+      badly.form = std::max(badly.form, platform::Utf8FormOf(raw));
+      show(again.DecodeLine(raw));
+    }
+  } else {
+    while (again.NextLine(line)) show(line);
+  }
+  if (again.Encoding() == platform::TextEncoding::Ansi) badly.Tell();
   return true;
 }
 
@@ -237,15 +306,15 @@ bool ReadSeconds(const std::string& text, double& seconds) {
 std::string HostHelp() {
   return "Usage: exchange host [--tool PATH] [--previews DIR] [--timeout SECONDS] [FILE]\n"
          "Plays the host's part of a tool run: writes FILE (- for standard input; else\n"
-         "a sample drawing built in, CP932) as JWC_TEMP.TXT into the tool's directory,\n"
-         "starts the tool without arguments, waits for it, then prints the lines the\n"
-         "tool wrote back, or says that it left the file untouched (Cancel, or a tool\n"
-         "that never saved, when it ended with status 0), removed it, or left something\n"
-         "that is not read back (a symbolic link, a directory, a FIFO, a file that\n"
-         "cannot be read), and whether it wrote a JWC_TEMP.TXT into the working\n"
-         "directory instead.\n"
-         "  --tool PATH        the tool to run; default: the rectangle tool beside this\n"
-         "                     program\n"
+         "a sample drawing built in, in the ANSI code page, " + platform::AnsiCodePageName() + ") as JWC_TEMP.TXT\n"
+         "into the tool's directory, starts the tool without arguments, waits for it,\n"
+         "then prints the lines the tool wrote back, or says that it left the file\n"
+         "untouched (Cancel, or a tool that never saved, when it ended with status 0),\n"
+         "removed it, or left something that is not read back (a symbolic link, a\n"
+         "directory, a FIFO, a file that cannot be read), and whether it wrote a\n"
+         "JWC_TEMP.TXT into the working directory instead.\n"
+         "  --tool PATH        the tool to run (on Windows PATH.exe too); default: the\n"
+         "                     rectangle tool beside this program\n"
          "  --previews DIR     where before.svg (the drawing handed over) and after.svg\n"
          "                     (the drawing once the host has carried out the lines\n"
          "                     written back) go; default: the tool's directory\n"
@@ -253,10 +322,15 @@ std::string HostHelp() {
          "                     and, 5 seconds later, made to (KILL); default: no limit\n"
          "A tool that cannot be started is found out before JWC_TEMP.TXT is written.\n"
          "TERM, INT or HUP sent to this program are passed on to the tool.\n"
+         "What it tells of the text: the characters of the sample drawing the code page\n"
+         "cannot hold; in a file written back in the code page, characters that do not\n"
+         "decode and bytes that look like UTF-8 without a mark. A character the tool\n"
+         "could not write is a \"?\" by then: only the tool knows it (SaveLostChars).\n"
          "On Linux the rectangle tool needs a display (DISPLAY, e.g. under Xvfb).\n"
          "Exit status: the tool's own when it is not 0 (128 + N when signal N ended\n"
-         "it); else 0 when the tool ran, 1 when it could not be run, ran past its\n"
-         "time, or the files could not be written, 2 for bad usage.\n";
+         "it; on Windows an exception's code, named in the report); else 0 when the\n"
+         "tool ran, 1 when it could not be run, ran past its time, or the files could\n"
+         "not be written, 2 for bad usage.\n";
 }
 
 int HostMain(const std::vector<std::string>& args) {
@@ -268,7 +342,7 @@ int HostMain(const std::vector<std::string>& args) {
           HostHelp, a, status))
     return status;
   const bool haveTool = a.HasValue("--tool"), haveFile = !a.files.empty();
-  const std::string tool = haveTool ? a.values.at("--tool") : DefaultTool();
+  const std::string tool = haveTool ? FindTool(a.values.at("--tool")) : DefaultTool();
   const std::string file = haveFile ? a.files[0] : "";
   double timeout = 0;
   if (a.HasValue("--timeout") && !ReadSeconds(a.values.at("--timeout"), timeout))
@@ -326,12 +400,9 @@ int HostMain(const std::vector<std::string>& args) {
     std::cout << "exchange host: the tool was still running after " << a.values.at("--timeout")
               << " seconds: it was ended\n";
     result = 1;
-  } else if (end.signalled) {
-    std::cout << "exchange host: the tool was ended by signal " << end.code << "\n";
-    result = kSignalStatusBase + end.code;
-  } else if (end.code != 0) {
-    std::cout << "exchange host: the tool ended with exit status " << end.code << "\n";
-    result = end.code;
+  } else {
+    result = end.signalled ? kSignalStatusBase + end.code : end.code;
+    if (result != 0) std::cout << "exchange host: the tool " << DescribeToolEnd(end) << "\n";
   }
 
   // The host now reads the file back and carries out its lines on its drawing.

@@ -14,6 +14,7 @@
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
 #include "exchange/JwwVersion.h"
+#include "platform/Platform.h"
 
 namespace jww {
 
@@ -66,6 +67,18 @@ int HelpMain(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The host writes its files without a mark in code page 932. A system with
+// another ANSI code page (a Windows set to another language) reads and writes
+// such files in its own, which holds no Japanese text: said once per run.
+void WarnOfCodePage() {
+  if (platform::AnsiCodePage() == 932) return;
+  std::cerr << "exchange: warning: the system's ANSI code page is "
+            << platform::AnsiCodePageName()
+            << ", not 932: files without a byte-order mark are read and written in it, which "
+               "cannot hold the host's Japanese text (set the system locale for non-Unicode "
+               "programs to Japanese)\n";
+}
+
 }  // namespace
 
 std::string MainHelp() {
@@ -104,7 +117,10 @@ int Run(std::vector<std::string> args) {
     return 0;
   }
   if (sub == "help") return HelpMain(args);
-  if (const SubCommand* s = FindSubCommand(sub)) return s->main(args);
+  if (const SubCommand* s = FindSubCommand(sub)) {
+    WarnOfCodePage();
+    return s->main(args);
+  }
   if (!sub.empty() && sub[0] == '-') {
     std::cerr << "exchange: unknown option " << ShownBytes(sub) << "\nTry 'exchange --help'.\n";
     return 2;

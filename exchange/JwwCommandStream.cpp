@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -201,6 +202,8 @@ void TJGdata::StopJwwGaibu() {
 
 Boolean TJGdata::SaveTempFile(const string& fn) {
   bool written = false;
+  lastSaveLostChars_ = 0;
+  lastSaveLostLines_.clear();
   fileFailure_ = {};
   try {
     // The entries are encoded straight into the file as it is written, so a
@@ -220,7 +223,18 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
           });
     }
     written = file.Commit();
-    if (!written) fileFailure_ = file.Failure();
+    if (written) {
+      const platform::TextLosses& lost = file.Losses();
+      lastSaveLostChars_ = static_cast<Integer>(
+          std::min<std::size_t>(lost.characters, std::numeric_limits<Integer>::max()));
+      try {
+        lastSaveLostLines_.assign(lost.lines.begin(), lost.lines.end());
+      } catch (...) {
+        lastSaveLostLines_.clear();  // the file stands; only the list of lines is lost
+      }
+    } else {
+      fileFailure_ = file.Failure();
+    }
   } catch (...) {
     written = false;
     fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotWrite);
@@ -234,5 +248,9 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
   }
   return Succeeded(fn);
 }
+
+Integer TJGdata::SaveLostChars() const { return lastSaveLostChars_; }
+
+std::span<const Integer> TJGdata::SaveLostLines() const { return lastSaveLostLines_; }
 
 }  // namespace jww

@@ -86,7 +86,9 @@ linegrammar::LineSeen SegmentFromBytes(std::string_view bytes) {
   return {false, true, 4, {}, &linegrammar::SegmentRow(), {}, bytes};
 }
 
-linegrammar::LineSeen BlankLine() { return {true, false, 1, {}, nullptr, {}, {}}; }
+linegrammar::LineSeen BlankLine(std::string_view bytes) {
+  return {true, false, 1, {}, nullptr, {}, bytes};
+}
 
 }  // namespace
 
@@ -148,7 +150,7 @@ void TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
         continue;
       }
       if (!bytes->NextLine(line)) break;
-      Line(g, file.DecodeLine(line), seen);
+      Line(g, file.DecodeLine(line), seen, line);
     }
   } catch (...) {
     // Out of memory on a huge file: what was read so far stays, nothing escapes,
@@ -196,18 +198,19 @@ bool detail::Inspection::LoadTempBytes(TJGdata& g, std::string bytes,
 
 void TJGdata::ReadTempLine(std::u16string_view line) { Reading::Line(*this, line, nullptr); }
 
-void TJGdata::Reading::Line(TJGdata& g, std::u16string_view line, linegrammar::LineObserver* seen) {
+void TJGdata::Reading::Line(TJGdata& g, std::u16string_view line, linegrammar::LineObserver* seen,
+                            std::string_view bytes) {
   // One buffer for the tokens of every line, so that reading a large file does not
   // allocate per token.
   thread_local Tokens tokens;
   tokens.Cut(line);
   if (tokens.Blank()) {
-    if (seen) seen->Seen(BlankLine());
+    if (seen) seen->Seen(BlankLine(bytes));
     return;
   }
   const linegrammar::Row* row = linegrammar::Match(tokens[0], tokens.n());
   if (row) Carry(*row, g, tokens);
-  if (seen) seen->Seen({false, false, tokens.n(), tokens[0], row, line, {}});
+  if (seen) seen->Seen({false, false, tokens.n(), tokens[0], row, line, bytes});
 }
 
 void TJGdata::Reading::Carry(const linegrammar::Row& row, TJGdata& g, const Tokens& t) {

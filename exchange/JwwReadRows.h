@@ -34,7 +34,10 @@ struct TJGdata::Reading {
   // Room in the store for the entities of the lines still to come.
   static void MakeRoom(TJGdata& g, const platform::LineBytes& file);
   // One decoded line: cut, matched and carried out.
-  static void Line(TJGdata& g, std::u16string_view line, linegrammar::LineObserver* seen);
+  // One line's text; `bytes` are its bytes when the file is read in bytes (for
+  // the observer).
+  static void Line(TJGdata& g, std::u16string_view line, linegrammar::LineObserver* seen,
+                   std::string_view bytes = {});
   // The effect of the row that took the line.
   static void Carry(const linegrammar::Row& row, TJGdata& g, const Tokens& t);
 

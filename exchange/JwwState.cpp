@@ -73,6 +73,8 @@ void TJGdata::DataInit() {
 
   aCol = 0;
   aSCol = 0;
+  lastSaveLostChars_ = 0;
+  lastSaveLostLines_.clear();
 }
 
 // Releases every array; the counters keep their values, so the object needs

@@ -90,7 +90,10 @@ struct LineSeen {
   std::u16string_view token0;
   const Row* row = nullptr;  // null: no row took the line
   std::u16string_view text;  // the line as decoded; empty for a line read from its bytes
-  std::string_view bytes;    // a line read from its bytes: them, its line break included
+  // The line's bytes in a file read in bytes (UTF-8, the ANSI code page): for a
+  // line read from its bytes with its line break, for any other without; empty
+  // in UTF-16.
+  std::string_view bytes;
 };
 
 class LineObserver {

@@ -125,6 +125,12 @@ class TextFileReader {
 namespace internal {
 class FileSink;
 }
+// Characters a text file's encoding could not hold, and the lines that held
+// them (numbered from 1, in order).
+struct TextLosses {
+  std::size_t characters = 0;
+  std::vector<std::size_t> lines;
+};
 class TextFileWriter {
  public:
   TextFileWriter(const std::u16string& path, bool utf8WithMark);
@@ -146,6 +152,10 @@ class TextFileWriter {
   bool Commit();
   // Why Commit gave false (its file name left empty): the first failure.
   const jww::FileFailure& Failure() const { return failure_; }
+  // The characters of the lines ended so far that the file's encoding cannot
+  // hold: in the ANSI code page each written as "?" (as AnsiEncode counts them),
+  // in UTF-8 a lone surrogate written as U+FFFD.
+  const TextLosses& Losses() const { return losses_; }
 
  private:
   void WritePart();
@@ -154,6 +164,9 @@ class TextFileWriter {
   bool utf8_;
   bool failed_ = false;
   std::string bytes_;  // the part not yet written
+  std::size_t lines_ = 0;     // ended so far
+  std::size_t lineLost_ = 0;  // in the current line
+  TextLosses losses_;
 };
 
 // A regular file's bytes, whole; false with the reason when there are none to
@@ -163,10 +176,20 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes, jww::FileFail
 // The failure of running out of memory, in the system's words.
 jww::FileFailure OutOfMemory(jww::FileFault fault);
 
-// The ANSI code page (CP932 here). Decoding never fails: an undecodable byte becomes
-// U+FFFD. Encoding writes "?" for a character the code page cannot hold.
+// The ANSI code page: on POSIX always 932, the code page the host writes its
+// files in; on Windows the system's active code page (GetACP), fixed for the run.
+unsigned AnsiCodePage();
+// The ANSI code page as messages name it: "CP932" for 932, else "code page N"
+// ("code page 1252"). The one place that names it.
+std::string AnsiCodePageName();
+
+// The ANSI code page's text. Decoding never fails: an undecodable byte becomes
+// U+FFFD. Encoding writes "?" for a character the code page cannot hold (a
+// surrogate pair, or a lone surrogate, is one such character); `lost` is set to
+// how many were.
 std::u16string AnsiDecode(std::string_view bytes);
 std::string AnsiEncode(std::u16string_view text);
+std::string AnsiEncode(std::u16string_view text, std::size_t& lost);
 
 // UTF-8 <-> UTF-16. Utf8Decode fails on malformed input; Utf8Encode writes a lone
 // surrogate as U+FFFD's bytes.
@@ -175,6 +198,14 @@ bool Utf8Decode(std::string_view bytes, std::u16string& text);
 // becomes U+FFFD.
 std::u16string Utf8DecodeReplacing(std::string_view bytes);
 std::string Utf8Encode(std::u16string_view text);
+
+// What bytes read without a mark hold, judged as UTF-8: only ASCII (the same in
+// every encoding), well-formed UTF-8 with other characters too, or bytes that
+// are no UTF-8. Ordered so that the form of bytes cut into parts is the
+// greatest of the parts' forms (cut anywhere but inside a character, such as at
+// line breaks).
+enum class Utf8Form { Ascii, Utf8, NotUtf8 };
+Utf8Form Utf8FormOf(std::string_view bytes);
 
 // The running program's own file, as an absolute path (not the working directory).
 std::u16string ProgramFilePath();

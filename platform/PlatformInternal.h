@@ -86,8 +86,9 @@ inline constexpr std::pair<char16_t, char16_t> kCp932LookAlikes[] = {
 };
 
 // Appends a text's bytes in the ANSI code page (the form of AnsiEncode) without
-// a text of its own per call. Each system's code-page file defines it.
-void AppendAnsi(std::string& bytes, std::u16string_view text);
+// a text of its own per call; gives the number of characters written as "?".
+// Each system's code-page file defines it.
+std::size_t AppendAnsi(std::string& bytes, std::u16string_view text);
 // Appends the text of bytes in the ANSI code page (the form of AnsiDecode),
 // where the system allows without a text of its own per call.
 void AppendAnsiDecoded(std::u16string& text, std::string_view bytes);
@@ -152,8 +153,8 @@ class FileSink {
 std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path, jww::FileFailure& why);
 
 // Appends a text's UTF-8 bytes (the form of Utf8Encode) without a text of its
-// own per call.
-void AppendUtf8(std::string& bytes, std::u16string_view text);
+// own per call; gives the number of lone surrogates written as U+FFFD.
+std::size_t AppendUtf8(std::string& bytes, std::u16string_view text);
 
 // The live Escape key of the system, without the test seam.
 bool LiveEscapeKeyDown();

@@ -24,15 +24,21 @@ TextFileWriter::~TextFileWriter() = default;
 
 void TextFileWriter::Append(std::u16string_view part) {
   if (utf8_) {
-    internal::AppendUtf8(bytes_, part);
+    lineLost_ += internal::AppendUtf8(bytes_, part);
   } else {
     const std::size_t run = internal::AsciiRun(part.data(), part.size());
     internal::NarrowAscii(bytes_, part.data(), run);
-    if (run < part.size()) internal::AppendAnsi(bytes_, part.substr(run));
+    if (run < part.size()) lineLost_ += internal::AppendAnsi(bytes_, part.substr(run));
   }
 }
 
 void TextFileWriter::EndLine() {
+  ++lines_;
+  if (lineLost_) {
+    losses_.characters += lineLost_;
+    losses_.lines.push_back(lines_);
+    lineLost_ = 0;
+  }
   bytes_ += "\r\n";
   if (bytes_.size() >= kPart) WritePart();
 }

@@ -111,6 +111,11 @@ std::string Utf8Encode(std::u16string_view text) {
   return out;
 }
 
+Utf8Form Utf8FormOf(std::string_view bytes) {
+  if (internal::AsciiRun(bytes.data(), bytes.size()) == bytes.size()) return Utf8Form::Ascii;
+  return internal::Utf8Valid(bytes) ? Utf8Form::Utf8 : Utf8Form::NotUtf8;
+}
+
 namespace internal {
 
 bool Utf8Valid(std::string_view bytes) {
@@ -128,8 +133,9 @@ bool Utf8Valid(std::string_view bytes) {
   return true;
 }
 
-void AppendUtf8(std::string& out, std::u16string_view text) {
+std::size_t AppendUtf8(std::string& out, std::u16string_view text) {
   const std::size_t n = text.size();
+  std::size_t lost = 0;
   for (std::size_t i = 0; i < n; ++i) {
     std::uint32_t cp = text[i];
     if (cp < 0x80) {
@@ -144,9 +150,11 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
+      ++lost;
     }
     AppendCodePointUtf8(out, cp);
   }
+  return lost;
 }
 
 }  // namespace internal

@@ -240,6 +240,22 @@ void AddLifeAndFiles(Class& c) {
           .c_str());
   FileOperation<&TJGdata::OpenTempFile>(c, "OpenTempFile");
   FileOperation<&TJGdata::SaveTempFile>(c, "SaveTempFile");
+  c.def(
+      "SaveLostChars",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        return g.SaveLostChars();
+      },
+      Doc("TJGdata", "SaveLostChars"));
+  c.def(
+      "SaveLostLines",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        py::list lines;
+        for (const Integer line : g.SaveLostLines()) lines.append(line);
+        return lines;
+      },
+      Doc("TJGdata", "SaveLostLines"));
   c.def("LastFileFailure", &FailureAsError,
         "Why the last OpenTempFile or SaveTempFile returned False, as an OSError to raise "
         "(FileNotFoundError, IsADirectoryError, PermissionError, ... by its errno): errno and "

@@ -380,6 +380,42 @@ TEST(SaveTempFile, HeadsTakeTheNextEntry) {
   EXPECT_EQ(Saved(g, dir, false), "h#a \"b\"\t\r\nly3\r\n");
 }
 
+// What the last save could not hold: counted by the library, by written line
+// (a text's head and its text one line), in either encoding; a failed save, a
+// later save without losses and DataInit leave nothing to tell.
+TEST(SaveTempFile, CountsTheCharactersItCouldNotHold) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const auto lines = [](const TJGdata& g) {
+    return std::vector<Integer>(g.SaveLostLines().begin(), g.SaveLostLines().end());
+  };
+  TJGdata g;
+  g.S_Init();
+  EXPECT_EQ(g.SaveLostChars(), 0);
+  g.SendMem(u"\u3042 plain");           // the code page holds the kana
+  g.SendMem(u"caf\u00E9 \u2603 ?");     // two lost, and a "?" of its own
+  g.SendMem(u"ch 0 0 10 0 \"");          // a head and its text: one line, two lost
+  g.SendMem(u"\U0001F600\u00F1");
+  g.SendMem(u"x \xD800");               // a lone surrogate: lost in UTF-8 too
+  EXPECT_EQ(Saved(g, dir, false),
+            "\x82\xA0 plain\r\ncaf? ? ?\r\nch 0 0 10 0 \"??\r\nx ?\r\n");
+  EXPECT_EQ(g.SaveLostChars(), 5);
+  EXPECT_EQ(lines(g), (std::vector<Integer>{2, 3, 4}));
+
+  Saved(g, dir, true);
+  EXPECT_EQ(g.SaveLostChars(), 1);
+  EXPECT_EQ(lines(g), (std::vector<Integer>{4}));
+
+  EXPECT_FALSE(g.SaveTempFile(dir.U16File("missing/JWC_TEMP.TXT")));
+  EXPECT_EQ(g.SaveLostChars(), 0);
+  EXPECT_TRUE(g.SaveLostLines().empty());
+
+  Saved(g, dir, false);
+  g.DataInit();
+  EXPECT_EQ(g.SaveLostChars(), 0);
+  EXPECT_TRUE(g.SaveLostLines().empty());
+}
+
 TEST(SaveTempFile, FailureLeavesNoFileAndKeepsTheBuffer) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());

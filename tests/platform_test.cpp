@@ -260,14 +260,74 @@ TEST(Cp932, UndecodableBytesBecomeReplacements) {
   }
 }
 
-TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
-  // No look-alike substitutes: a yen sign does not turn into a backslash.
-  EXPECT_EQ(platform::AnsiEncode(u"a\u00A5b"), "a?b");
-  EXPECT_EQ(platform::AnsiEncode(u"\u00A0\u20AC\u4E02"), "???");
-  EXPECT_EQ(platform::AnsiEncode(u"x\U0001F600y"), "x?y");  // one character, one mark
-  EXPECT_EQ(platform::AnsiEncode(u"\xD800\xDC00\xDC00"), "??");
-  EXPECT_EQ(platform::AnsiEncode(u"\xD800"), "?");
-  EXPECT_EQ(platform::AnsiEncode(u"\uFFFD"), "?");
+TEST(Cp932, UnmappableCharactersBecomeQuestionMarksAndAreCounted) {
+  struct Case {
+    std::u16string text;
+    std::string bytes;
+    std::size_t lost;
+  };
+  const Case cases[] = {
+      // No look-alike substitutes: a yen sign does not turn into a backslash.
+      {u"a\u00A5b", "a?b", 1},
+      {u"\u00A0\u20AC\u4E02", "???", 3},
+      {u"x\U0001F600y", "x?y", 1},  // one character, one mark
+      {u"\xD800\xDC00\xDC00", "??", 2},
+      {u"\xD800", "?", 1},
+      {u"\uFFFD", "?", 1},
+      {u"a?b \u3042", "a?b \x82\xA0", 0},  // a "?" of the text's own is no loss
+      {u"\u00F1?", "??", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(U8(c.text)));
+    std::size_t lost = 99;
+    EXPECT_EQ(platform::AnsiEncode(c.text, lost), c.bytes);
+    EXPECT_EQ(lost, c.lost);
+  }
+  EXPECT_EQ(platform::AnsiCodePage(), 932u);
+  EXPECT_EQ(platform::AnsiCodePageName(), "CP932");
+}
+
+// The writer counts what each encoding could not hold, by line: in the code
+// page what became "?", in UTF-8 only a lone surrogate (as U+FFFD).
+TEST(TextFileWriter, CountsTheCharactersLostByLine) {
+  TempDir dir;
+  const std::u16string file = U16(dir.File("out.txt"));
+  const std::vector<std::u16string> lines = {u"plain ascii", u"caf\u00E9 \u20AC",
+                                             u"\u3042\u3044", u"x\U0001F600 \xD800"};
+  struct Case {
+    bool utf8;
+    std::size_t characters;
+    std::vector<std::size_t> lines;
+  };
+  const Case cases[] = {{false, 4, {2, 4}}, {true, 1, {4}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8 ? "UTF-8" : "CP932");
+    platform::TextFileWriter w(file, c.utf8);
+    for (const auto& line : lines) {
+      w.Append(line);
+      w.EndLine();
+    }
+    EXPECT_TRUE(w.Commit());
+    EXPECT_EQ(w.Losses().characters, c.characters);
+    EXPECT_EQ(w.Losses().lines, c.lines);
+  }
+}
+
+TEST(Utf8Form, TellsAsciiUtf8AndOtherBytes) {
+  using platform::Utf8Form;
+  const std::pair<std::string, Utf8Form> cases[] = {
+      {"", Utf8Form::Ascii},
+      {"lyn plain 1 2", Utf8Form::Ascii},
+      {"lyn\xE5\xA4\x96\xE5\xBD\xA2", Utf8Form::Utf8},          // 外形 in UTF-8
+      {"lyn\x8A\x4F\x8C\x60", Utf8Form::NotUtf8},                 // 外形 in CP932
+      {"\xE3\x81", Utf8Form::NotUtf8},                              // cut short
+      {"\xC0\xAF", Utf8Form::NotUtf8},                              // an overlong form
+      {"\xED\xA0\x80", Utf8Form::NotUtf8},                         // an encoded surrogate
+      {"\x82\xA0", Utf8Form::NotUtf8},                              // あ in CP932
+  };
+  for (const auto& [bytes, form] : cases) {
+    EXPECT_EQ(platform::Utf8FormOf(bytes), form) << testing::PrintToString(bytes);
+  }
 }
 
 // The JIS forms of six characters are written as the code page's own codes;

@@ -44,6 +44,9 @@ bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSecon
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
+  // The tool inherits the error mode: a DLL that is missing or a crash ends it
+  // with its code, which is reported, instead of a dialog that waits for a click.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   if (!CreateProcessW(reinterpret_cast<const wchar_t*>(file.c_str()),
                       reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr, FALSE, 0,
                       nullptr, nullptr, &startup, &process))

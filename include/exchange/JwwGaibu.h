@@ -66,6 +66,9 @@ class JWW_API TJGdata {
   // While S_EntAll and S_EntAllp run through a transform (jww::S_EntAll), the
   // transform every record passes before it is sent; null otherwise.
   const Transform* w_Through = nullptr;
+  // What the last SaveTempFile could not hold (SaveLostChars, SaveLostLines).
+  Integer lastSaveLostChars_;
+  std::vector<Integer> lastSaveLostLines_;
   FileFailure fileFailure_;  // of the last OpenTempFile or SaveTempFile
   // True when the last file operation, on fn, succeeded; else its failure is
   // given the name.
@@ -81,7 +84,8 @@ class JWW_API TJGdata {
   // of encoding and the area (S_Area).
 
   // The file began with a UTF-8 byte-order mark: SaveTempFile then writes UTF-8
-  // with the mark, otherwise the ANSI code page (CP932). Default false.
+  // with the mark, otherwise the ANSI code page (CP932 on Linux, the system's
+  // on Windows). Default false.
   Boolean MojiCode;
   Double Jikukaku;                    // "hk"; default 0
   string ZumenFile;                   // "file=": the host's drawing file name; default empty
@@ -228,12 +232,13 @@ class JWW_API TJGdata {
   // Reads the exchange file fn into the object, adding to what it holds: a
   // second file adds its entities and overwrites the header values it states,
   // while the Cur fields keep the first file's. The encoding comes from a
-  // byte-order mark (UTF-8, UTF-16 LE or BE), else the ANSI code page (CP932);
-  // lines that no key takes are skipped. True when the file was found, read and
-  // decoded and all its lines handed to the reader; false when it is missing or
-  // cannot be read or decoded, the object then holding what was read before the
-  // failure (nothing, for a missing or undecodable file); LastFileFailure then
-  // tells why. Only a regular file is read: a device or a pipe is not opened.
+  // byte-order mark (UTF-8, UTF-16 LE or BE), else the ANSI code page (CP932 on
+  // Linux, the system's on Windows); lines that no key takes are skipped. True
+  // when the file was found, read and decoded and all its lines handed to the
+  // reader; false when it is missing or cannot be read or decoded, the object
+  // then holding what was read before the failure (nothing, for a missing or
+  // undecodable file); LastFileFailure then tells why. Only a regular file is
+  // read: a device or a pipe is not opened.
   Boolean OpenTempFile(const string& fn);
   // Why the last OpenTempFile or SaveTempFile gave false: the fault, the
   // system's error code and message, and the name it was given; fault None
@@ -291,6 +296,17 @@ class JWW_API TJGdata {
   // file of that name is left for the host to carry out. The buffer stays as
   // it was.
   Boolean SaveTempFile(const string& fn);
+  // What the last SaveTempFile could not hold: the characters of the command
+  // buffer that the file's encoding has no form for. In the ANSI code page
+  // (CP932 on Linux, the system's on Windows) each was written as "?", a
+  // surrogate pair counting as one character; in UTF-8 a lone surrogate was
+  // written as U+FFFD. 0 before the first save, after DataInit, and after a
+  // save that failed (it left no file).
+  Integer SaveLostChars() const;
+  // The lines of the last saved file that hold those characters, numbered from
+  // 1 in the order written (a text's head and its text are one line); empty
+  // when SaveLostChars is 0.
+  std::span<const Integer> SaveLostLines() const;
 
   // a1 := a2, all seven attributes. Nothing in the library calls it.
   void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);

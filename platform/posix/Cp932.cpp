@@ -138,21 +138,17 @@ void AppendAnsiDecoded(std::u16string& text, std::string_view bytes) {
 }
 }  // namespace internal
 
+unsigned AnsiCodePage() { return 932; }
+
 // A character the code page cannot hold becomes "?"; a surrogate pair is one
 // such character. No nearest-looking substitutes are made beyond the six JIS
 // forms of the code page's own characters.
-std::string AnsiEncode(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  internal::AppendAnsi(bytes, text);
-  return bytes;
-}
-
 namespace internal {
 
-void AppendAnsi(std::string& bytes, std::u16string_view text) {
+std::size_t AppendAnsi(std::string& bytes, std::u16string_view text) {
   const Tables& t = Cp932();
   const std::size_t n = text.size();
+  std::size_t lost = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t u = text[i];
     if (u < 0x80) {
@@ -166,6 +162,7 @@ void AppendAnsi(std::string& bytes, std::u16string_view text) {
         ++i;
       }
       bytes.push_back('?');
+      ++lost;
     } else if (code < 0x100) {
       bytes.push_back(static_cast<char>(code));
     } else {
@@ -173,6 +170,7 @@ void AppendAnsi(std::string& bytes, std::u16string_view text) {
       bytes.push_back(static_cast<char>(code & 0xFF));
     }
   }
+  return lost;
 }
 
 }  // namespace internal

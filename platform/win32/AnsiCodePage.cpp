@@ -104,6 +104,8 @@ std::u16string DecodeEach(const CodePage& cp, std::string_view bytes) {
 
 }  // namespace
 
+unsigned AnsiCodePage() { return Ansi().id; }
+
 std::u16string AnsiDecode(std::string_view bytes) {
   const CodePage& cp = Ansi();
   // Most lines are plain ASCII, the same in every ANSI code page.
@@ -126,18 +128,17 @@ std::u16string AnsiDecode(std::string_view bytes) {
 namespace internal {
 void AppendAnsiDecoded(std::u16string& text, std::string_view bytes) { text += AnsiDecode(bytes); }
 
-void AppendAnsi(std::string& bytes, std::u16string_view text) {
+std::size_t AppendAnsi(std::string& bytes, std::u16string_view text) {
   const CodePage& cp = Ansi();
-  if (cp.id == CP_UTF8) {
-    AppendUtf8(bytes, text);
-    return;
-  }
+  if (cp.id == CP_UTF8) return AppendUtf8(bytes, text);
   // A surrogate pair is one character the code page cannot hold, hence one "?";
   // a lone surrogate is one "?" too.
   std::u16string plain;
   plain.reserve(text.size());
+  std::size_t marks = 0;  // the "?" the text holds itself
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t u = text[i];
+    if (u == u'?') ++marks;
     if (u >= 0xD800 && u <= 0xDFFF) {
       if (u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
         ++i;
@@ -147,6 +148,7 @@ void AppendAnsi(std::string& bytes, std::u16string_view text) {
       plain.push_back(cp.id == 932 ? Cp932Own(u) : u);
     }
   }
+  const std::size_t start = bytes.size();
   constexpr std::size_t kChunk = 1 << 24;
   for (std::size_t at = 0; at < plain.size(); at += kChunk) {
     const int n = static_cast<int>(std::min(kChunk, plain.size() - at));
@@ -157,20 +159,20 @@ void AppendAnsi(std::string& bytes, std::u16string_view text) {
       bytes.append(static_cast<std::size_t>(n), '?');
       continue;
     }
-    const std::size_t start = bytes.size();
-    bytes.resize(start + static_cast<std::size_t>(need));
-    WideCharToMultiByte(cp.id, WC_NO_BEST_FIT_CHARS, src, n, bytes.data() + start, need, "?",
+    const std::size_t end = bytes.size();
+    bytes.resize(end + static_cast<std::size_t>(need));
+    WideCharToMultiByte(cp.id, WC_NO_BEST_FIT_CHARS, src, n, bytes.data() + end, need, "?",
                         nullptr);
   }
+  // Every character the code page cannot hold became one "?" byte, and no code
+  // page's double-byte character has "?" (0x3F) as its second byte, so the
+  // marks written beyond the text's own are the characters lost.
+  const auto written =
+      static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                                          bytes.end(), '?'));
+  return written - marks;
 }
 }  // namespace internal
-
-std::string AnsiEncode(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  internal::AppendAnsi(bytes, text);
-  return bytes;
-}
 
 }  // namespace platform
 

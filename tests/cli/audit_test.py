@@ -75,6 +75,29 @@ class Audit(unittest.TestCase):
             '2: line segment: not four numbers: "10 20 30 4O"'])
         self.assertIn("2 fell through to a line segment; 4 entities (line 4)", out)
 
+    def test_a_file_that_looks_like_utf8_without_a_mark_is_noted(self):
+        note = "note: reads as CP932; it looks like UTF-8 without a byte-order mark"
+        clean = "lc2\r\nlyn%s\r\nci 0 0 5\r\n"
+        cases = [
+            ("plain ASCII", (clean % "outline").encode("ascii"), False),
+            ("CP932 Japanese", (clean % "外形").encode("cp932"), False),
+            ("UTF-8 without a mark", (clean % "外形").encode("utf-8"), True),
+            ("UTF-8 without a mark, a segment after", (clean % "外形").encode("utf-8") +
+             b"0 0 1 1\r\n", True),
+            ("invalid UTF-8", (clean % "外形").encode("utf-8")[:-12] + b"\xff\r\n", False),
+            ("UTF-8 with its mark", b"\xef\xbb\xbf" + (clean % "外形").encode("utf-8"), False),
+        ]
+        for label, bytes_, noted in cases:
+            with self.subTest(label):
+                r = subprocess.run([EXCHANGE, "audit", "-"], input=bytes_, capture_output=True)
+                # A note, not a finding: the clean file stays clean.
+                self.assertEqual(r.returncode, 0, r.stdout)
+                lines = r.stdout.decode().splitlines()
+                self.assertEqual(lines[:-1], [note] if noted else [])
+                r = subprocess.run([EXCHANGE, "audit", "--json", "-"], input=bytes_,
+                                   capture_output=True)
+                self.assertEqual(json.loads(r.stdout)["notes"], [note[6:]] if noted else [])
+
     def test_random_bytes_are_found_out(self):
         noise = random.Random(18).randbytes(4096)
         r = subprocess.run([EXCHANGE, "audit", "-"], input=noise, capture_output=True)

@@ -2,9 +2,10 @@
 SaveTempFile, the Escape seam, and every error form with its line number."""
 import json
 import os
+import subprocess
 import unittest
 
-from cli_support import TempDirCase, data, run
+from cli_support import EXCHANGE, TempDirCase, data, run
 
 
 def crlf(*lines):
@@ -178,11 +179,38 @@ class CallErrors(TempDirCase):
         with open(out, "rb") as f:
             self.assertEqual(f.read().split(b"\r\n")[1:3], [b"caf? ?", b'cv 0 0 10 0 "?'])
 
-    def test_utf8_file_loses_nothing(self):
+    def test_utf8_file_loses_only_lone_surrogates(self):
         out = self.path("out.txt")
         script = 'SendMem "\\u2603"\nSaveTempFile %s\n' % json.dumps(out)
         code, stdout, err = run("call", data("every_kind.txt"), stdin="S_Init\n" + script)
         self.assertEqual((code, err), (0, ""))
+        script = 'SendMem "a \\ud800 b"\nSaveTempFile %s\n' % json.dumps(out)
+        code, stdout, err = run("call", data("every_kind.txt"), stdin=script)
+        self.assertEqual((code, err), (0, 'exchange call: line 2: SaveTempFile %s: 1 character '
+                                          'that UTF-8 cannot hold was written as U+FFFD in line '
+                                          '1\n' % json.dumps(out)))
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), b"\xef\xbb\xbfa \xef\xbf\xbd b\r\n")
+
+    def test_scripts_as_windows_editors_save_them(self):
+        out = self.path("out.txt")
+        script = 'S_Init\r\nSendMem "\u3042"\r\nSaveTempFile %s\r\n' % json.dumps(out)
+        # UTF-8 behind a mark (Notepad's UTF-8): the mark is no part of the first name.
+        r = subprocess.run([EXCHANGE, "call"], input=b"\xef\xbb\xbf" + script.encode(),
+                           capture_output=True)
+        self.assertEqual((r.returncode, r.stderr), (0, b""))
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), b"\x82\xa0\r\n")
+        os.remove(out)
+        # UTF-16 with its mark, either order: refused at once, nothing carried out.
+        for codec in ("utf-16-le", "utf-16-be"):
+            with self.subTest(codec):
+                r = subprocess.run([EXCHANGE, "call"],
+                                   input="\ufeff".encode(codec) + script.encode(codec),
+                                   capture_output=True)
+                self.assertEqual((r.returncode, r.stderr.decode()),
+                                 (2, "exchange call: line 1: UTF-16: save the script as UTF-8\n"))
+                self.assertFalse(os.path.exists(out))
 
     def test_lines_before_the_error_are_carried_out_none_after(self):
         first, second = self.path("first.txt"), self.path("second.txt")

@@ -74,6 +74,30 @@ class HostWithStandIns(TempDirCase):
                              env=no_display_env(), cwd=work)
         self.assertNotIn("working directory", out)
 
+    def test_what_reads_badly_in_the_file_written_back_is_told(self):
+        note = "exchange host: note: JWC_TEMP.TXT reads as CP932; it looks like UTF-8 " \
+               "without a byte-order mark\n"
+        cases = [
+            # 外形 in UTF-8 without a mark: read in the code page, and noted.
+            ("lyn\\345\\244\\226\\345\\275\\242\\r\\n", [note], ["does not decode"]),
+            # A lead byte before a blank, and one at the end: two characters that
+            # do not decode, in lines 2 and 3.
+            ("lc2\\r\\nch 0 0 1 0 \\\"a\\201 b\\r\\nlyn\\201\\r\\n",
+             ["exchange host: 2 characters of JWC_TEMP.TXT do not decode in CP932 (read as "
+              "U+FFFD) in lines 2 and 3\n"], ["note:"]),
+            # CP932 Japanese and a "?" of its own: nothing to tell.
+            ("lyn\\212\\117\\214\\140?\\r\\n", [], ["note:", "decode"]),
+        ]
+        for printed, words, absent in cases:
+            with self.subTest(printed=printed):
+                code, out, err = self.host(self.tool("printf '%s' > \"$here/JWC_TEMP.TXT\"\n"
+                                                     % printed))
+                self.assertEqual((code, err), (0, ""))
+                for w in words:
+                    self.assertIn(w, out)
+                for w in absent:
+                    self.assertNotIn(w, out)
+
     def test_what_the_tool_leaves_is_never_trusted(self):
         elsewhere = self.path("elsewhere.txt")
         with open(elsewhere, "w") as f:

@@ -1,6 +1,7 @@
 """What OpenTempFile reads, seen from Python: every public field and every entity,
 field for field, against `exchange dump`; texts in every encoding, lone
-surrogates included; the drawing order as (kind, record)."""
+surrogates included, and what writing them back could not hold; the drawing
+order as (kind, record)."""
 import codecs
 
 import pytest
@@ -80,6 +81,9 @@ def test_texts_round_trip_in_every_encoding(tmp, codec, mark):
     assert jg.MojiCode is (codec == "utf-8")
     line = path.read_bytes().decode(out).split("\r\n")[0]
     assert line.split('"', 1)[1] == text.encode(out, "replace").decode(out)
+    # The library tells what it could not hold: U+1F600 read from UTF-16, in CP932.
+    lost = 1 if codec.startswith("utf-16") else 0
+    assert (jg.SaveLostChars(), jg.SaveLostLines()) == (lost, [1] * lost)
 
 
 @pytest.mark.parametrize("units", ["\udc80", "a\ud800", "\udfff\ud800", "\ud83d\ude00"])

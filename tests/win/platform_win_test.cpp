@@ -1,7 +1,8 @@
 // Checks of the Win32 platform layer, run under Wine in a Japanese locale (ANSI
-// code page 932). The expected bytes are those of CP932 itself; the rules for
-// damaged and unmappable text are those the Linux layer follows, so that both
-// builds read and write the same bytes.
+// code page 932) and in Wine's C locale (code page 1252). The expected bytes
+// are those of each code page itself; the rules for damaged and unmappable text
+// are those the Linux layer follows, so that in code page 932 both builds read
+// and write the same bytes.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -52,8 +53,16 @@ void Expect(const char* what, bool ok) {
   std::printf("FAIL %s\n", what);
 }
 
-void CodePage() {
-  Expect("the ANSI code page is 932", GetACP() == 932);
+// An encoding and the characters it lost, as one value to compare.
+std::string EncodedWithLoss(std::u16string_view text) {
+  std::size_t lost = 0;
+  std::string bytes = platform::AnsiEncode(text, lost);
+  return bytes + " lost " + std::to_string(lost);
+}
+
+void CodePage932() {
+  Expect("the ANSI code page is 932", platform::AnsiCodePage() == 932);
+  Expect("named", platform::AnsiCodePageName(), std::string("CP932"));
 
   // Text of a drawing's path and layer names, and the single bytes the host's
   // files can hold beyond JIS: all come back to the same bytes.
@@ -108,9 +117,25 @@ void CodePage() {
   }
   Expect("no other look-alike", platform::AnsiEncode(u"\u223C\u2013\u2551\u00A6"),
          std::string("????"));
+
+  // The characters lost are counted; a "?" of the text's own is none of them.
+  Expect("losses counted", EncodedWithLoss(u"\u00E9?\U0001F600 \u3042"),
+         std::string("??? \x82\xA0 lost 2"));
 }
 
-void Files() {
+// Another system's code page: its own bytes in and out, Japanese text lost
+// and counted, and the name that messages give it.
+void CodePage1252() {
+  Expect("named", platform::AnsiCodePageName(), std::string("code page 1252"));
+  Expect("decodes", platform::AnsiDecode("\xE9t\xE9 \x80"), std::u16string(u"\u00E9t\u00E9 \u20AC"));
+  Expect("encodes, losses counted", EncodedWithLoss(u"caf\u00E9 \u20AC \u56F3\u9762 ?"),
+         std::string("caf\xE9 \x80 ?? ? lost 2"));
+  Expect("a surrogate pair is one loss", EncodedWithLoss(u"a\U0001F600b"),
+         std::string("a?b lost 1"));
+}
+
+// Files beside a Japanese path, holding a text the code page can hold.
+void Files(const std::u16string& text) {
   const std::u16string program = platform::ProgramFilePath();
   const std::u16string suffix = u"\\platform_win_test.exe";
   Expect("program path",
@@ -120,7 +145,7 @@ void Files() {
   const std::u16string dir = program.substr(0, program.size() - suffix.size()) + u"\\図面 ツール";
   CreateDirectoryW(reinterpret_cast<const wchar_t*>(dir.c_str()), nullptr);
   const std::u16string file = dir + u"\\JWC_TEMP.TXT";
-  const std::vector<std::u16string> lines = {u"lg0", u"ch 0 0 1 0 \"寸法"};
+  const std::vector<std::u16string> lines = {u"lg0", u"ch 0 0 1 0 \"" + text};
   Expect("write beside a Japanese path", platform::WriteTextLines(file, lines, false));
   Expect("written file exists", platform::FileExists(file));
   std::vector<std::u16string> back;
@@ -150,8 +175,13 @@ void Files() {
 
 int main() {
   using namespace jww;
-  CodePage();
-  Files();
+  if (GetACP() == 1252) {
+    CodePage1252();
+    Files(u"\u00E9t\u00E9");
+  } else {
+    CodePage932();
+    Files(u"寸法");
+  }
   std::printf(failures ? "%d check(s) failed\n" : "all checks passed\n", failures);
   return failures ? 1 : 0;
 }

@@ -8,7 +8,11 @@ and every file written must be the same bytes. A message written to a console
 (Wine makes a terminal one) must read as the text it is. Then `exchange.exe
 host` runs the Windows rectangle tool, typed by xdotool, from a folder with a
 Japanese name, and must report the lines the tool wrote (the tool's documented
-nine lines for the sample drawing) or that Cancel left the file alone.
+nine lines for the sample drawing) or that Cancel left the file alone; stand-in
+tools end with Windows' codes (an access violation, a DLL not found), which the
+report must name. Last, on a system whose code page is 1252 (Wine's C locale),
+the messages must name that code page, warn once that it is not 932, and files
+must be read and written in it.
 
 Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
@@ -25,7 +29,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from wine import on_desktop, preflight, run_case  # noqa: E402
+from wine import on_desktop, other_code_page, preflight, run_case  # noqa: E402
 
 FOLDER = "図面 データ"
 TOOL_FOLDER = "ツール 箱"
@@ -194,6 +198,108 @@ def host_cases():
     ]
 
 
+def host_end_cases():
+    """(label, the stand-in's name as --tool gives it, JWW_EXIT_CODE, words the
+    report must hold) of tools that end with Windows' codes."""
+    return [
+        # Named without .exe, as a command line names it; previews given with "/".
+        ("host, access violation, --tool without .exe", "exit_code_tool", "0xC0000005",
+         ["the tool ended with 0xC0000005: an access violation",
+          "previews\\sub\\before.svg and "]),
+        ("host, a code with no name", "exit_code_tool.exe", "0xC0001234",
+         ["the tool ended with 0xC0001234\n"]),
+        ("host, a DLL not found", "needs_dll_tool.exe", "",
+         ["the tool ended with 0xC0000135: a DLL it needs was not found; a tool built "
+          "without -static needs the compiler's DLLs beside it"]),
+    ]
+
+
+def run_host_end(desktop, source, win_exe, tools, work, tool, code, words):
+    root = work / "host-end"
+    prepare_tree(root, source)
+    where = root / TOOL_FOLDER
+    where.mkdir()
+    for exe in tools:  # the DLL that needs_dll_tool.exe imports stays behind
+        shutil.copy2(exe, where / exe.name)
+    (root / "previews" / "sub").mkdir(parents=True)
+    env = dict(desktop.env, JWW_EXIT_CODE=code)
+    r = subprocess.run(["wine", str(win_exe), "host", "--tool", f"{TOOL_FOLDER}/{tool}",
+                        "--previews", "previews/sub"], cwd=str(root), env=env,
+                       capture_output=True, timeout=120)
+    out = r.stdout.decode("utf-8", "replace")
+    # The tool's code is the status; Wine hands a Linux parent its last byte.
+    want = int(code or "0xC0000135", 16) & 0xFF
+    errors = [] if r.returncode == want else [f"exit status {r.returncode}, expected {want}"]
+    return errors + [f"the report lacks {w!r}:\n{out}" for w in words if w not in out]
+
+
+WARNING = ("exchange: warning: the system's ANSI code page is code page 1252, not 932: files "
+           "without a byte-order mark are read and written in it, which cannot hold the host's "
+           "Japanese text (set the system locale for non-Unicode programs to Japanese)\n")
+
+
+def run_code_page_1252(desktop, source, win_exe, tool, work, args, stdin, check):
+    """exchange.exe on a system with code page 1252, in a fresh tree (with the
+    stand-in tool in TOOL_FOLDER); gives the warning's errors and check's, which
+    gets the standard output, the standard error after the warning, both as
+    written in turn, and the tree."""
+    root = work / "cp1252"
+    prepare_tree(root, source)
+    (root / FOLDER / "1252.txt").write_bytes(b"lyn\xe9t\xe9 \x80\r\n")
+    (root / TOOL_FOLDER).mkdir()
+    shutil.copy2(tool, root / TOOL_FOLDER / tool.name)
+    env = dict(other_code_page(desktop.env), JWW_EXIT_CODE="0")
+    cmd = ["wine", str(win_exe), *args]
+    r = subprocess.run(cmd, input=stdin, cwd=str(root), env=env, capture_output=True,
+                       timeout=120)
+    both = subprocess.run(cmd, input=stdin, cwd=str(root), env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=120).stdout.decode("utf-8", "replace")
+    out, err = r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
+    errors = [] if err.count(WARNING) == 1 and err.startswith(WARNING) else [
+        f"the warning is not given once, first: {err!r}"]
+    return errors + check(r.returncode, out, err.replace(WARNING, "", 1), both, root)
+
+
+def code_page_1252_cases():
+    """(label, arguments, standard input, check) on a system with code page 1252."""
+    def audit(code, out, err, both, root):
+        return [] if (code, err) == (0, "") and out.endswith("; encoding code page 1252\n") \
+            else [f"exit status {code}, {out!r}, {err!r}"]
+
+    written = f"{FOLDER}/書き出し.txt"
+
+    def call(code, out, err, both, root):
+        loss = (f'exchange call: line 3: SaveTempFile "{written}": 1 character that code page '
+                f'1252 cannot hold was written as "?" in line 1\n')
+        errors = [] if (code, err) == (0, loss) else [f"exit status {code}, {err!r}"]
+        got = (root / written).read_bytes()
+        return errors + ([] if got == b"caf\xe9 \x80 ?\r\n" else [f"{written} is {got!r}"])
+
+    def dump(code, out, err, both, root):
+        return [] if code == 0 and '"été €"' in out else [f"dump gave {out!r}"]
+
+    def host(code, out, err, both, root):
+        handed = (root / TOOL_FOLDER / "JWC_TEMP.TXT").read_bytes()
+        lost = handed.count(b"?")
+        said = (f"exchange host: sample drawing: {lost} characters that code page 1252 cannot "
+                f'hold were written as "?" in lines ')
+        errors = [] if lost and err.startswith(said) else [f"{err!r} does not tell {lost} lost"]
+        # What the host says of its own drawing comes before the run it starts.
+        if not (0 <= both.find(said) < both.find("exchange host: wrote")):
+            errors.append(f"the warning about the sample drawing is not first:\n{both}")
+        return errors + ([] if code == 0 and "untouched (Cancel," in out else [out])
+
+    return [
+        ("code page 1252: audit names it", ["audit", f"{FOLDER}/見出し932.txt"], b"", audit),
+        ("code page 1252: call writes in it",  ["call"],
+         f'S_Init\nSendMem "caf\\u00e9 \\u20ac \\u56f3"\nSaveTempFile "{written}"\n'.encode(),
+         call),
+        ("code page 1252: dump reads in it", ["dump", f"{FOLDER}/1252.txt"], b"", dump),
+        ("code page 1252: host's sample drawing",
+         ["host", "--tool", f"{TOOL_FOLDER}/exit_code_tool.exe"], b"", host),
+    ]
+
+
 class Typist:
     """Keys for the dialog the host started."""
 
@@ -243,15 +349,19 @@ def main():
     ap.add_argument("--exe", required=True, type=Path, help="the Windows exchange.exe")
     ap.add_argument("--linux-exe", required=True, type=Path, help="the Linux exchange")
     ap.add_argument("--rectangle", required=True, type=Path, help="the Windows rectangle.exe")
+    ap.add_argument("--exit-code-tool", required=True, type=Path,
+                    help="the stand-in tool that ends with JWW_EXIT_CODE")
+    ap.add_argument("--needs-dll-tool", required=True, type=Path,
+                    help="the stand-in tool whose DLL is missing")
     ap.add_argument("--source", required=True, type=Path, help="the repository (fixtures)")
     ap.add_argument("--work", required=True, type=Path, help="scratch directory (recreated)")
     args = ap.parse_args()
-    for name in ("exe", "linux_exe", "rectangle", "source"):
+    for name in ("exe", "linux_exe", "rectangle", "source", "exit_code_tool", "needs_dll_tool"):
         setattr(args, name, getattr(args, name).resolve())
 
     work = args.work.resolve()
-    end, failures = preflight("the Windows command-line tests", [args.exe, args.rectangle],
-                              work)
+    end, failures = preflight("the Windows command-line tests",
+                              [args.exe, args.rectangle, args.exit_code_tool], work)
     if end is not None:
         return end
     source = args.source
@@ -267,6 +377,13 @@ def main():
         for label, host_args, keys, words in host_cases():
             failed += run_case(label, lambda: run_host(desktop, source, args.exe, args.rectangle,
                                                        work, host_args, keys, words))
+        stand_ins = [args.exit_code_tool, args.needs_dll_tool]
+        for label, tool, code, words in host_end_cases():
+            failed += run_case(label, lambda: run_host_end(desktop, source, args.exe, stand_ins,
+                                                           work, tool, code, words))
+        for label, cmd, stdin, check in code_page_1252_cases():
+            failed += run_case(label, lambda: run_code_page_1252(
+                desktop, source, args.exe, args.exit_code_tool, work, cmd, stdin, check))
         return failed
 
     failures += on_desktop(work, body)

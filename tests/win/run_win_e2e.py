@@ -24,7 +24,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import xwin  # noqa: E402
 
-from wine import Failure, on_desktop, preflight, run, run_case  # noqa: E402
+from wine import Failure, on_desktop, other_code_page, preflight, run, run_case  # noqa: E402
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -258,17 +258,22 @@ def check(session, log):
 
 
 def run_platform_test(desktop, exe, work):
-    """The platform layer's own checks, in the same prefix and locale."""
+    """The platform layer's own checks, in the same prefix, in the Japanese locale
+    and in one with another code page."""
     target = work / "platform" / exe.name
     target.parent.mkdir()
     shutil.copy2(exe, target)
-    r = run(["wine", str(target)], env=desktop.env, timeout=60, check=False, cwd=str(work))
-    out = r.stdout.decode(errors="replace")
-    ok = r.returncode == 0 and "all checks passed" in out
-    print(f"{'ok' if ok else 'FAIL':4} platform layer")
-    if not ok:
-        print("     " + out.strip().replace("\n", "\n     "))
-    return 0 if ok else 1
+    failed = 0
+    for label, env in (("code page 932", desktop.env),
+                       ("code page 1252", other_code_page(desktop.env))):
+        r = run(["wine", str(target)], env=env, timeout=60, check=False, cwd=str(work))
+        out = r.stdout.decode(errors="replace")
+        ok = r.returncode == 0 and "all checks passed" in out
+        print(f"{'ok' if ok else 'FAIL':4} platform layer, {label}")
+        if not ok:
+            print("     " + out.strip().replace("\n", "\n     "))
+            failed += 1
+    return failed
 
 
 def main():

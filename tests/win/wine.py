@@ -1,6 +1,7 @@
 """What the drivers of the Windows programs under Wine share: one X server
-(Xvfb), one Wine prefix in a Japanese locale (ANSI code page 932), running a
-command, finding the dialog's windows, and the check that a program needs no
+(Xvfb), one Wine prefix in a Japanese locale (ANSI code page 932), the
+environment of a system with another code page (Wine's C locale: 1252), running
+a command, finding the dialog's windows, and the check that a program needs no
 DLL beyond those Windows ships."""
 
 import os
@@ -19,6 +20,13 @@ TITLE = "Tobiq - 矩形を作図"
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "imm32.dll", "comctl32.dll",
                "msvcrt.dll", "advapi32.dll", "shell32.dll", "ole32.dll"}
 TOOLS = ("wine", "wineboot", "wineserver", "Xvfb", "xdotool")
+
+
+def other_code_page(env):
+    """The environment of a Windows whose ANSI code page is not 932: Wine takes the
+    code page from the locale of each program it starts, 1252 in the C locale
+    (C.UTF-8 keeps the file names in UTF-8)."""
+    return dict(env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
 
 
 def missing_tools():
