@@ -57,12 +57,14 @@ std::string CallHelp();
 std::string AuditHelp();
 std::string RenderHelp();
 std::string HostHelp();
+std::string NewHelp();
 
 int DumpMain(const std::vector<std::string>& args);
 int CallMain(const std::vector<std::string>& args);
 int AuditMain(const std::vector<std::string>& args);
 int RenderMain(const std::vector<std::string>& args);
 int HostMain(const std::vector<std::string>& args);
+int NewMain(const std::vector<std::string>& args);
 
 }  // namespace cli
 

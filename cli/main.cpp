@@ -1,5 +1,5 @@
 // The inspection and host program of the exchange library: dump, call, audit,
-// render and host, each a sub-command with its own help.
+// render, host and new, each a sub-command with its own help.
 #include <array>
 #include <iostream>
 #include <new>
@@ -28,12 +28,13 @@ struct SubCommand {
   std::string (*help)();
 };
 
-const std::array<SubCommand, 5> kSubCommands = {{
+const std::array<SubCommand, 6> kSubCommands = {{
     {"dump", DumpMain, DumpHelp},
     {"call", CallMain, CallHelp},
     {"audit", AuditMain, AuditHelp},
     {"render", RenderMain, RenderHelp},
     {"host", HostMain, HostHelp},
+    {"new", NewMain, NewHelp},
 }};
 
 const SubCommand* FindSubCommand(std::string_view name) {
@@ -85,7 +86,7 @@ std::string MainHelp() {
   return "Usage: exchange SUB-COMMAND [OPTION...] [FILE]\n"
          "       exchange help [SUB-COMMAND] | --help | --version\n"
          "Inspects and scripts exchange files (JWC_TEMP.TXT) and plays the host's part\n"
-         "of a tool run.\n"
+         "of a tool run, and starts new tools.\n"
          "  dump [--pretty] FILE          the whole state after reading FILE, as JSON\n"
          "                                (--pretty: indented)\n"
          "  call [--escape-at N] [FILE]   library operations from standard input\n"
@@ -95,6 +96,8 @@ std::string MainHelp() {
          "  render [-o OUT.svg] FILE      the drawing of FILE as an SVG picture\n"
          "  host [--tool PATH] [--previews DIR] [--timeout SECONDS] [FILE]\n"
          "                                the host's part of a tool run\n"
+         "  new [--python] DIR            a new tool project with a form, built and\n"
+         "                                tested against the installed SDK\n"
          "FILE - is standard input for dump, audit, render and host.\n"
          "'exchange help SUB-COMMAND' or 'exchange SUB-COMMAND --help' describes each.\n";
 }

@@ -5,7 +5,9 @@
 
 # The headers a tool includes: include/, laid out as installed. Everything under
 # support/, platform/ and exchange/ is internal and stays out of the install.
+# include/form/ is the form kit's, which installs it with its own library.
 file(GLOB_RECURSE JWW_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/*.h)
+list(FILTER JWW_PUBLIC_HEADERS EXCLUDE REGEX "/include/form/")
 set(JWW_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 set(JWW_GENERATED_HEADERS exchange/JwwVersion.h support/JwwExport.h)
 configure_file(cmake/JwwVersion.h.in ${JWW_GENERATED_DIR}/exchange/JwwVersion.h @ONLY)

@@ -5,11 +5,21 @@
 // near zero as 1, a plain arc, where S_Arc refuses it).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 #include "support/MyFunc.h"
 
 namespace jww {
 
 namespace geometry {
+
+// An infinity or NaN has no text that reads back as it (it would be written
+// "0"): a command given one writes nothing, as it does for degenerate input.
+inline bool AllFinite(std::initializer_list<Double> vs) {
+  return std::all_of(vs.begin(), vs.end(), [](Double v) { return std::isfinite(v); });
+}
 
 // A radius counts as zero, or as negative, up to the tolerance itself.
 inline bool RadiusRefused(Double r) { return static_cast<long double>(r) <= kTolerance; }

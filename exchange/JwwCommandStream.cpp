@@ -9,6 +9,7 @@
 
 #include "exchange/CommandBufferWriting.h"
 #include "exchange/CommandLine.h"
+#include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
 #include "platform/Platform.h"
@@ -191,6 +192,7 @@ Integer TJGdata::ConvLtp(Integer ltp) {
 }
 
 void TJGdata::S_Line(Double x1, Double y1, Double x2, Double y2) {
+  if (!geometry::AllFinite({x1, y1, x2, y2})) return;
   if (PointsCoincide(x1, y1, x2, y2)) return;  // zero length
   cmdline::Append(*this, cmdline::Line(u"").Reals({x1, y1, x2, y2}));
 }
@@ -239,10 +241,12 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
     written = false;
     fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotWrite);
   }
-  // Never leave a file cut short for the host to carry out.
+  // Never leave a file cut short for the host to carry out. Through a symbolic
+  // link that is the file it names: the link itself stays.
   if (!written) {
     try {
-      if (FileThere(fn)) FileErase(fn);
+      const string landed = platform::WrittenFile(fn);
+      if (FileThere(landed)) FileErase(landed);
     } catch (...) {
     }
   }

@@ -47,10 +47,12 @@ void TJGdata::S_PLine() {
 }
 
 void TJGdata::S_Ten(Double x, Double y) {
+  if (!geometry::AllFinite({x, y})) return;
   cmdline::Append(*this, Keyed(lineforms::kPointKey).Reals({x, y}));
 }
 
 void TJGdata::S_Mark(Double x, Double y, Double bai, Double ang, Integer cod) {
+  if (!geometry::AllFinite({x, y, bai, ang})) return;
   cmdline::Append(*this, Keyed(lineforms::kPointKey)
                              .Reals({x, y, geometry::MarkFactor(bai), ang})
                              .Int(geometry::MarkCode(cod))
@@ -58,27 +60,31 @@ void TJGdata::S_Mark(Double x, Double y, Double bai, Double ang, Integer cod) {
 }
 
 void TJGdata::S_Circle(Double x, Double y, Double r) {
-  if (geometry::RadiusRefused(r)) return;
+  if (!geometry::AllFinite({x, y, r}) || geometry::RadiusRefused(r)) return;
   cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r}));
 }
 
 void TJGdata::S_Arc(Double x, Double y, Double r, Double sa, Double ea, Double h, Double ka) {
+  if (!geometry::AllFinite({x, y, r, sa, ea, h, ka})) return;
   if (geometry::RadiusRefused(r) || NearZero(h)) return;
   cmdline::Append(*this, Keyed(lineforms::kCircleKey).Reals({x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Solid2(Double x1, Double y1, Double x2, Double y2) {
+  if (!geometry::AllFinite({x1, y1, x2, y2})) return;
   if (PointsCoincide(x1, y1, x2, y2)) return;
   cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
+  if (!geometry::AllFinite({x1, y1, x2, y2, x3, y3})) return;
   if (geometry::Solid3Refused(x1, y1, x2, y2, x3, y3)) return;
   cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double x4,
                        Double y4) {
+  if (!geometry::AllFinite({x1, y1, x2, y2, x3, y3, x4, y4})) return;
   switch (geometry::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
     case geometry::Solid4Form::Without2:
       return S_Solid3(x1, y1, x3, y3, x4, y4);
@@ -97,6 +103,7 @@ void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Do
 
 void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Integer cod) {
+  if (!geometry::AllFinite({x, y, r, h, ka, sa, da})) return;
   if (geometry::RadiusRefused(r) || NearZero(h)) return;
   if (!geometry::SolidCCodeAllowed(cod)) return;
   cmdline::Append(*this,
@@ -105,6 +112,7 @@ void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double
 
 void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Integer cod) {
+  if (!geometry::AllFinite({x, y, r, h, ka, sa, da})) return;
   if (geometry::RadiusRefused(r) || NearZero(h)) return;
   if (!geometry::SolidECodeAllowed(cod)) return;
   cmdline::Append(*this,
@@ -113,12 +121,14 @@ void TJGdata::S_SolidD(Double x, Double y, Double r, Double h, Double ka, Double
 
 void TJGdata::S_SolidO(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Double ri) {
+  if (!geometry::AllFinite({x, y, r, h, ka, sa, da, ri})) return;
   if (geometry::RadiusRefused(r) || geometry::InnerRadiusRefused(r, ri) || NearZero(h)) return;
   cmdline::Append(*this, Keyed(lineforms::kSolidOKey).Reals({x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,
                        Double ri) {
+  if (!geometry::AllFinite({x, y, r, h, ka, sa, da, ri})) return;
   if (geometry::RadiusRefused(r) || geometry::InnerRadiusRefused(r, ri) || NearZero(h)) return;
   cmdline::Append(*this, Keyed(lineforms::kSolidGKey).Reals({x, y, r, h, ka, sa, da, ri}));
 }

@@ -42,6 +42,7 @@ void TJGdata::TakeHostTextType(Integer& mjs, Double& mw, Double& mh, Double& md,
 void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode) {
   if (mode == 1) col = ConvCol(col);
   TakeHostTextType(mjs, mw, mh, md, col);
+  if (mjs == 0 && !geometry::AllFinite({mw, mh, md})) return;
   const bool sizeChanged =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
@@ -127,6 +128,7 @@ void TJGdata::S_Attr(Integer at1, Integer at2, Integer at3, Integer at4, Integer
 }
 
 void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const string& m) {
+  if (!geometry::AllFinite({x1, y1, x2, y2})) return;
   if (geometry::NoTextDirection(x2, y2)) return;
   if (geometry::BlankText(m)) return;
   SendTextHead(*this, lineforms::TextKey(no), x1, y1, x2, y2);
@@ -135,10 +137,13 @@ void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, con
 
 void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1,
                     Double tx2, Double ty2, const string& m) {
+  if (!geometry::AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2})) return;
   if (PointsCoincide(lx1, ly1, lx2, ly2)) return;  // no dimension line
   if (geometry::NoTextDirection(tx2, ty2)) return;
-  string text = geometry::BlankText(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2)
-                                       : cmdline::OneLine(m);
+  const bool measured = geometry::BlankText(m);
+  // A length beyond the largest double has no text to measure it by.
+  if (measured && !geometry::AllFinite({PointDistance(lx1, ly1, lx2, ly2)})) return;
+  string text = measured ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2) : cmdline::OneLine(m);
   cmdline::Append(*this, lineforms::kDimensionOpen);
   cmdline::Append(*this, cmdline::Line(u"").Reals({lx1, ly1, lx2, ly2}));
   SendTextHead(*this, lineforms::kDimensionTextKey, tx1, ty1, tx2, ty2);

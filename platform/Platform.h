@@ -222,6 +222,9 @@ std::size_t FileNameStart(std::u16string_view path);
 
 bool FileExists(const std::u16string& name);  // a file, not a directory
 bool FileDelete(const std::u16string& name);
+// The file that writing a name lands in: through symbolic links, the file they
+// name (whether it is there yet or not); the name itself otherwise.
+std::u16string WrittenFile(const std::u16string& name);
 
 // The live state of the Escape key. Tests replace the source with a script.
 bool EscapeKeyDown();

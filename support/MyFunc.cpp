@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 #include <system_error>
 
@@ -310,6 +311,20 @@ std::size_t Zero(char* out) {
   return 1;
 }
 
+// The largest number of 15 significant digits that a double holds. Above it
+// the 15 digits rounded to nearest can lie beyond the largest double
+// (1.79769313486232E308), which reads back as no number at all; those are
+// rounded toward zero, to this one, instead.
+constexpr double kLargest15 = 1.79769313486231e308;
+constexpr char kLargest15Text[] = "1.79769313486231E308";
+
+std::size_t Largest15(bool negative, char* out) {
+  char* o = out;
+  if (negative) *o++ = '-';
+  o = std::copy(kLargest15Text, kLargest15Text + sizeof kLargest15Text - 1, o);
+  return static_cast<std::size_t>(o - out);
+}
+
 // How many grids of decimals RealToChars tries before the general way.
 constexpr int kGrids = 8;
 constexpr double kTwoTo52 = 4503599627370496.0;
@@ -380,6 +395,7 @@ namespace myfunc_internal {
 // The plain way: the digits correctly rounded to 15 significant ones.
 std::size_t RealToCharsPlain(Double x, char* out) {
   if (!std::isfinite(x) || x == 0.0) return Zero(out);
+  if (std::fabs(x) > kLargest15) return Largest15(x < 0, out);
   char buf[40];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
   bool negative = false;
@@ -407,6 +423,7 @@ std::size_t RealToCharsPlain(Double x, char* out) {
 std::size_t RealToChars(Double x, char* out) {
   if (!std::isfinite(x) || x == 0.0) return Zero(out);
   const double magnitude = std::fabs(x);
+  if (magnitude > kLargest15) return Largest15(x < 0, out);
   if (magnitude < std::numeric_limits<Double>::min()) {
     return myfunc_internal::RealToCharsPlain(x, out);
   }

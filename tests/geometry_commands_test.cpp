@@ -1,5 +1,10 @@
 // Polyline, point, mark, circle, arc and solid lines, with their refusals at the
 // tolerance and the reductions of four-point solids.
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "CommandCases.h"
 #include "exchange/JwwGaibu.h"
 
@@ -193,6 +198,66 @@ TEST(GeometryCommands, CircularSolids) {
          g.S_SolidG(0, 0, 10, 1e-11, 5, 6, 7, 2.5);
        },
        {u"so 0 0 10 1 0 0 360 9", u"sg 0 0 10 -1 5 6 7 2.5"}},
+  });
+}
+
+// An infinity or NaN has no text that reads back as it: the command writes
+// nothing, in whichever argument it comes. A finite line after each shows the
+// buffer still takes commands.
+TEST(GeometryCommands, NonFiniteNumbersWriteNothing) {
+  const Double kInf = std::numeric_limits<Double>::infinity();
+  const std::vector<std::function<void(TJGdata&, Double)>> commands = {
+      [](TJGdata& g, Double v) { g.S_Line(v, 0, 1, 1); },
+      [](TJGdata& g, Double v) { g.S_Line(0, 0, 1, v); },
+      [](TJGdata& g, Double v) { g.S_Ten(0, v); },
+      [](TJGdata& g, Double v) { g.S_Mark(0, 0, v, 0, 1); },
+      [](TJGdata& g, Double v) { g.S_Mark(0, 0, 1, v, 1); },
+      [](TJGdata& g, Double v) { g.S_Circle(0, 0, v); },
+      [](TJGdata& g, Double v) { g.S_Circle(v, 0, 1); },
+      [](TJGdata& g, Double v) { g.S_Arc(0, 0, 1, v, 90, 1, 0); },
+      [](TJGdata& g, Double v) { g.S_Arc(0, 0, 1, 0, 90, v, 0); },
+      [](TJGdata& g, Double v) { g.S_Solid2(0, 0, v, 1); },
+      [](TJGdata& g, Double v) { g.S_Solid3(0, 0, 1, 0, 1, v); },
+      [](TJGdata& g, Double v) { g.S_Solid4(0, 0, 1, 0, 1, 1, v, 1); },
+      [](TJGdata& g, Double v) { g.S_SolidC(0, 0, 1, 1, 0, 0, v, 0); },
+      [](TJGdata& g, Double v) { g.S_SolidD(0, 0, 1, 1, v, 0, 90, 0); },
+      [](TJGdata& g, Double v) { g.S_SolidO(0, 0, 2, 1, 0, 0, 90, v); },
+      [](TJGdata& g, Double v) { g.S_SolidG(0, 0, v, 1, 0, 0, 90, 1); },
+      [](TJGdata& g, Double v) { g.S_Text(1, 0, 0, v, 0, u"abc"); },
+      [](TJGdata& g, Double v) { g.S_Dim(0, 0, v, 0, 0, 0, 1, 0, u""); },
+      [](TJGdata& g, Double v) { g.S_Dim(0, 0, 1, 0, 0, v, 1, 0, u"5"); },
+      [](TJGdata& g, Double v) { g.S_Mjs(0, 1, v, 0, 1, 0); },
+  };
+  for (const Double v : {kInf, -kInf, std::numeric_limits<Double>::quiet_NaN()}) {
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+      SCOPED_TRACE("command " + std::to_string(k) + " with " + std::to_string(v));
+      TJGdata g;
+      g.S_Init();
+      commands[k](g, v);
+      g.S_Line(0, 0, 1, 1);
+      EXPECT_EQ(Entries(g), std::vector<std::u16string>{u"0 0 1 1"});
+    }
+  }
+  // A measured length beyond the largest double has no text either; a text of
+  // the caller's own stands for it.
+  RunCases({
+      {"overflowing length",
+       [](TJGdata& g) {
+         g.S_Dim(-1e308, 0, 1e308, 0, 0, 0, 1, 0, u"");
+         g.S_Dim(-1e308, 0, 1e308, 0, 0, 0, 1, 0, u"far");
+       },
+       {u"msg", u"-1E308 0 1E308 0", u"cs 0 0 1 0 \"", u"far"}},
+      {"a segment of a polyline that is no number is dropped as a degenerate one",
+       [](TJGdata& g) {
+         g.S_PLineSet(0, 0, 1, 0);
+         g.S_PLineSet(1, 0, std::numeric_limits<Double>::infinity(), 1);
+         g.S_PLineSet(1, 0, 1, 1);
+         g.S_PLine();
+       },
+       {u"pl", u"0 0 1 0", u"1 0 1 1", u"#"}},
+      {"the largest doubles are written toward zero, as a number read back",
+       [](TJGdata& g) { g.S_Line(0, 0, 1.7976931348623157e308, 1); },
+       {u"0 0 1.79769313486231E308 1"}},
   });
 }
 

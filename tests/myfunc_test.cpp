@@ -287,7 +287,13 @@ TEST(RealToText, Forms) {
       {1.5e20, u"1.5E20"},
       {1e100, u"1E100"},
       {1e-300, u"1E-300"},
-      {DBL_MAX, u"1.79769313486232E308"},
+      // Rounded to nearest, the largest doubles would be written past the
+      // largest double; toward zero they read back as a number of their size.
+      {DBL_MAX, u"1.79769313486231E308"},
+      {-DBL_MAX, u"-1.79769313486231E308"},
+      {1.797693134862315e308, u"1.79769313486231E308"},
+      {1.79769313486231e308, u"1.79769313486231E308"},
+      {1.79769313486230e308, u"1.7976931348623E308"},
       {4.9406564584124654e-324, u"4.94065645841247E-324"},
       // Zero has no sign in a drawing; non-numbers are written as the reader takes them.
       {-0.0, u"0"},

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -182,6 +183,10 @@ TEST(SaveTempFileFaults, ReadOnlyDirectoryKeepsTheHostsFileWhole) {
   const std::string file = dir + "/JWC_TEMP.TXT";
   ASSERT_TRUE(WriteBytes(file, kHostFile));
   if (!MakeUnwritable(dir, disk)) GTEST_SKIP() << "cannot make a directory unwritable here";
+  // A file that may be written would be written in place (see below).
+  if (!disk.mounted()) {
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  }
 
   TJGdata g;
   std::string bytes;
@@ -245,6 +250,158 @@ TEST(SaveTempFileFaults, DiskFullPartWayLeavesNoFileCutShort) {
     g.SaveTempFile(U16(tmp.File("again.txt")));
     EXPECT_EQ(ReadBytes(tmp.File("again.txt")), bytes);
   }
+}
+
+// --- Where no new file can be made beside the old one ------------------------------
+
+// The process number of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+TEST(SaveTempFileNames, WrittenInPlaceWhereNoTempNameCanBeMade) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  // A name the system takes, but not with the temp's suffix behind it.
+  const std::string file = tmp.File(std::string(250, 'n'));
+  ASSERT_TRUE(WriteBytes(file, kHostFile));
+  TJGdata g;
+  std::string bytes;
+  FillBuffer(g, 3, bytes);
+  EXPECT_TRUE(g.SaveTempFile(U16(file)));
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(Entries(tmp.path()), std::vector<std::string>{std::string(250, 'n')});
+
+  // Written in place, a disk that fills part way still leaves no file cut short.
+  const std::string dir = tmp.File("disk");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  TinyDisk disk(dir, 64 * 1024);
+  SKIP_UNLESS_MOUNTED(disk);
+  const std::string full = dir + "/" + std::string(250, 'n');
+  ASSERT_TRUE(WriteBytes(full, kHostFile));
+  TJGdata big;
+  std::string more;
+  FillBuffer(big, 200000, more);
+  EXPECT_FALSE(big.SaveTempFile(U16(full)));
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{});
+}
+
+TEST(SaveTempFileNames, AWritableFileInADirectoryThatIsNotIsWrittenInPlace) {
+  // Root may write every directory: the writing is done by a process that has
+  // given up root, in a directory it may not write, on a file that it owns.
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const uid_t nobody = 65534;
+  const std::string dir = tmp.File("tool"), file = dir + "/JWC_TEMP.TXT";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  ASSERT_TRUE(WriteBytes(file, kHostFile));
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(tmp.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0);
+  } else {
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  }
+  std::string bytes;
+  {
+    TJGdata g;
+    FillBuffer(g, 3, bytes);
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+    TJGdata g;
+    std::string ignored;
+    FillBuffer(g, 3, ignored);
+    ::_exit(g.SaveTempFile(U16(file)) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 3) << "cannot give up root here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST(SaveTempFileNames, ThroughALinkTheLinkStays) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string dir = tmp.File("tool"), real = tmp.File("real.txt");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  const std::string link = dir + "/JWC_TEMP.TXT";
+  // A link whose file is not there yet: the file is made, the link kept.
+  ASSERT_EQ(::symlink("../real.txt", link.c_str()), 0);
+  TJGdata g;
+  std::string bytes;
+  FillBuffer(g, 3, bytes);
+  EXPECT_TRUE(g.SaveTempFile(U16(link)));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(real), bytes);
+
+  // A failure through the link removes the file it names, never the link.
+  TJGdata big;
+  std::string more;
+  FillBuffer(big, 200000, more);
+  const std::string disk = tmp.File("disk");
+  ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+  TinyDisk tiny(disk, 64 * 1024);
+  SKIP_UNLESS_MOUNTED(tiny);
+  const std::string onDisk = disk + "/real.txt", link2 = dir + "/other.txt";
+  ASSERT_TRUE(WriteBytes(onDisk, kHostFile));
+  ASSERT_EQ(::symlink(onDisk.c_str(), link2.c_str()), 0);
+  EXPECT_FALSE(big.SaveTempFile(U16(link2)));
+  EXPECT_TRUE(fs::is_symlink(link2));
+  EXPECT_FALSE(fs::exists(onDisk));
+  EXPECT_EQ(Entries(disk), std::vector<std::string>{});
+}
+
+TEST(SaveTempFileNames, WhatIsNoRegularFileIsRefusedAtOnce) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string fifo = tmp.File("JWC_TEMP.TXT");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);  // no reader: opening it to write would wait
+  for (const std::string& name : {fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(name);
+    TJGdata g;
+    std::string bytes;
+    FillBuffer(g, 3, bytes);
+    EXPECT_FALSE(g.SaveTempFile(U16(name)));
+    ExpectFailure(g, jww::FileFault::CannotWrite, 0, name);
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(SaveTempFileNames, TempFilesOfEndedProcessesAreRemoved) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string file = tmp.File("JWC_TEMP.TXT");
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(::getppid());
+  struct Case {
+    std::string name;
+    bool stays;
+  };
+  const std::vector<Case> cases = {
+      {"JWC_TEMP.TXT.~" + ended + ".0", false},  // left by a process killed while writing
+      {"JWC_TEMP.TXT.~" + ended + ".17", false},
+      {"JWC_TEMP.TXT.~" + running + ".0", true},  // still being written
+      {"JWC_TEMP.TXT.~" + ended, true},           // not our pattern
+      {"JWC_TEMP.TXT.~x.0", true},
+      {"OTHER.TXT.~" + ended + ".0", true},  // another file's
+  };
+  for (const Case& c : cases) ASSERT_TRUE(WriteBytes(tmp.File(c.name), "half"));
+  TJGdata g;
+  std::string bytes;
+  FillBuffer(g, 3, bytes);
+  EXPECT_TRUE(g.SaveTempFile(U16(file)));
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(tmp.File(c.name)), c.stays) << c.name;
+  EXPECT_EQ(ReadBytes(file), bytes);
 }
 
 // --- The platform's write, which both files go through ---------------------------

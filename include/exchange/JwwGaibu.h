@@ -249,7 +249,9 @@ class JWW_API TJGdata {
   // Command stream and writing. Every S_ command appends its lines to the
   // command buffer; nothing reaches a file before SaveTempFile. The attribute
   // commands suppress a line whose value equals the last one sent, unless their
-  // force flag is set (S_Init sets them all).
+  // force flag is set (S_Init sets them all). A command given a coordinate, an
+  // angle or a size that is no finite number (an infinity, NaN) appends
+  // nothing, as for degenerate geometry: no text reads back as such a number.
 
   // Starts the write side: every force flag set, the last-sent values back to
   // their defaults (layer group and layer 0, colour and line type 1, width 0,
@@ -294,14 +296,21 @@ class JWW_API TJGdata {
   // ANSI code page (characters it cannot hold become "?"). True when every
   // byte was written; on failure false (LastFileFailure tells why), and no
   // file of that name is left for the host to carry out. The buffer stays as
-  // it was.
+  // it was. The file is never seen cut short: the bytes go into a new file
+  // beside it that takes its place at the end; where no such file can be made
+  // (a name too long for its suffix, a folder that may not be written) the file
+  // is written in place and emptied should that fail. Through a symbolic link
+  // the file it names is written (or, on failure, removed) and the link stays.
+  // Anything but a regular file under the name (a pipe, a device) is refused
+  // without waiting. New files that earlier runs, ended while writing, left
+  // beside it are removed.
   Boolean SaveTempFile(const string& fn);
   // What the last SaveTempFile could not hold: the characters of the command
   // buffer that the file's encoding has no form for. In the ANSI code page
   // (CP932 on Linux, the system's on Windows) each was written as "?", a
   // surrogate pair counting as one character; in UTF-8 a lone surrogate was
   // written as U+FFFD. 0 before the first save, after DataInit, and after a
-  // save that failed (it left no file).
+  // save that failed (it left no file; LastFileFailure tells why).
   Integer SaveLostChars() const;
   // The lines of the last saved file that hold those characters, numbered from
   // 1 in the order written (a text's head and its text are one line); empty

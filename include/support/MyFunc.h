@@ -56,7 +56,9 @@ JWW_API Double StrToRealZ(std::u16string_view s);
 // are written plainly, others as the first digit, the rest after ".", "E" and
 // the exponent with "-" only when negative and no leading zeros (1E-5, 1.5E20).
 // The separator is always the full stop, which the exchange file's reader takes.
-// Zero, negative zero and a value that is no finite number give "0".
+// Zero, negative zero and a value that is no finite number give "0". Beyond
+// 1.79769313486231E308 the digits are rounded toward zero, to that number: to
+// nearest they would name a number past the largest double.
 JWW_API string RealToText(Double x);
 // RealToText(x) written at out, which has room for kRealTextRoom code units;
 // gives the number written. For lines that collect their fields in one buffer.

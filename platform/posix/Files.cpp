@@ -1,5 +1,7 @@
 // Files on POSIX systems: names are UTF-8 byte strings.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -39,9 +42,9 @@ int BadSequenceCode() { return EILSEQ; }
 
 namespace {
 
-using jww::FileFault;
 using internal::LastSystemFailure;
 using internal::SystemFailure;
+using jww::FileFault;
 
 // The file-system name of a text. A name that has no exact byte form (a lone
 // surrogate, an embedded NUL) would address some other file, so it is refused.
@@ -72,14 +75,14 @@ bool NameFor(const std::u16string& name, std::string& bytes, FileFault fault,
   return false;
 }
 
-// Why something that is not a regular file is not read.
-jww::FileFailure NotRegular(mode_t mode) {
+// Why something that is not a regular file is not read (or written).
+jww::FileFailure NotRegular(mode_t mode, FileFault fault = FileFault::CannotRead) {
   if (S_ISDIR(mode)) return SystemFailure(FileFault::IsDirectory, EISDIR);
-  const char16_t* what = S_ISFIFO(mode)                    ? u"not a regular file but a pipe"
-                         : S_ISSOCK(mode)                  ? u"not a regular file but a socket"
+  const char16_t* what = S_ISFIFO(mode)                   ? u"not a regular file but a pipe"
+                         : S_ISSOCK(mode)                 ? u"not a regular file but a socket"
                          : S_ISCHR(mode) || S_ISBLK(mode) ? u"not a regular file but a device"
-                                                           : u"not a regular file";
-  return internal::OwnFailure(FileFault::CannotRead, 0, what);
+                                                          : u"not a regular file";
+  return internal::OwnFailure(fault, 0, what);
 }
 
 // Opens a regular file for reading and tells its size; -1 for anything else,
@@ -150,16 +153,31 @@ bool ReadAllBytes(const std::string& path, std::string& bytes, jww::FileFailure&
   return !failed;
 }
 
+// The directory part of a path, "." for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The most links followed from a name, as the system itself follows them.
+constexpr int kMostLinks = 40;
+
 // Where the bytes of a name finally land: a symbolic link is written through to
-// the file it names, as writing it in place would.
+// the file it names (a link whose file is not there yet too), so that the link
+// stays a link, as writing it in place would keep it.
 std::string WriteTarget(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return path;
-  std::string target(real);
-  std::free(real);
-  return target;
+  std::string at = path;
+  for (int hops = 0; hops < kMostLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string next(4096, '\0');
+    const ssize_t n = ::readlink(at.c_str(), next.data(), next.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= next.size()) return at;
+    next.resize(static_cast<std::size_t>(n));
+    at = next[0] == '/' ? next : DirectoryOf(at) + "/" + next;
+  }
+  return at;  // a loop: opening it tells so
 }
 
 bool WriteAll(int fd, std::string_view bytes, jww::FileFailure& why) {
@@ -188,68 +206,145 @@ bool WriteAll(int fd, std::string_view bytes, jww::FileFailure& why) {
 // which reads it back at once. A full disk shows at write on the local file
 // systems (they set the room aside then), a network one reports at close, and
 // replacing by rename leaves the old file or the new one after a crash.
-// Without a temp name (a device, a pipe) the bytes are written in place.
+// Where no new file can be made beside the old one (a name too long for the
+// temp's suffix, a directory that may not be written but a file in it that
+// may), the bytes are written in place instead; a failure part way then
+// empties the file, so that it is still never cut short.
 class FdSink final : public internal::FileSink {
  public:
   explicit FdSink(int fd, std::string temp = {}, std::string target = {})
       : fd_(fd), temp_(std::move(temp)), target_(std::move(target)) {}
   ~FdSink() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      if (temp_.empty()) (void)::ftruncate(fd_, 0);  // in place, not finished: nothing half
+      ::close(fd_);
+    }
     if (!temp_.empty() && !placed_) ::unlink(temp_.c_str());
   }
   bool Write(std::string_view bytes) override { return WriteAll(fd_, bytes, failure_); }
   bool Commit() override {
+    if (temp_.empty()) return CommitInPlace();
     // A failing close can be the first report of a failed write.
     const bool ok = ::close(fd_) == 0;
     fd_ = -1;
-    if (!ok) failure_ = LastSystemFailure(FileFault::CannotWrite);
-    if (temp_.empty() || !ok) return ok;
+    if (!ok) {
+      failure_ = LastSystemFailure(FileFault::CannotWrite);
+      return false;
+    }
     placed_ = ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!placed_) failure_ = LastSystemFailure(FileFault::CannotWrite);
     return placed_;
   }
 
  private:
+  // In place the file is forced to the disk before it counts as written: a
+  // failure found only at close would leave it cut short, beyond emptying.
+  bool CommitInPlace() {
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+      failure_ = LastSystemFailure(FileFault::CannotWrite);
+      return false;  // the destructor empties it
+    }
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!ok) failure_ = LastSystemFailure(FileFault::CannotWrite);
+    return ok;
+  }
+
   int fd_;
   std::string temp_;
   std::string target_;
   bool placed_ = false;
 };
 
+// The temp files of a target: "<target>.~PID.N".
+std::string TempPrefix(const std::string& target) { return target + ".~"; }
+
+// The process number of a temp file's name after its prefix ("PID.N"), or 0
+// when the rest is not of that form.
+pid_t TempOwner(std::string_view rest) {
+  const std::size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot + 1 == rest.size()) return 0;
+  const auto digits = [](std::string_view d) {
+    return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1)) || dot > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+}
+
+// Removes the temp files of this target that a process left behind when it was
+// killed before it could remove them: those of a process that no longer runs.
+// Only regular files of exactly the temp's pattern are touched.
+void RemoveStaleTemps(const std::string& target) {
+  const std::string dir = DirectoryOf(target);
+  const std::string prefix = TempPrefix(target).substr(target.rfind('/') + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    const pid_t owner = TempOwner(name.substr(prefix.size()));
+    if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = dir + "/" + std::string(name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(d);
+}
+
+// A new temp file beside the target, or -1 with errno from the last attempt.
+int OpenTemp(const std::string& target, std::string& temp) {
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = TempPrefix(target) + std::to_string(::getpid()) + "." + std::to_string(attempt);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
+// Whether a temp file could not be made for a reason that writing the target
+// in place may not share.
+bool TempNameRefused(int error) {
+  return error == ENAMETOOLONG || error == EACCES || error == EPERM || error == EROFS;
+}
+
 std::unique_ptr<internal::FileSink> OpenSink(const std::string& path, jww::FileFailure& why) {
   const std::string target = WriteTarget(path);
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) {
-    why = SystemFailure(FileFault::IsDirectory, EISDIR);
+  // Only a regular file is replaced: opening a pipe to write would wait for a
+  // reader, and a device is no file to hand to the host.
+  if (replacing && !S_ISREG(old.st_mode)) {
+    why = NotRegular(old.st_mode, FileFault::CannotWrite);
     return nullptr;
   }
-  if (replacing && !S_ISREG(old.st_mode)) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
+  RemoveStaleTemps(target);
+  std::string temp;
+  const int fd = OpenTemp(target, temp);
+  if (fd >= 0) {
+    auto sink = std::make_unique<FdSink>(fd, std::move(temp), target);
+    // The new file keeps the permissions of the one it replaces.
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
       why = LastSystemFailure(FileFault::CannotWrite);
       return nullptr;
     }
-    return std::make_unique<FdSink>(fd);
+    return sink;
   }
-  std::string temp;
-  int fd = -1;
-  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = target + ".~" + std::to_string(::getpid()) + "." + std::to_string(attempt);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
+  if (!TempNameRefused(errno)) {
     why = LastSystemFailure(FileFault::CannotWrite);
     return nullptr;
   }
-  auto sink = std::make_unique<FdSink>(fd, std::move(temp), target);
-  // The new file keeps the permissions of the one it replaces.
-  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
-    why = LastSystemFailure(FileFault::CannotWrite);
+  const int inPlace =
+      ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0666);
+  struct stat st {};
+  if (inPlace < 0 || ::fstat(inPlace, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::ftruncate(inPlace, 0) != 0) {
+    why = inPlace < 0 || S_ISREG(st.st_mode) ? LastSystemFailure(FileFault::CannotWrite)
+                                             : NotRegular(st.st_mode, FileFault::CannotWrite);
+    if (inPlace >= 0) ::close(inPlace);
     return nullptr;
   }
-  return sink;
+  return std::make_unique<FdSink>(inPlace);
 }
 
 }  // namespace
@@ -452,6 +547,13 @@ bool FileExists(const std::u16string& name) {
   if (!NameBytes(name, bytes)) return false;
   struct stat st {};
   return ::stat(bytes.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::u16string WrittenFile(const std::u16string& name) {
+  std::string bytes;
+  std::u16string target;
+  if (!NameBytes(name, bytes) || !Utf8Decode(WriteTarget(bytes), target)) return name;
+  return target;
 }
 
 bool FileDelete(const std::u16string& name) {

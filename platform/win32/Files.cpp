@@ -5,6 +5,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,9 +45,9 @@ int BadSequenceCode() { return ERROR_NO_UNICODE_TRANSLATION; }
 
 namespace {
 
-using jww::FileFault;
 using internal::LastSystemFailure;
 using internal::SystemFailure;
+using jww::FileFault;
 
 // An empty name or one with an embedded NUL would address some other file.
 bool UsableName(const std::u16string& name) {
@@ -64,7 +65,7 @@ bool UsableName(const std::u16string& name, FileFault fault, jww::FileFailure& w
 // The fault of a name that could not be opened.
 FileFault OpenFault(DWORD error, FileFault otherwise) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileFault::NotFound
-                                                                         : otherwise;
+                                                                        : otherwise;
 }
 
 const wchar_t* Wide(const std::u16string& name) {
@@ -134,14 +135,23 @@ bool ReadAllBytes(const std::u16string& name, std::string& bytes, jww::FileFailu
 
 // The new content goes into a file of its own beside the old one and replaces it
 // in one step, so a failure part way (a full disk) leaves the old file or none,
-// never one cut short.
+// never one cut short. Where no such file can be made (a name too long for the
+// temp's suffix, a folder that may not be written), the content is written in
+// place (no temp); a failure part way then empties the file.
 class ReplacingSink final : public internal::FileSink {
  public:
   ReplacingSink(HANDLE file, std::u16string temp, std::u16string target)
       : file_(file), temp_(std::move(temp)), target_(std::move(target)) {}
   ~ReplacingSink() override {
-    if (file_.valid()) file_.close();
-    if (!placed_) DeleteFileW(Wide(temp_));
+    if (file_.valid()) {
+      if (temp_.empty()) {  // in place, not finished: nothing half
+        LARGE_INTEGER start{};
+        SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN);
+        SetEndOfFile(file_.get());
+      }
+      file_.close();
+    }
+    if (!placed_ && !temp_.empty()) DeleteFileW(Wide(temp_));
   }
   bool Write(std::string_view bytes) override {
     std::size_t done = 0;
@@ -170,6 +180,7 @@ class ReplacingSink final : public internal::FileSink {
     const bool closed = file_.close();
     if (flushed && !closed) failure_ = LastSystemFailure(FileFault::CannotWrite);
     if (!flushed || !closed) return false;
+    if (temp_.empty()) return true;  // written in place: nothing to move
     // A read-only file is not replaced: the move fails as the write would have.
     placed_ = MoveFileExW(Wide(temp_), Wide(target_),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -183,6 +194,57 @@ class ReplacingSink final : public internal::FileSink {
   std::u16string target_;
   bool placed_ = false;
 };
+
+// The temp files of a target: "<target>.~PID".
+std::u16string TempPrefix(const std::u16string& target) { return target + u".~"; }
+
+std::u16string Digits(DWORD n) {
+  std::u16string d;
+  do {
+    d.insert(d.begin(), static_cast<char16_t>(u'0' + n % 10));
+    n /= 10;
+  } while (n);
+  return d;
+}
+
+// Whether the name holds a file on a disk, or nothing: a device or a pipe is
+// not written (opening a pipe to write would wait for a reader).
+bool RegularOrAbsent(const std::u16string& path) {
+  const HANDLE h =
+      CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return true;  // nothing there, or nothing to tell
+  const bool disk = GetFileType(h) == FILE_TYPE_DISK;
+  CloseHandle(h);
+  return disk;
+}
+
+// Removes the temp files of this target that a process left behind when it was
+// ended before it could remove them: those of a process that no longer runs.
+void RemoveStaleTemps(const std::u16string& target) {
+  const std::u16string prefix = TempPrefix(target);
+  const std::size_t nameAt = FileNameStart(target);
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = FindFirstFileW(Wide(prefix + u"*"), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+    const std::u16string rest = name.substr(std::min(name.size(), prefix.size() - nameAt));
+    if (rest.empty() || rest.size() > 9 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        rest.find_first_not_of(u"0123456789") != std::u16string::npos)
+      continue;
+    DWORD pid = 0;
+    for (const char16_t c : rest) pid = pid * 10 + static_cast<DWORD>(c - u'0');
+    if (pid == GetCurrentProcessId()) continue;
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (process) {
+      CloseHandle(process);
+    } else if (GetLastError() == ERROR_INVALID_PARAMETER) {  // no such process
+      DeleteFileW(Wide(target.substr(0, nameAt) + name));
+    }
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+}
 
 }  // namespace
 
@@ -204,16 +266,29 @@ std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path, jww::FileFail
     why = SystemFailure(FileFault::IsDirectory, ERROR_DIRECTORY);
     return nullptr;
   }
-  std::u16string temp = path + u".~" +
-                        std::u16string(reinterpret_cast<const char16_t*>(
-                            std::to_wstring(GetCurrentProcessId()).c_str()));
-  const HANDLE file = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    why = LastSystemFailure(FileFault::CannotWrite);
+  if (!RegularOrAbsent(path)) {
+    why = internal::OwnFailure(FileFault::CannotWrite, 0, u"not a regular file but a device");
     return nullptr;
   }
-  return std::make_unique<ReplacingSink>(file, std::move(temp), path);
+  RemoveStaleTemps(path);
+  std::u16string temp = TempPrefix(path) + Digits(GetCurrentProcessId());
+  const HANDLE file = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE)
+    return std::make_unique<ReplacingSink>(file, std::move(temp), path);
+  const DWORD error = GetLastError();
+  if (error != ERROR_FILENAME_EXCED_RANGE && error != ERROR_ACCESS_DENIED) {
+    why = SystemFailure(FileFault::CannotWrite, static_cast<int>(error));
+    return nullptr;
+  }
+  const HANDLE inPlace = CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (inPlace == INVALID_HANDLE_VALUE || !SetEndOfFile(inPlace)) {
+    why = LastSystemFailure(FileFault::CannotWrite);
+    if (inPlace != INVALID_HANDLE_VALUE) CloseHandle(inPlace);
+    return nullptr;
+  }
+  return std::make_unique<ReplacingSink>(inPlace, std::u16string(), path);
 }
 }  // namespace internal
 
@@ -234,6 +309,8 @@ bool FileExists(const std::u16string& name) {
   const DWORD attributes = GetFileAttributesW(Wide(name));
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+std::u16string WrittenFile(const std::u16string& name) { return name; }
 
 bool FileDelete(const std::u16string& name) {
   // DeleteFileW never removes a directory.

@@ -15,6 +15,10 @@ the drawing, sends commands and writes the file back::
 The names are those of the C++ library: TJGdata's fields and operations with
 their argument names, the records TJwwEntLine ... TJwwEntSldD, and each entity
 array as a sequence of its counted records (len(jg.EntLine) == jg.EntLineN).
+
+Form, FormCheck, FormRefused and run_tool (from jwwgaibu.form) ask the user in
+a native dialog; they load the form kit, and with it the toolkit, when first
+used.
 """
 import os
 import sys
@@ -58,8 +62,18 @@ __all__ = [
     "TJwwEntBlk", "TJwwEntCircle", "TJwwEntDim", "TJwwEntLine", "TJwwEntMark", "TJwwEntNo",
     "TJwwEntPnt", "TJwwEntSld2", "TJwwEntSld3", "TJwwEntSld4", "TJwwEntSldC", "TJwwEntSldD",
     "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "Transform", "exchange",
-    "program_dir",
+    "program_dir", "Form", "FormCheck", "FormRefused", "run_tool",
 ]
+
+_FORM_NAMES = ("Form", "FormCheck", "FormRefused", "run_tool")
+
+
+def __getattr__(name):
+    # The form kit brings the toolkit along: loaded only by a tool that asks.
+    if name in _FORM_NAMES:
+        from . import form
+        return getattr(form, name)
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 
 def program_dir():

@@ -9,7 +9,7 @@ import unittest
 
 from cli_support import run
 
-SUBS = ["dump", "call", "audit", "render", "host"]
+SUBS = ["dump", "call", "audit", "render", "host", "new"]
 
 
 def usage_options(sub):

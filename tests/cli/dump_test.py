@@ -133,7 +133,7 @@ class DumpForms(unittest.TestCase):
     def test_every_fixture_gives_json(self):
         root = os.path.join(DATA, "..", "..", "..")
         fixtures = []
-        for folder in ["tests/cli/data", "tests/data", "tests/tool/data", "tests/win/data",
+        for folder in ["tests/cli/data", "tests/data", "tests/tool/data",
                        "fuzz/corpus/fuzz_open_temp_file"]:
             folder = os.path.join(root, folder)
             fixtures += [os.path.join(folder, n) for n in sorted(os.listdir(folder))]

@@ -2,6 +2,7 @@
 full device or closed, a script that cannot be read, a picture that does not
 fit on the disk."""
 import os
+import resource
 import subprocess
 import unittest
 
@@ -55,6 +56,18 @@ class LostOutput(TempDirCase):
                     os.close(fd)
                 self.assertEqual(code, 1)
                 self.assertIn("standard input: cannot be read", err)
+
+    @unittest.skipIf("ASAN_OPTIONS" in os.environ, "the address sanitizer needs more address space")
+    def test_out_of_memory_is_one_message(self):
+        def little_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+        for args in (("dump", "-"), ("render", "-"), ("audit", "-")):
+            with self.subTest(args=args):
+                with open("/dev/zero", "rb") as zero:
+                    r = subprocess.run([EXCHANGE, *args], stdin=zero, capture_output=True,
+                                       preexec_fn=little_memory, timeout=60)
+                self.assertEqual((r.returncode, r.stderr.decode()),
+                                 (1, "exchange %s: out of memory\n" % args[0]))
 
     def test_a_picture_that_does_not_fit_leaves_no_file(self):
         disk = self.path("disk")

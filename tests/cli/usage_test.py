@@ -16,7 +16,8 @@ class Usage(unittest.TestCase):
                  (("call", "--help"), "S_Attr integer integer integer integer integer"),
                  (("audit", "--help"), "Usage: exchange audit [--json] FILE"),
                  (("render", "--help"), "he the"),
-                 (("host", "--help"), "--tool PATH")]
+                 (("host", "--help"), "--tool PATH"),
+                 (("new", "--help"), "Usage: exchange new [--python] DIR")]
         for args, words in cases:
             with self.subTest(args=args):
                 code, out, err = run(*args)
@@ -24,14 +25,14 @@ class Usage(unittest.TestCase):
                 self.assertIn(words, out)
 
     def test_help_sub_gives_the_same_text_as_sub_help(self):
-        for sub in ["dump", "call", "audit", "render", "host"]:
+        for sub in ["dump", "call", "audit", "render", "host", "new"]:
             with self.subTest(sub=sub):
                 self.assertEqual(run("help", sub), run(sub, "--help"))
         self.assertEqual(run("help"), run("--help"))
 
     def test_main_usage_lists_every_option_of_every_sub_command(self):
         main = run("--help")[1]
-        for sub in ["dump", "call", "audit", "render", "host"]:
+        for sub in ["dump", "call", "audit", "render", "host", "new"]:
             usage = run(sub, "--help")[1].splitlines()[0]
             options = re.findall(r"\[(-[^\]]*)\]", usage)
             self.assertTrue(options, usage)

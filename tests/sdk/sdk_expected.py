@@ -6,8 +6,12 @@ colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
                   "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
                   "support/JwwFileFailure.h", "support/MyFunc.h", "support/ToolServices.h",
-                  "exchange/JwwEntities.h", "exchange/JwwRun.h", "exchange/JwwText.h",
-                  "exchange/JwwTransform.h"}
+                  "form/JwwForm.h", "exchange/JwwEntities.h", "exchange/JwwRun.h",
+                  "exchange/JwwText.h", "exchange/JwwTransform.h"}
+
+# The form kit beside the library: its static library and its CMake targets.
+FORM_LIBRARY = "libjwwform.a"
+FORM_PACKAGE_FILES = {"JwwExchangeFormTargets.cmake"}
 
 EXPECTED = {
     "circle_tool": ["lg0", "ly1", "ci 0 0 25", 'ch 0 30 1 0 "半径 25'],

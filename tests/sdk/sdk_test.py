@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
-from sdk_expected import EXPECTED, PUBLIC_HEADERS
+from sdk_expected import EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES, PUBLIC_HEADERS
 
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
@@ -46,15 +46,16 @@ def expected_files(libdir, lib_files):
     return ({f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
             | {f"bin/{p}" for p in PROGRAMS}
             | {"share/man/man1/exchange.1", "share/bash-completion/completions/exchange"}
-            | {f"{libdir}/{f}" for f in lib_files}
+            | {f"{libdir}/{f}" for f in lib_files} | {f"{libdir}/{FORM_LIBRARY}"}
             | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
                f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
+            | {f"{cmake}/{f}" for f in FORM_PACKAGE_FILES}
             | PYTHON_FILES)
 
 
 def without_config_targets(files):
-    """The file list without the per-build-type targets file, which is checked apart."""
-    return {f for f in files if "JwwExchangeTargets-" not in f}
+    """The file list without the per-build-type targets files, which are checked apart."""
+    return {f for f in files if "Targets-" not in f}
 
 
 class TempDir(unittest.TestCase):
@@ -117,6 +118,13 @@ class InTree(TempDir):
             with open(os.path.join(SOURCE, name), encoding="utf-8") as f:
                 self.assertEqual(code, f.read(), name)
 
+    def test_tools_guide_shows_the_form_examples_as_they_are(self):
+        with open(os.path.join(SOURCE, "docs", "tools.md"), encoding="utf-8") as f:
+            guide = f.read()
+        for language, example in (("cpp", "rings.cpp"), ("python", os.path.join("python", "rings.py"))):
+            with open(os.path.join(SOURCE, "examples", example), encoding="utf-8") as f:
+                self.assertIn(f"```{language}\n" + f.read() + "```\n", guide)
+
     def test_format_guide_worked_example(self):
         with open(os.path.join(SOURCE, "docs", "format.md"), encoding="utf-8") as f:
             guide = f.read()
@@ -161,6 +169,7 @@ class Installed(TempDir):
         self.assertEqual(without_config_targets(files), expected_files("lib", self.lib_files()))
         self.assertTrue(self.lib_files() & {"libjwwgaibu.a", "libjwwgaibu.so"}, files)
         self.assertEqual(len([f for f in files if "JwwExchangeTargets-" in f]), 1, files)
+        self.assertEqual(len([f for f in files if "JwwExchangeFormTargets-" in f]), 1, files)
 
     def test_python_module_from_the_prefix(self):
         if not PYTHON_FILES:
@@ -199,6 +208,30 @@ class Installed(TempDir):
             check([CXX, "-std=c++20", os.path.join(SOURCE, "examples", name + ".cpp"),
                    "-o", tools[name], *flags])
         self.assert_examples_work(tools, "pkg-config")
+
+    def test_exchange_new_projects_pass_their_own_tests(self):
+        """`exchange new` as a tool author uses it: the project written, then built
+        against this install and its own test run (C++), or its test run with the
+        installed module (Python)."""
+        exchange = os.path.join(self.prefix, "bin", "exchange")
+        env = dict(os.environ, PATH=os.path.join(self.prefix, "bin") + os.pathsep + os.environ["PATH"])
+        env.pop("JWW_FORM_ANSWERS", None)
+        project = self.path("offset")
+        check([exchange, "new", project])
+        build = os.path.join(project, "build")
+        check([CMAKE, "-S", project, "-B", build, f"-DCMAKE_PREFIX_PATH={self.prefix}",
+               f"-DCMAKE_CXX_COMPILER={CXX}"], env=env)
+        check([CMAKE, "--build", build], env=env)
+        ctest = os.path.join(os.path.dirname(CMAKE), "ctest")
+        out = check([ctest, "--test-dir", build, "--output-on-failure"], env=env)
+        self.assertIn("100% tests passed", out)
+        if not PYTHON_FILES:
+            return
+        project = self.path("numbering")
+        check([exchange, "new", "--python", project])
+        env["PYTHONPATH"] = os.path.join(self.prefix, PYTHON_DIR)
+        check([os.environ["PYTHON"], "-m", "unittest", "-v", "test_numbering"], cwd=project,
+              env=env)
 
     def test_rectangle_tool_built_against_the_installed_sdk(self):
         """The rectangle tool's sources alone (a copy of tool/, nothing else of

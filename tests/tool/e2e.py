@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Drives the real rectangle program as a person would: in its own X server, with
-keys typed by xdotool, and compares the files it leaves beside itself byte for byte.
+"""The Linux driver of the dialogs' end-to-end cases (tests/dialog_cases.py):
+one case on the real Qt program, in an X server of its own, keys typed by
+xdotool, the files it leaves beside itself compared byte for byte.
 
-usage: e2e.py CASE --rectangle BIN --wm-delete BIN --data DIR --work DIR
+usage: e2e.py CASE --program NAME=BIN... --work DIR
 """
 import argparse
 import os
@@ -10,21 +11,12 @@ import shutil
 import subprocess
 import sys
 import time
+from pathlib import Path
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import dialog_cases  # noqa: E402
+import xwin  # noqa: E402
 from xserver import XServer  # noqa: E402
-
-MARK = b"\xef\xbb\xbf"
-TITLE = "Tobiq - 矩形を作図"
-
-
-def crlf(lines, mark=b""):
-    return mark + b"".join(line.encode("utf-8") + b"\r\n" for line in lines)
-
-
-# What the host reads after OK with 100 by 50 and the sample's attributes.
-NINE_LINES = ["lg0", "ly1", "lc2", "lt1", "lw0",
-              "0 0 100 0", "100 0 100 50", "100 50 0 50", "0 50 0 0"]
 
 
 class Failure(Exception):
@@ -32,17 +24,52 @@ class Failure(Exception):
 
 
 class Session:
-    """One start of the program in the case's directory."""
+    """One start of the program in the case's directory, and what the case's keys
+    can do with it."""
 
-    def __init__(self, ctx):
-        self.ctx = ctx
-        env = dict(os.environ, DISPLAY=ctx.x.display, QT_QPA_PLATFORM="xcb")
-        env.pop("QT_SCALE_FACTOR", None)
-        self.env = env
-        self.proc = subprocess.Popen([ctx.program], cwd="/", env=env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.window = self.wait_for_windows(1)[0]
-        self.focus(self.window)
+    def __init__(self, x, program, case, work, shot=None):
+        self.x = x
+        self.case = case
+        self.title = case.program.title
+        self.shot = shot
+        self.env = dict(os.environ, DISPLAY=x.display, QT_QPA_PLATFORM="xcb", **case.env)
+        self.env.pop("QT_SCALE_FACTOR", None)
+        if not case.env.get("JWW_FORM_ANSWERS"):
+            self.env.pop("JWW_FORM_ANSWERS", None)
+        self.dir = work / case.dirname
+        self.program = dialog_cases.lay_out(case, program, self.dir)
+        self.window = None
+        self.opened = None  # the dialog's geometry when it opened
+        self.left_at = None
+        self.boxes = 0  # message boxes dismissed
+
+    def play(self):
+        """Runs the case; gives the errors found."""
+        bells = xwin.Bells(self.x.display)
+        try:
+            self.proc = subprocess.Popen([str(self.program)], cwd="/", env=self.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            errors = []
+            if self.case.keys is not None:
+                self.window = self.wait_for_windows(1)[0]
+                geometry = self.opened = self.geometry()
+                self.left_at = geometry[:2]  # until the keys move it
+                errors += dialog_cases.position_errors(self.case, geometry)
+                self.focus(self.window)
+                self.case.keys(self)
+            self.wait_end()
+            if self.boxes != len(self.case.messages):
+                errors.append(f"{self.boxes} message boxes, expected {len(self.case.messages)}")
+            rung = bells.count()
+            if rung != len(self.case.messages):
+                errors.append(f"{rung} beeps, expected {len(self.case.messages)}")
+            return errors + dialog_cases.check_files(self.case, self.dir,
+                                                     self.case.program.name + ".dat", self.left_at)
+        finally:
+            bells.close()
+            if self.proc.poll() is None:
+                self.proc.kill()
+                self.proc.wait()
 
     def xdotool(self, *args, timeout=15):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
@@ -62,193 +89,127 @@ class Session:
                 return found
             if self.proc.poll() is not None:
                 raise Failure("the program ended early (%s): %s"
-                              % (self.ctx.x.state(), self.proc.stderr.read().decode()))
+                              % (self.x.state(), self.proc.stderr.read().decode()))
             time.sleep(0.05)
         raise Failure("no %d visible window(s) of the program" % count)
 
     def focus(self, window):
         self.xdotool("windowfocus", "--sync", window)
 
-    def keys(self, *keys):
-        self.xdotool("key", "--delay", "40", *keys)
-
-    def type(self, text):
-        self.xdotool("type", "--delay", "40", text)
-
-    def geometry(self):
-        out = self.xdotool("getwindowgeometry", "--shell", self.window)
+    def geometry(self, window=None):
+        out = self.xdotool("getwindowgeometry", "--shell", window or self.window)
         values = dict(item.split("=", 1) for item in out)
         return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
 
+    # What the keys of a case can do.
+    def type(self, text):
+        self.xdotool("type", "--delay", "40", "--", text)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "40", *keys)
+
+    def move(self, x, y):
+        self.xdotool("windowmove", "--sync", self.window, str(x), str(y))
+        self.left_at = self.geometry()[:2]
+        self.focus(self.window)
+
     def close_from_title_bar(self):
-        subprocess.run([self.ctx.wm_delete, self.window], env=self.env, check=True, timeout=10)
+        xwin.send_close_request(self.x.display, int(self.window))
+
+    def screenshot(self):
+        if self.shot is None:
+            return
+        time.sleep(0.3)
+        x, y, w, h = self.geometry()
+        xwin.screenshot(self.x.display, x, y, w, h, str(self.shot))
+        print(f"  screenshot of the dialog: {self.shot}")
+
+    def dismiss_message_box(self):
+        """Waits for the message box over the dialog, checks its caption, presses
+        its OK button, and gives the focus back to the dialog."""
+        box = [w for w in self.wait_for_windows(2) if w != self.window]
+        if len(box) != 1:
+            raise Failure("expected one message box, found %r" % box)
+        name = " ".join(self.xdotool("getwindowname", box[0]))
+        if name != self.title:
+            raise Failure(f"the message box is captioned {name!r}, not {self.title!r}")
+        self.boxes += 1
+        self.focus(box[0])
+        self.xdotool("key", "Return")
+        deadline = time.monotonic() + 10
+        while len(self.windows()) > 1 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if self.windows() != [self.window]:
+            raise Failure("the message box did not close")
+        self.focus(self.window)
 
     def wait_end(self):
         try:
             code = self.proc.wait(20)
         except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
             raise Failure("the program did not end")
-        if code != 0:
-            raise Failure("exit code %d" % code)
+        if code != self.case.code:
+            raise Failure("exit code %d, expected %d: %s" % (code, self.case.code,
+                                                             self.proc.stderr.read().decode()))
 
 
-class Context:
-    def __init__(self, args):
-        self.work = os.path.abspath(os.path.join(args.work, args.case))
-        shutil.rmtree(self.work, ignore_errors=True)
-        os.makedirs(self.work)
-        # The program reads and writes beside itself, so each case has its own copy.
-        self.program = os.path.join(self.work, "rectangle")
-        shutil.copy2(args.rectangle, self.program)
-        self.wm_delete = args.wm_delete
-        self.data = args.data
-        self.temp = os.path.join(self.work, "JWC_TEMP.TXT")
-        self.dat = os.path.join(self.work, "rectangle.dat")
-        self.x = None
-
-    def host_writes(self, fixture):
-        shutil.copyfile(os.path.join(self.data, fixture), self.temp)
-        with open(self.temp, "rb") as f:
-            return f.read()
-
-    def read(self, path):
-        with open(path, "rb") as f:
-            return f.read()
+def play(x, program, case, work, shot):
+    """The case's errors; a case with a DPI is played at 96 dpi and at its own."""
+    if not case.dpi:
+        return Session(x, program, case, work, shot).play()
+    errors, opened = [], []
+    for dpi in (96, case.dpi):
+        xwin.set_dpi(x.display, dpi)
+        s = Session(x, program, case, work / f"{dpi} dpi", shot if dpi == case.dpi else None)
+        errors += s.play()
+        opened.append(s.opened)
+    return errors + dialog_cases.scaling_errors(case, *opened)
 
 
-def expect(what, actual, expected):
-    if actual != expected:
-        raise Failure("%s:\n  got      %r\n  expected %r" % (what, actual, expected))
-
-
-def case_ok_ansi(ctx):
-    ctx.host_writes("host_cp932.txt")
-    s = Session(ctx)
-    s.type("100")
-    s.keys("Tab")
-    s.type("50")
-    s.keys("Return")
-    s.wait_end()
-    expect("exchange file", ctx.read(ctx.temp), crlf(NINE_LINES))
-
-
-def case_ok_utf8(ctx):
-    ctx.host_writes("host_utf8_bom.txt")
-    s = Session(ctx)
-    s.type("100")
-    s.keys("Tab")
-    s.type("50")
-    s.keys("Return")
-    s.wait_end()
-    expect("exchange file", ctx.read(ctx.temp), crlf(NINE_LINES, MARK))
-
-
-def case_escape(ctx):
-    host = ctx.host_writes("host_cp932.txt")
-    s = Session(ctx)
-    s.type("100")
-    s.keys("Tab")
-    s.type("50")
-    s.keys("Escape")
-    s.wait_end()
-    expect("exchange file", ctx.read(ctx.temp), host)
-    expect("memory file", ctx.read(ctx.dat), crlf(["50", "50", "100", "50"], MARK))
-
-
-def case_title_bar_close(ctx):
-    host = ctx.host_writes("host_cp932.txt")
-    s = Session(ctx)
-    s.type("100")
-    s.keys("Tab")
-    s.type("50")
-    s.close_from_title_bar()
-    s.wait_end()
-    expect("exchange file", ctx.read(ctx.temp), host)
-    expect("memory file", ctx.read(ctx.dat), crlf(["50", "50", "100", "50"], MARK))
-
-
-def case_rejected_then_ok(ctx):
-    host = ctx.host_writes("host_cp932.txt")
-    s = Session(ctx)
-    s.type("0")
-    s.keys("Tab")
-    s.type("50")
-    s.keys("Return")
-    box = [w for w in s.wait_for_windows(2) if w != s.window]
-    if len(box) != 1:
-        raise Failure("expected one message box, found %r" % box)
-    name = " ".join(s.xdotool("getwindowname", box[0]))
-    expect("message box caption", name, TITLE)
-    expect("exchange file while the box is open", ctx.read(ctx.temp), host)
-    s.focus(box[0])
-    s.keys("Return")
-    deadline = time.monotonic() + 10
-    while len(s.windows()) > 1 and time.monotonic() < deadline:
-        time.sleep(0.05)
-    expect("visible windows after the box", s.windows(), [s.window])
-    s.focus(s.window)
-    # Back to the horizontal size; its text is selected, so typing replaces it.
-    s.keys("shift+Tab")
-    s.type("100")
-    s.keys("Return")
-    s.wait_end()
-    expect("exchange file", ctx.read(ctx.temp), crlf(NINE_LINES))
-
-
-def case_restore(ctx):
-    host = ctx.host_writes("host_cp932.txt")
-    first = Session(ctx)
-    expect("first position and size", first.geometry(), (50, 50, 240, 110))
-    first.type("100")
-    first.keys("Tab")
-    first.type("50")
-    first.xdotool("windowmove", "--sync", first.window, "200", "150")
-    first.focus(first.window)
-    first.keys("Escape")
-    first.wait_end()
-    expect("exchange file after Cancel", ctx.read(ctx.temp), host)
-    expect("memory file", ctx.read(ctx.dat), crlf(["200", "150", "100", "50"], MARK))
-    second = Session(ctx)
-    expect("restored position", second.geometry()[:2], (200, 150))
-    second.keys("Return")
-    second.wait_end()
-    expect("exchange file from the restored sizes", ctx.read(ctx.temp), crlf(NINE_LINES))
-
-
-CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+def programs(values):
+    found = {}
+    for v in values:
+        name, _, path = v.partition("=")
+        found[name] = Path(path)
+    return found
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--rectangle", required=True)
-    parser.add_argument("--wm-delete", required=True)
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--work", required=True)
+    parser.add_argument("case", choices=sorted(dialog_cases.BY_NAME))
+    parser.add_argument("--program", action="append", default=[], metavar="NAME=BIN")
+    parser.add_argument("--work", required=True, type=Path)
+    parser.add_argument("--screenshot", type=Path, help="a picture of the dialog, here")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             print("%s is missing (scripts/install-deps.sh installs it)" % tool)
             return 1
+    case = dialog_cases.BY_NAME[args.case]
+    program = programs(args.program).get(case.program.name)
+    if program is None:
+        print(f"SKIP {args.case}: no {case.program.name} given")
+        return 77
     for attempt in (1, 2):
-        ctx = Context(args)
+        x = None
         try:
-            ctx.x = XServer()
-            CASES[args.case](ctx)
+            x = XServer()
+            errors = play(x, program, case, args.work.resolve(), args.screenshot)
+            if errors:
+                print("FAIL %s:\n  %s" % (args.case, "\n  ".join(errors)))
+                return 1
             break
         except (Failure, RuntimeError, subprocess.TimeoutExpired) as e:
             # The X server is the test's stage, not what it tests: a case it
             # walked out of is played once more on a new one.
-            if attempt == 1 and ctx.x and not ctx.x.running():
+            if attempt == 1 and x and not x.running():
                 print("%s: %s; the case runs again on a new X server" % (args.case, e))
                 continue
             print("FAIL %s: %s" % (args.case, e))
             return 1
         finally:
-            if ctx.x:
-                ctx.x.stop()
+            if x:
+                x.stop()
     print("ok %s" % args.case)
     return 0
 

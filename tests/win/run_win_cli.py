@@ -85,6 +85,12 @@ def byte_cases(source):
         ("call, escape at 2", ["call", f"{FOLDER}/再出力.txt", "--escape-at", "2"],
          SCRIPT_REEMIT.encode()),
         ("call, bad line", ["call"], "S_Init\n不明 1\n".encode()),
+        # Scripts as Notepad saves them: UTF-8 behind a mark is read, UTF-16 refused.
+        ("call, script with a UTF-8 mark", ["call"],
+         b"\xef\xbb\xbf" + f'S_Init\r\nSendMem "\u3042"\r\nSaveTempFile "{FOLDER}/印.txt"\r\n'
+         .encode()),
+        ("call, script in UTF-16", ["call"], "\ufeffS_Init\r\n".encode("utf-16-le")),
+        ("audit, UTF-8 without a mark", ["audit", "-"], "lyn外形\r\nci 0 0 5\r\n".encode()),
         ("dump, standard input", ["dump", "-"],
          (source / FIXTURES["見出し932.txt"]).read_bytes()),
         ("dump, no such file", ["dump", f"{FOLDER}/無い.txt"], b""),

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""End-to-end runs of the Windows rectangle tool under Wine, as a person uses it.
+"""The Wine driver of the dialogs' end-to-end cases (tests/dialog_cases.py): every
+case on the Windows programs (the rectangle tool and the form example) under
+Wine, as a person uses them.
 
 One X server (Xvfb) and one Wine prefix serve the whole run; every case gets its
-own directory with a copy of the program, since the tool reads and writes beside
-itself. Given the Linux build too, every case runs on it as well with the same
-input and keys, and must leave the same bytes. Keys are typed with xdotool; the title-bar close is the close request a
-window manager sends. The expected bytes follow the tool's documented example
-(layer group 0, layer 1, colour 2, line type 1, width 0, 100 by 50), never either
-build's own output.
+own directory with a copy of the program, since the tools read and write beside
+themselves. Keys are typed with xdotool; the title-bar close is the close
+request a window manager sends; the message boxes' texts come from Wine's trace
+and the beeps from the X server's bell notifications.
 
 Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
@@ -21,34 +21,11 @@ import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(HERE.parent))
+import dialog_cases  # noqa: E402
 import xwin  # noqa: E402
 
 from wine import Failure, on_desktop, other_code_page, preflight, run, run_case  # noqa: E402
-
-WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
-HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
-BOM = b"\xef\xbb\xbf"
-HOST_CP932 = (HERE / "data" / "host_cp932.txt").read_bytes()
-HOST_UTF8 = (HERE / "data" / "host_utf8.txt").read_bytes()
-# The host's current attributes in both fixtures: lg0, ly1, lc2, lt1, lw0.
-ATTRIBUTES = ["lg0", "ly1", "lc2", "lt1", "lw0"]
-
-
-def lines_bytes(lines, mark=False):
-    return (BOM if mark else b"") + b"".join(l.encode("ascii") + b"\r\n" for l in lines)
-
-
-def rectangle(a, b):
-    """The four sides from the origin, as the tool's example lists them."""
-    return [f"0 0 {a} 0", f"{a} 0 {a} {b}", f"{a} {b} 0 {b}", f"0 {b} 0 0"]
-
-
-def memory(left, top, edit1, edit2):
-    return BOM + "".join(f"{v}\r\n" for v in (left, top, edit1, edit2)).encode("utf-8")
-
-
-EXAMPLE = ATTRIBUTES + rectangle(100, 50)  # the nine lines
 
 
 def decode_trace(text):
@@ -73,69 +50,61 @@ def shown_messages(log):
     return [decode_trace(m) for m in re.findall(r'MSGBOX_OnInit L"((?:[^"\\]|\\.)*)"', log)]
 
 
-class Case:
-    def __init__(self, name, keys, exchange=None, memory=None, expect_exchange=None,
-                 expect_memory=None, messages=(), position=None, dirname=None):
-        self.name = name
-        self.keys = keys
-        self.exchange = exchange  # bytes of JWC_TEMP.TXT before the run, None: no file
-        self.memory = memory
-        self.expect_exchange = exchange if expect_exchange is None else expect_exchange
-        self.expect_memory = expect_memory
-        self.messages = list(messages)
-        self.position = position
-        self.dirname = dirname or name
-
-
 class Session:
-    """One run of the program: start, keys, the end of the process."""
+    """One run of a case's program: start, keys, the end of the process."""
 
-    def __init__(self, desktop, exe, case, work, wine=True, shot=None):
+    def __init__(self, desktop, exe, case, work, shot=None):
         self.d = desktop
         self.case = case
-        self.dir = work / (case.dirname + ("" if wine else " linux"))
+        self.title = case.program.title
+        self.dir = work / case.dirname
         self.exe = exe
-        self.wine = wine
         self.shot = shot
+        self.window = None
+        self.opened = None  # the dialog's geometry when it opened
+        self.left_at = None
 
-    def prepare(self):
-        if self.dir.exists():
-            shutil.rmtree(self.dir)
-        self.dir.mkdir(parents=True)
-        target = self.dir / self.exe.name
-        shutil.copy2(self.exe, target)
-        if self.case.exchange is not None:
-            (self.dir / "JWC_TEMP.TXT").write_bytes(self.case.exchange)
-        if self.case.memory is not None:
-            (self.dir / (target.stem + ".dat")).write_bytes(self.case.memory)
-        return target
-
-    def run(self):
-        target = self.prepare()
+    def play(self):
+        """Runs the case; gives the errors found."""
+        target = dialog_cases.lay_out(self.case, self.exe, self.dir)
         log_path = self.dir.parent / (self.dir.name + ".log")
-        before = set(self.d.windows())
-        with open(log_path, "wb") as log:
-            cmd = ["wine", str(target)] if self.wine else [str(target)]
-            # Started from elsewhere: the tool must find its files beside itself.
-            proc = subprocess.Popen(cmd, env=self.d.env, cwd=str(self.d.work), stdout=log,
-                                    stderr=subprocess.STDOUT)
-            try:
-                self.window = self.d.wait_windows(1, exclude=before)[0]
-                if self.case.position is not None:
-                    x, y, _, _ = self.d.geometry(self.window)
-                    if (x, y) != self.case.position:
-                        raise Failure(f"dialog opened at {(x, y)}, not {self.case.position}")
-                self.d.focus(self.window)
-                self.case.keys(self)
-                code = proc.wait(timeout=30)
-            finally:
-                if proc.poll() is None:
-                    proc.kill()
-                    proc.wait()
+        env = dict(self.d.env, **self.case.env)
+        if not self.case.env.get("JWW_FORM_ANSWERS"):
+            env.pop("JWW_FORM_ANSWERS", None)
+        errors = []
+        bells = xwin.Bells(self.d.display)
+        before = set(self.d.windows(self.title))
+        try:
+            with open(log_path, "wb") as log:
+                # Started from elsewhere: the tool must find its files beside itself.
+                proc = subprocess.Popen(["wine", str(target)], env=env, cwd=str(self.d.work),
+                                        stdout=log, stderr=subprocess.STDOUT)
+                try:
+                    if self.case.keys is not None:
+                        self.window = self.d.wait_windows(1, exclude=before, title=self.title)[0]
+                        geometry = self.opened = self.d.geometry(self.window)
+                        self.left_at = geometry[:2]
+                        errors += dialog_cases.position_errors(self.case, geometry)
+                        self.d.focus(self.window)
+                        self.case.keys(self)
+                    code = proc.wait(timeout=30)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
+            rung = bells.count()
+        finally:
+            bells.close()
         log = log_path.read_text(encoding="utf-8", errors="replace")
-        if code != 0:
-            raise Failure(f"exit code {code}")
-        return log
+        if code != self.case.code:
+            errors.append(f"exit code {code}, expected {self.case.code}")
+        shown = shown_messages(log)
+        if shown != self.case.messages:
+            errors.append(f"message boxes {shown}, expected {self.case.messages}")
+        if rung != len(self.case.messages):
+            errors.append(f"{rung} beeps, expected {len(self.case.messages)}")
+        return errors + dialog_cases.check_files(self.case, self.dir, target.stem + ".dat",
+                                                 self.left_at)
 
     # What the keys of a case can do.
     def type(self, text):
@@ -143,6 +112,24 @@ class Session:
 
     def key(self, *names):
         self.d.xdo("key", "--delay", "60", *names)
+
+    def move(self, x, y):
+        """Drags the window by its title bar, as a person moves it: Wine draws the
+        frame of its unmanaged windows and takes no move from outside."""
+        x0, y0, _, _ = self.d.geometry(self.window)
+        grip = (40, 10)  # a point of the title bar, clear of its buttons
+        self.d.xdo("mousemove", "--sync", str(x0 + grip[0]), str(y0 + grip[1]))
+        self.d.xdo("mousedown", "1")
+        for step in (0.5, 1.0):
+            self.d.xdo("mousemove", "--sync", str(int(x0 + (x - x0) * step) + grip[0]),
+                       str(int(y0 + (y - y0) * step) + grip[1]))
+            time.sleep(0.2)
+        self.d.xdo("mouseup", "1")
+        time.sleep(0.3)
+        self.left_at = self.d.geometry(self.window)[:2]
+        if self.left_at != (x, y):
+            raise Failure(f"the dialog was dragged to {self.left_at}, not {(x, y)}")
+        self.d.focus(self.window)
 
     def close_from_title_bar(self):
         xwin.send_close_request(self.d.display, self.window)
@@ -156,105 +143,17 @@ class Session:
         print(f"  screenshot of the dialog: {self.shot}")
 
     def dismiss_message_box(self):
-        """Waits for the message box over the dialog, checks its caption, presses
-        its OK button, and gives the focus back to the dialog."""
-        box = self.d.wait_windows(1, exclude={self.window})[0]
+        """Waits for the message box over the dialog, presses its OK button, and
+        gives the focus back to the dialog."""
+        box = self.d.wait_windows(1, exclude={self.window}, title=self.title)[0]
         self.d.focus(box)
         self.key("Return")
         end = time.monotonic() + 10
-        while box in self.d.windows():
+        while box in self.d.windows(self.title):
             if time.monotonic() > end:
                 raise Failure("the message box did not close")
             time.sleep(0.1)
         self.d.focus(self.window)
-
-
-def cases():
-    def ok_enter(s):
-        s.type("100")
-        s.key("Tab")
-        s.type("50")
-        s.screenshot()
-        s.key("Return")
-
-    def ok_alt_y(s):
-        s.type("100")
-        s.key("Tab")
-        s.type("50")
-        s.key("alt+y")
-
-    def cancel_escape(s):
-        s.type("12")
-        s.key("Tab")
-        s.type("34")
-        s.key("Escape")
-
-    def cancel_alt_n(s):
-        s.type("7")
-        s.key("alt+n")
-
-    def title_close(s):
-        s.type("5")
-        s.close_from_title_bar()
-
-    def rejected(s):
-        s.key("Return")  # both empty: the horizontal size is reported
-        s.dismiss_message_box()
-        s.type("10")
-        s.key("Tab")
-        s.type("-3")
-        s.key("Return")  # the vertical size is reported
-        s.dismiss_message_box()
-        s.key("BackSpace", "BackSpace")
-        s.type("3")
-        s.key("Return")
-
-    def restored(s):
-        # Edit1 opens with its whole restored text selected: End keeps it.
-        s.key("End")
-        s.type("999")  # twelve characters already: typing adds nothing
-        s.key("Tab")  # Edit2's "5" is selected and replaced
-        s.type("7")
-        s.key("Return")
-
-    long_text = "123456789012"
-    return [
-        Case("ok_cp932", ok_enter, HOST_CP932, expect_exchange=lines_bytes(EXAMPLE),
-             expect_memory=memory(50, 50, "100", "50"), dirname="ok_cp932 図面ツール"),
-        Case("ok_utf8_alt_y", ok_alt_y, HOST_UTF8, expect_exchange=lines_bytes(EXAMPLE, True),
-             expect_memory=memory(50, 50, "100", "50")),
-        Case("cancel_escape", cancel_escape, HOST_CP932, expect_memory=memory(50, 50, "12", "34")),
-        Case("cancel_alt_n", cancel_alt_n, HOST_UTF8, expect_memory=memory(50, 50, "7", "")),
-        Case("title_bar_close", title_close, HOST_CP932, expect_memory=memory(50, 50, "5", "")),
-        Case("rejected_sizes", rejected, HOST_CP932,
-             expect_exchange=lines_bytes(ATTRIBUTES + rectangle(10, 3)),
-             expect_memory=memory(50, 50, "10", "3"), messages=[WIDTH_MESSAGE, HEIGHT_MESSAGE]),
-        Case("memory_restored", restored, HOST_CP932, memory=memory(30, 40, long_text, "5"),
-             expect_exchange=lines_bytes(ATTRIBUTES + rectangle(long_text, 7)),
-             expect_memory=memory(30, 40, long_text, "7"), position=(30, 40)),
-        # No exchange file: the library's defaults, and the file is created.
-        Case("no_exchange_file", ok_enter, None,
-             expect_exchange=lines_bytes(["lg0", "ly0", "lc1", "lt1"] + rectangle(100, 50)),
-             expect_memory=memory(50, 50, "100", "50")),
-    ]
-
-
-def check(session, log):
-    case = session.case
-    errors = []
-    exchange = session.dir / "JWC_TEMP.TXT"
-    got = exchange.read_bytes() if exchange.exists() else None
-    if got != case.expect_exchange:
-        errors.append(f"JWC_TEMP.TXT is {got!r}, expected {case.expect_exchange!r}")
-    dat = session.dir / (session.exe.stem + ".dat")
-    got = dat.read_bytes() if dat.exists() else None
-    if case.expect_memory is not None and got != case.expect_memory:
-        errors.append(f"{dat.name} is {got!r}, expected {case.expect_memory!r}")
-    if session.wine:
-        shown = shown_messages(log)
-        if shown != case.messages:
-            errors.append(f"message boxes {shown}, expected {case.messages}")
-    return errors
 
 
 def run_platform_test(desktop, exe, work):
@@ -276,18 +175,51 @@ def run_platform_test(desktop, exe, work):
     return failed
 
 
+def set_dpi(desktop, dpi):
+    """The desktop's DPI as Windows programs read it at their start."""
+    run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+         "REG_DWORD", "/d", str(dpi), "/f"], env=desktop.env, timeout=60)
+
+
+def play(desktop, exe, case, work, shot):
+    """The case's errors; a case with a DPI is played at 96 dpi and at its own."""
+    if not case.dpi:
+        return Session(desktop, exe, case, work, shot).play()
+    errors, opened = [], []
+    try:
+        for dpi in (96, case.dpi):
+            set_dpi(desktop, dpi)
+            s = Session(desktop, exe, case, work / f"{dpi} dpi", shot if dpi == case.dpi else None)
+            errors += s.play()
+            opened.append(s.opened)
+    finally:
+        set_dpi(desktop, 96)
+    return errors + dialog_cases.scaling_errors(case, *opened)
+
+
+def named_paths(values):
+    found = {}
+    for v in values:
+        name, _, path = v.partition("=")
+        found[name] = Path(path)
+    return found
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--exe", required=True, type=Path, help="the Windows rectangle.exe")
+    ap.add_argument("--exe", action="append", default=[], metavar="NAME=EXE",
+                    help="a Windows program of the cases (rectangle=..., rings=...)")
     ap.add_argument("--work", required=True, type=Path, help="scratch directory (recreated)")
-    ap.add_argument("--linux-exe", type=Path, help="the Linux build, run on the same input")
     ap.add_argument("--platform-test", type=Path, help="the Win32 platform layer's check")
     ap.add_argument("--only", action="append", help="run only the named case(s)")
-    ap.add_argument("--screenshot", type=Path, help="save a picture of the dialog here")
+    ap.add_argument("--screenshot", action="append", default=[], metavar="CASE=PNG",
+                    help="a picture of the case's dialog")
     args = ap.parse_args()
 
     work = args.work.resolve()
-    end, failures = preflight("the Windows end-to-end tests", [args.exe], work)
+    exes = named_paths(args.exe)
+    shots = named_paths(args.screenshot)
+    end, failures = preflight("the Windows end-to-end tests", list(exes.values()), work)
     if end is not None:
         return end
 
@@ -295,21 +227,19 @@ def main():
         failed = 0
         if args.platform_test:
             failed += run_platform_test(desktop, args.platform_test, work)
-        for case in cases():
+        for case in dialog_cases.CASES:
             if args.only and case.name not in args.only:
                 continue
-            runs = [(args.exe, True)]
-            if args.linux_exe:
-                runs.append((args.linux_exe, False))
-            for exe, wine in runs:
-                label = case.name + ("" if wine else " (Linux build)")
-                shot = args.screenshot if wine and case.name == "ok_cp932" else None
-                session = Session(desktop, exe, case, work, wine=wine, shot=shot)
-                failed += run_case(label, lambda: check(session, session.run()))
+            exe = exes.get(case.program.name)
+            if exe is None:
+                continue
+            failed += run_case(case.name,
+                               lambda: play(desktop, exe, case, work, shots.get(case.name)))
         return failed
 
     failures += on_desktop(work, body)
     return 1 if failures else 0
+
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -6,7 +6,9 @@ hold exactly the programs, headers, library, CMake package, README and format
 document; the example tools (examples/) are cross-built against it as an
 outside project through its CMake package, must need only Windows' own DLLs,
 and are run by the zip's own exchange.exe (`host`) on the built-in sample
-drawing, where each must write back the lines the examples document.
+drawing, where each must write back the lines the examples document. A new
+project written by the zip's `exchange.exe new` is cross-built the same way and
+run with its form answered headless.
 
 Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
@@ -20,15 +22,16 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "sdk"))
-from sdk_expected import EXPECTED as EXPECTED_LINES, PUBLIC_HEADERS  # noqa: E402
+from sdk_expected import EXPECTED as EXPECTED_LINES, FORM_LIBRARY, FORM_PACKAGE_FILES, PUBLIC_HEADERS  # noqa: E402,E501
 from wine import check_imports, on_desktop, preflight, run_case  # noqa: E402
 
 SDK_FOLDER = "SDK フォルダ"
 TOOLS_FOLDER = "道具 一式"
 PACKAGE_FILES = ["JwwExchangeConfig.cmake", "JwwExchangeConfigVersion.cmake",
-                 "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake"]
+                 "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake",
+                 *FORM_PACKAGE_FILES, "JwwExchangeFormTargets-release.cmake"]
 EXPECTED_FILES = ({"README.md", "docs/format.md", "bin/rectangle.exe", "bin/exchange.exe",
-                   "lib/libjwwgaibu.a", "lib/pkgconfig/jwwgaibu.pc"}
+                   "lib/libjwwgaibu.a", f"lib/{FORM_LIBRARY}", "lib/pkgconfig/jwwgaibu.pc"}
                   | {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
                   | {f"lib/cmake/JwwExchange/{f}" for f in PACKAGE_FILES})
 
@@ -82,6 +85,42 @@ def run_example(desktop, sdk, tools, name):
     return []
 
 
+def new_project(desktop, cmake, source, sdk, tools):
+    """`exchange.exe new` as a Windows tool author uses it: the project written,
+    cross-built against the zip, and the tool run by the host with its form
+    answered headless (OK, then Cancel); gives the errors."""
+    exchange = ["wine", str(sdk / "bin" / "exchange.exe")]
+    r = subprocess.run([*exchange, "new", "offset"], cwd=str(tools), env=desktop.env,
+                       capture_output=True, timeout=120)
+    if r.returncode != 0:
+        return [f"exchange.exe new: exit status {r.returncode}: {r.stderr.decode(errors='replace')}"]
+    project = tools / "offset"
+    for cmd in ([cmake, "-S", str(project), "-B", str(project / "build"),
+                 f"-DCMAKE_TOOLCHAIN_FILE={source / 'cmake' / 'mingw-w64.cmake'}",
+                 "-DCMAKE_BUILD_TYPE=Release",
+                 f"-DJwwExchange_DIR={sdk / 'lib' / 'cmake' / 'JwwExchange'}"],
+                [cmake, "--build", str(project / "build")]):
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
+        if r.returncode != 0:
+            return [f"{' '.join(cmd)} failed:\n{r.stdout}\n{r.stderr}"]
+    tool = project / "build" / "offset.exe"
+    errors = check_imports(tool)
+    exchange_file = tool.parent / "JWC_TEMP.TXT"
+    for answers, expected in (("ok,radius=5,count=2", b"lg0\r\nly1\r\nci 0 0 5\r\nci 0 0 10\r\n"),
+                              ("cancel", None)):
+        r = subprocess.run([*exchange, "host", "--tool", str(tool.relative_to(tools))],
+                           cwd=str(tools), env=dict(desktop.env, JWW_FORM_ANSWERS=answers),
+                           capture_output=True, timeout=120)
+        said = r.stdout.decode(errors="replace")
+        if r.returncode != 0:
+            errors.append(f"{answers}: exit status {r.returncode}: {r.stderr.decode(errors='replace')}")
+        elif expected is not None and exchange_file.read_bytes() != expected:
+            errors.append(f"{answers}: JWC_TEMP.TXT is {exchange_file.read_bytes()!r}")
+        elif expected is None and "untouched" not in said:
+            errors.append(f"{answers}: the host says {said!r}")
+    return errors
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--zip", required=True, type=Path, help="the SDK's zip (make windows)")
@@ -109,8 +148,11 @@ def main():
                              lambda: check_imports(tools / "build" / f"{name}.exe"))
 
     def body(desktop):
-        return sum(run_case(f"{name}.exe run by the zip's exchange.exe host",
-                            lambda: run_example(desktop, sdk, tools, name)) for name in built)
+        failed = sum(run_case(f"{name}.exe run by the zip's exchange.exe host",
+                              lambda: run_example(desktop, sdk, tools, name)) for name in built)
+        return failed + run_case("a project of the zip's exchange.exe new, built and run",
+                                 lambda: new_project(desktop, args.cmake, args.source.resolve(),
+                                                     sdk, tools))
 
     failures += on_desktop(work, body)
     return 1 if failures else 0

@@ -121,19 +121,19 @@ class Desktop:
     def xdo(self, *args, timeout=20):
         return run(["xdotool", *args], env=self.env, timeout=timeout)
 
-    def windows(self):
-        r = run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(TITLE) + "$"],
+    def windows(self, title=TITLE):
+        r = run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(title) + "$"],
                 env=self.env, timeout=20, check=False)
         return [int(w) for w in r.stdout.split()]
 
-    def wait_windows(self, count, timeout=30, exclude=()):
+    def wait_windows(self, count, timeout=30, exclude=(), title=TITLE):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            found = [w for w in self.windows() if w not in exclude]
+            found = [w for w in self.windows(title) if w not in exclude]
             if len(found) >= count:
                 return found
             time.sleep(0.1)
-        raise Failure(f"no window titled {TITLE!r} appeared")
+        raise Failure(f"no window titled {title!r} appeared")
 
     def focus(self, window):
         self.xdo("windowfocus", "--sync", str(window))

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "form/win32/DialogWindow.h"
 #include "tool/win32/resource.h"
 
 namespace jww {
@@ -178,9 +179,12 @@ void TWin32Form::FitLabel(HWND label, const dialog::ControlSpec& c) {
 void TWin32Form::Run() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (hwnd_ && IsDialogMessageW(hwnd_, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    if (!hwnd_ || !IsDialogMessageW(hwnd_, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    // After every message, whatever moved the focus (Tab, a click, a mnemonic).
+    if (hwnd_) ShowDefaultButton();
   }
 }
 
@@ -218,14 +222,9 @@ LRESULT TWin32Form::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
       OnCommand(wp);
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wp) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-      } else if (!HIWORD(wp)) {
-        // Back from a message box or another program: the focus returns to the
-        // control that had it, not to the bare window.
-        SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : Control(dialog::Control::Edit1));
-      }
+      // Back from a message box or another program: the focus returns to the
+      // control that had it, not to the bare window.
+      focus_.OnActivate(hwnd_, wp, Control(dialog::Control::Edit1));
       return 0;
     case WM_CLOSE:
       // Title-bar close, Alt+F4 and the system menu come here with OKflag still
@@ -249,29 +248,15 @@ void TWin32Form::OnCommand(WPARAM wp) {
     form_.Button1Click();
   } else if (code == BN_CLICKED && id == IDCANCEL) {
     form_.Button2Click();
-  } else if (code == BN_SETFOCUS || code == EN_SETFOCUS) {
-    OnFocusChanged(GetFocus());
   }
 }
 
 // As in a dialog box, a button with the focus is the one Enter presses; from an
 // edit box Enter presses OK.
-void TWin32Form::OnFocusChanged(HWND focus) {
-  if (focus == Control(dialog::Control::Button1) || focus == Control(dialog::Control::Button2)) {
-    SetDefaultButton(focus);
-  } else {
-    SetDefaultButton(Control(dialog::Control::Button1));
-  }
-}
-
-void TWin32Form::SetDefaultButton(HWND button) {
-  if (button == defaultButton_) return;
-  for (dialog::Control c : {dialog::Control::Button1, dialog::Control::Button2}) {
-    HWND b = Control(c);
-    SendMessageW(b, BM_SETSTYLE, (b == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY,
-                 TRUE);
-  }
-  defaultButton_ = button;
+void TWin32Form::ShowDefaultButton() {
+  defaultButton_ = jww::detail::win32::FrameDefaultButton(
+      {Control(dialog::Control::Button1), Control(dialog::Control::Button2)},
+      Control(dialog::Control::Button1));
 }
 
 LRESULT CALLBACK TWin32Form::FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -290,13 +275,9 @@ LRESULT CALLBACK TWin32Form::FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
       RECT rc;
       GetClientRect(hwnd, &rc);
       if (GetDlgCtrlID(hwnd) == ControlId(dialog::Control::GroupBox1)) {
-        // A group box without caption: the etched frame runs just above the middle
-        // of the text line a caption would take.
-        HGDIOBJ old = SelectObject(dc, self->font_);
-        TEXTMETRICW tm;
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        rc.top += tm.tmHeight / 2 - 1;
+        // A group box without caption has no text line to make room for: its
+        // etched frame runs along its top edge, above Edit1 (at 3 pixels down),
+        // which would otherwise cover it.
         DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT);
       } else {
         DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);  // the panel's raised bevel

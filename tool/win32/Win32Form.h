@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "form/win32/DialogWindow.h"
 #include "tool/DialogLayout.h"
 #include "tool/Unit1.h"
 
@@ -46,8 +47,7 @@ class TWin32Form final : public TFormView {
   bool CreateControls();
   void FitLabel(HWND label, const dialog::ControlSpec& c);
   void OnCommand(WPARAM wp);
-  void SetDefaultButton(HWND button);
-  void OnFocusChanged(HWND focus);
+  void ShowDefaultButton();
   POINT TopLeft() const;
   HWND Control(dialog::Control c) const { return controls_[static_cast<int>(c)]; }
   string TextOf(dialog::Control c) const;
@@ -60,7 +60,7 @@ class TWin32Form final : public TFormView {
   HBRUSH background_ = nullptr;
   HICON iconLarge_ = nullptr;
   HICON iconSmall_ = nullptr;
-  HWND lastFocus_ = nullptr;  // restored when the dialog is activated again
+  jww::detail::win32::FocusKeeper focus_;  // restored when the dialog is activated again
   HWND defaultButton_ = nullptr;
   TForm1 form_;
 };

@@ -1,5 +1,6 @@
-"""A few X11 calls the driver needs that xdotool lacks: the close request a
-window manager would send, and a picture of a window. Plain ctypes on libX11."""
+"""A few X11 calls the dialog drivers need that xdotool lacks: the close request
+a window manager would send, a picture of a window, and the bells rung (the
+beep of a refused value). Plain ctypes on libX11."""
 
 import ctypes
 import ctypes.util
@@ -23,6 +24,13 @@ _x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c
 _x.XGetPixel.restype = ctypes.c_ulong
 _x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
 _x.XDestroyImage.argtypes = [ctypes.c_void_p]
+_x.XkbQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 5
+_x.XkbSelectEvents.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
+_x.XPending.argtypes = [ctypes.c_void_p]
+_x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+_x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                               ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
 
 
 class _ClientMessage(ctypes.Structure):
@@ -32,8 +40,14 @@ class _ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
 
 
+class _XkbAnyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("time", ctypes.c_ulong), ("xkb_type", ctypes.c_int)]
+
+
 class _Event(ctypes.Union):
-    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("xclient", _ClientMessage), ("xkb", _XkbAnyEvent), ("pad", ctypes.c_long * 24)]
 
 
 class _Image(ctypes.Structure):
@@ -68,6 +82,20 @@ def send_close_request(display, window):
         ev.xclient.data[1] = 0  # CurrentTime
         _x.XSendEvent(d, window, 0, 0, ctypes.byref(ev))
         _x.XFlush(d)
+    finally:
+        _x.XCloseDisplay(d)
+
+
+def set_dpi(display, dpi):
+    """The desktop's DPI as toolkits read it (the X resource Xft.dpi, which xrdb
+    would set): programs started afterwards lay themselves out for it."""
+    d = _open(display)
+    try:
+        text = f"Xft.dpi:\t{dpi}\n".encode()
+        string = _x.XInternAtom(d, b"STRING", 0)
+        _x.XChangeProperty(d, _x.XDefaultRootWindow(d), _x.XInternAtom(d, b"RESOURCE_MANAGER", 0),
+                           string, 8, 0, text, len(text))  # 0: PropModeReplace
+        _x.XSync(d, 0)
     finally:
         _x.XCloseDisplay(d)
 
@@ -108,3 +136,41 @@ def screenshot(display, x, y, width, height, path):
     data = [bytes(c for px in r for c in px) for r in rows]
     with open(path, "wb") as f:
         f.write(_png(width, height, data))
+
+
+_XKB_USE_CORE_KBD = 0x0100
+_XKB_BELL_NOTIFY = 8
+
+
+class Bells:
+    """Counts the bells rung on the display from its construction on: whoever
+    rings (a toolkit's beep, XBell, Wine's MessageBeep), the server tells every
+    client that asked for XKB's bell notifications."""
+
+    def __init__(self, display):
+        self.d = _open(display)
+        opcode, event, error, major, minor = (ctypes.c_int(v) for v in (0, 0, 0, 1, 0))
+        if not _x.XkbQueryExtension(self.d, *(ctypes.byref(v) for v in
+                                              (opcode, event, error, major, minor))):
+            _x.XCloseDisplay(self.d)
+            raise RuntimeError("the X server has no XKB extension")
+        self.event = event.value
+        mask = 1 << _XKB_BELL_NOTIFY
+        _x.XkbSelectEvents(self.d, _XKB_USE_CORE_KBD, mask, mask)
+        _x.XSync(self.d, 0)
+        self.rung = 0
+
+    def count(self):
+        """The bells rung so far."""
+        _x.XSync(self.d, 0)
+        ev = _Event()
+        while _x.XPending(self.d):
+            _x.XNextEvent(self.d, ctypes.byref(ev))
+            if ev.xkb.type == self.event and ev.xkb.xkb_type == _XKB_BELL_NOTIFY:
+                self.rung += 1
+        return self.rung
+
+    def close(self):
+        if self.d:
+            _x.XCloseDisplay(self.d)
+            self.d = None

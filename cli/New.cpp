@@ -1,0 +1,152 @@
+// `exchange new`: writes a new tool project that builds against the installed
+// SDK: a source with a two-field form, its build (C++) or launcher (Python), a
+// README and a test that runs the tool under `exchange host` with the form
+// answered headless. The files are templates built into the program.
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+
+#include "cli/Args.h"
+#include "cli/Common.h"
+#include "cli/NewTemplates.h"
+#include "cli/Paths.h"
+
+namespace jww {
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProjectFile {
+  std::string_view name;  // {{NAME}} stands for the tool's name
+  std::string_view text;
+  bool program;  // started by the host or the shell: executable
+};
+
+const std::array<ProjectFile, 4> kCppProject = {{
+    {"{{NAME}}.cpp", newproject::kCppSource, false},
+    {"CMakeLists.txt", newproject::kCppCMakeLists, false},
+    {"test_{{NAME}}.cmake", newproject::kCppTest, false},
+    {"README.md", newproject::kCppReadme, false},
+}};
+
+const std::array<ProjectFile, 4> kPythonProject = {{
+    {"{{NAME}}.py", newproject::kPythonSource, true},
+    {"{{NAME}}", newproject::kPythonLauncher, true},
+    {"test_{{NAME}}.py", newproject::kPythonTest, false},
+    {"README.md", newproject::kPythonReadme, false},
+}};
+
+std::string WithName(std::string_view text, const std::string& name) {
+  constexpr std::string_view kPlaceholder = "{{NAME}}";
+  std::string out;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = text.find(kPlaceholder, at);
+    out += text.substr(at, next - at);
+    if (next == std::string_view::npos) return out;
+    out += name;
+    at = next + kPlaceholder.size();
+  }
+}
+
+// A name that serves as a file name, a CMake target and a Python module's.
+bool ToolNameWellFormed(const std::string& name) {
+  if (name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
+    return false;
+  for (char c : name) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_';
+    if (!word) return false;
+  }
+  return true;
+}
+
+bool WriteFile(const fs::path& path, const std::string& text, bool program) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) return false;
+  }
+  if (!program) return true;
+  std::error_code ec;
+  fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add, ec);
+  return !ec;
+}
+
+template <std::size_t N>
+int WriteProject(const fs::path& dir, const std::string& name,
+                 const std::array<ProjectFile, N>& files, bool python) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(dir, ec)) || !fs::create_directories(dir, ec)) {
+    std::cerr << "exchange new: " << PathToUtf8(dir)
+              << (ec ? ": cannot be made" : ": already exists") << "; nothing written\n";
+    return 1;
+  }
+  std::string written;
+  for (const ProjectFile& f : files) {
+    const std::string fileName = WithName(f.name, name);
+    if (!WriteFile(dir / PathFromUtf8(fileName), WithName(f.text, name), f.program)) {
+      std::cerr << "exchange new: " << PathToUtf8(dir / PathFromUtf8(fileName))
+                << ": cannot be written; nothing kept\n";
+      fs::remove_all(dir, ec);
+      return 1;
+    }
+    written += (written.empty() ? "" : ", ") + fileName;
+  }
+  const std::string where = PathToUtf8(dir);
+  std::cout << "exchange new: wrote " << where << ": " << written << "\n";
+  if (python) {
+    std::cout << "Test it:  cd " << where << " && python3 -m unittest -v test_" << name << "\n";
+  } else {
+    std::cout << "Build and test it:\n"
+              << "  cmake -S " << where << " -B " << where << "/build"
+              << " -DCMAKE_PREFIX_PATH=<the SDK's prefix, e.g. /usr>\n"
+              << "  cmake --build " << where << "/build && ctest --test-dir " << where
+              << "/build\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string NewHelp() {
+  return "Usage: exchange new [--python] DIR\n"
+         "Writes a new tool project into the directory DIR (which must not exist);\n"
+         "the tool is named after DIR's last part (letters, digits and _, from a\n"
+         "letter). The tool asks a radius and a count in a form and draws that many\n"
+         "circles; the project builds against the installed SDK and its test runs\n"
+         "the tool under `exchange host` with the form answered headless\n"
+         "(JWW_FORM_ANSWERS).\n"
+         "  (C++)     NAME.cpp, CMakeLists.txt (Linux, and Windows with the SDK's\n"
+         "            toolchain file), test_NAME.cmake (run by ctest), README.md\n"
+         "  --python  NAME.py, the launcher NAME the host starts, test_NAME.py\n"
+         "            (python3 -m unittest), README.md\n"
+         "Exit status: 0 when the project was written, 1 when DIR exists or a file\n"
+         "could not be written (then nothing is kept), 2 for bad usage.\n";
+}
+
+int NewMain(const std::vector<std::string>& args) {
+  ParsedArgs a;
+  int status = 0;
+  if (!ParseArgs("new", args, {{"--python", ""}}, 1, NewHelp, a, status)) return status;
+  if (a.files.empty()) return UsageError("new", "expects the project's directory DIR");
+  fs::path dir = PathFromUtf8(a.files[0]).lexically_normal();
+  if (dir.filename().empty()) dir = dir.parent_path();  // "tool/" is the directory tool
+  const std::string name = PathToUtf8(dir.filename());
+  if (!ToolNameWellFormed(name))
+    return UsageError("new", "the tool's name \"" + name +
+                                 "\" must be letters, digits and _, beginning with a letter");
+  const bool python = a.Has("--python");
+  return python ? WriteProject(dir, name, kPythonProject, true)
+                : WriteProject(dir, name, kCppProject, false);
+}
+
+}  // namespace cli
+
+}  // namespace jww

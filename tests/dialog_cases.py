@@ -1,0 +1,335 @@
+"""The dialogs' end-to-end cases, one table for both systems: the rectangle tool
+and a tool with a form (the rings example), each case the input files, the
+keys a person types and what the files must hold afterwards. The Linux driver
+(tests/tool/e2e.py) plays a case on the Qt program under Xvfb, the Wine driver
+(tests/win/run_win_e2e.py) on the Win32 program; both type with xdotool and
+count the bells the server is asked to ring.
+
+Expected bytes follow the tools' documented behaviour (the rectangle's example:
+layer group 0, layer 1, colour 2, line type 1, width 0, 100 by 50; the form's
+memory file format), never a build's own output.
+
+A case's keys get a session with: type(text), key(*names),
+close_from_title_bar(), dismiss_message_box(), move(x, y) and screenshot()."""
+import shutil
+from pathlib import Path
+
+DATA = Path(__file__).resolve().parent / "tool" / "data"
+BOM = b"\xef\xbb\xbf"
+HOST_CP932 = (DATA / "host_cp932.txt").read_bytes()
+HOST_UTF8 = (DATA / "host_utf8_bom.txt").read_bytes()
+ATTRIBUTES = ["lg0", "ly1", "lc2", "lt1", "lw0"]  # the host's current ones in both
+
+
+# An exchange file that cannot be written back: a directory of its name.
+EXCHANGE_IS_DIRECTORY = "a directory"
+
+
+class Program:
+    def __init__(self, name, title):
+        self.name = name    # the program's file name without extension
+        self.title = title  # the dialog's and its message boxes' caption
+
+
+RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
+RINGS = Program("rings", "同心円")
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS)}
+
+WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
+HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
+RADIUS_MESSAGE = "半径: 0 より大きい数値を入力して下さい。"
+COUNT_MESSAGE = "本数: 1 から 100 までの整数を入力して下さい。"
+
+
+def crlf(lines, mark=False):
+    return (BOM if mark else b"") + b"".join(l.encode("utf-8") + b"\r\n" for l in lines)
+
+
+def rectangle(a, b):
+    """The four sides from the origin, as the rectangle's example lists them."""
+    return [f"0 0 {a} 0", f"{a} 0 {a} {b}", f"{a} {b} 0 {b}", f"0 {b} 0 0"]
+
+
+def rectangle_memory(left, top, edit1, edit2):
+    return crlf([str(left), str(top), edit1, edit2], mark=True)
+
+
+def rings(radius, count, mark=False):
+    """What the rings tool writes back on the sample drawings."""
+    return crlf(["lg0", "ly1"] + [f"ci 0 0 {radius * i:g}" for i in range(1, count + 1)], mark)
+
+
+def rings_memory(values=None):
+    """The form's memory file once the dialog was left at (left, top), as a
+    function of where it was left; values (radius, count) when accepted."""
+    def expected(left, top):
+        lines = ["JwwForm 1", "fields radius:real count:integer", f"position {left} {top}"]
+        if values:
+            lines += [f"value radius {values[0]}", f"value count {values[1]}"]
+        return crlf(lines, mark=True)
+    return expected
+
+
+def centred(window, screen=(1024, 768)):
+    """Where a window of this size opens when nothing (usable) is remembered."""
+    _, _, w, h = window
+    return (max(0, (screen[0] - w) // 2), max(0, (screen[1] - h) // 2))
+
+
+class Case:
+    """exchange: JWC_TEMP.TXT before the run (None: none); memory: the memory file
+    before; keys: what the person does; expect_exchange: the file after (default:
+    unchanged); expect_memory: bytes, or a function of where the dialog was left;
+    messages: the message boxes' texts in order (each one beeps); position: where
+    the dialog must open, or a function of its geometry giving that; env: more
+    environment (a headless case shows no window: keys None); code: the exit
+    status; dpi: the case is played at the desktop's usual 96 dpi and again at
+    this one, where the dialog must be as much larger."""
+
+    def __init__(self, name, program, keys, exchange=HOST_CP932, memory=None,
+                 expect_exchange=None, expect_memory=None, messages=(), position=None,
+                 env=None, code=0, dirname=None, dpi=None):
+        self.name = name
+        self.program = program
+        self.keys = keys
+        self.exchange = exchange
+        self.memory = memory
+        self.expect_exchange = exchange if expect_exchange is None else expect_exchange
+        self.expect_memory = expect_memory
+        self.messages = list(messages)
+        self.position = position
+        self.env = env or {}
+        self.code = code
+        self.dirname = dirname or name
+        self.dpi = dpi
+
+
+# What a person does.
+def type_100_tab_50_enter(s):
+    s.type("100")
+    s.key("Tab")
+    s.type("50")
+    s.screenshot()
+    s.key("Return")
+
+
+def type_100_tab_50_alt_y(s):
+    s.type("100")
+    s.key("Tab")
+    s.type("50")
+    s.key("alt+y")
+
+
+def type_12_tab_34_escape(s):
+    s.type("12")
+    s.key("Tab")
+    s.type("34")
+    s.key("Escape")
+
+
+def type_7_alt_n(s):
+    s.type("7")
+    s.key("alt+n")
+
+
+def type_5_close(s):
+    s.type("5")
+    s.close_from_title_bar()
+
+
+def rectangle_rejected_twice(s):
+    s.key("Return")  # both empty: the horizontal size is reported
+    s.dismiss_message_box()
+    s.type("10")
+    s.key("Tab")
+    s.type("-3")
+    s.key("Return")  # the vertical size is reported
+    s.dismiss_message_box()
+    s.key("BackSpace", "BackSpace")
+    s.type("3")
+    s.key("Return")
+
+
+def keep_long_text_tab_7_enter(s):
+    # Edit1 opens with its whole restored text selected: End keeps it.
+    s.key("End")
+    s.type("999")  # twelve characters already: typing adds nothing
+    s.key("Tab")  # Edit2's "5" is selected and replaced
+    s.type("7")
+    s.key("Return")
+
+
+def move_then_escape(s):
+    s.type("100")
+    s.key("Tab")
+    s.type("50")
+    s.move(200, 150)
+    s.key("Escape")
+
+
+def enter(s):
+    s.key("Return")
+
+
+def form_radius_2_5_count_2(s):
+    s.type("2.5")  # the radius offered is selected: typing replaces it
+    s.key("Tab")
+    s.type("2")
+    s.screenshot()
+    s.key("Return")
+
+
+def form_rejected_then_corrected(s):
+    s.type("0")
+    s.key("Return")  # the radius is refused; the dialog stays
+    s.dismiss_message_box()
+    s.type("3")  # the radius has the focus, its text selected
+    s.key("Tab")
+    s.type("200")
+    s.key("Return")  # the count is refused
+    s.dismiss_message_box()
+    s.type("2")
+    s.key("Return")
+
+
+def form_type_7_escape(s):
+    s.type("7")
+    s.key("Escape")
+
+
+def form_moved_then_closed(s):
+    s.type("4")
+    s.move(200, 150)
+    s.close_from_title_bar()
+
+
+LONG_TEXT = "123456789012"
+FORM_MEMORY = crlf(["JwwForm 1", "fields radius:real count:integer", "position 120 80",
+                    "value radius 4", "value count 2"], mark=True)
+
+CASES = [
+    # The rectangle tool: its keys, messages and memory file as documented.
+    Case("ok_cp932", RECTANGLE, type_100_tab_50_enter,
+         expect_exchange=crlf(ATTRIBUTES + rectangle(100, 50)),
+         expect_memory=rectangle_memory(50, 50, "100", "50"), position=(50, 50),
+         dirname="ok_cp932 図面ツール"),
+    Case("ok_utf8_alt_y", RECTANGLE, type_100_tab_50_alt_y, HOST_UTF8,
+         expect_exchange=crlf(ATTRIBUTES + rectangle(100, 50), mark=True),
+         expect_memory=rectangle_memory(50, 50, "100", "50")),
+    Case("cancel_escape", RECTANGLE, type_12_tab_34_escape,
+         expect_memory=rectangle_memory(50, 50, "12", "34")),
+    Case("cancel_alt_n", RECTANGLE, type_7_alt_n, HOST_UTF8,
+         expect_memory=rectangle_memory(50, 50, "7", "")),
+    Case("title_bar_close", RECTANGLE, type_5_close,
+         expect_memory=rectangle_memory(50, 50, "5", "")),
+    Case("rejected_sizes", RECTANGLE, rectangle_rejected_twice,
+         expect_exchange=crlf(ATTRIBUTES + rectangle(10, 3)),
+         expect_memory=rectangle_memory(50, 50, "10", "3"),
+         messages=[WIDTH_MESSAGE, HEIGHT_MESSAGE]),
+    Case("memory_restored", RECTANGLE, keep_long_text_tab_7_enter,
+         memory=rectangle_memory(30, 40, LONG_TEXT, "5"),
+         expect_exchange=crlf(ATTRIBUTES + rectangle(LONG_TEXT, 7)),
+         expect_memory=rectangle_memory(30, 40, LONG_TEXT, "7"), position=(30, 40)),
+    Case("position_kept", RECTANGLE, move_then_escape,
+         expect_memory=rectangle_memory(200, 150, "100", "50")),
+    # No exchange file: the library's defaults, and the file is created.
+    Case("no_exchange_file", RECTANGLE, type_100_tab_50_enter, None,
+         expect_exchange=crlf(["lg0", "ly0", "lc1", "lt1"] + rectangle(100, 50)),
+         expect_memory=rectangle_memory(50, 50, "100", "50")),
+
+    # A tool with a form: the same keys, the form's checks and memory.
+    Case("form_ok", RINGS, form_radius_2_5_count_2, expect_exchange=rings(2.5, 2),
+         expect_memory=rings_memory(("2.5", "2")), position=centred,
+         dirname="form_ok 図面ツール"),
+    Case("form_ok_alt_y", RINGS, lambda s: s.key("alt+y"), HOST_UTF8,
+         expect_exchange=rings(10, 3, mark=True),
+         expect_memory=rings_memory(("10", "3"))),
+    Case("form_rejected", RINGS, form_rejected_then_corrected, expect_exchange=rings(3, 2),
+         expect_memory=rings_memory(("3", "2")), messages=[RADIUS_MESSAGE, COUNT_MESSAGE]),
+    Case("form_cancel_escape", RINGS, form_type_7_escape, expect_memory=rings_memory()),
+    Case("form_cancel_alt_n", RINGS, lambda s: s.key("alt+n"), expect_memory=rings_memory()),
+    Case("form_position_kept", RINGS, form_moved_then_closed, expect_memory=rings_memory()),
+    Case("form_remembered", RINGS, enter, memory=FORM_MEMORY, expect_exchange=rings(4, 2),
+         expect_memory=rings_memory(("4", "2")), position=(120, 80)),
+    # A memory file of another kind, damaged, or placing the dialog off every
+    # screen: the defaults, the dialog centred.
+    Case("form_foreign_memory", RINGS, enter, memory=rectangle_memory(30, 40, "1", "2"),
+         expect_exchange=rings(10, 3), position=centred),
+    Case("form_damaged_memory", RINGS, enter, memory=BOM + b"JwwForm 1\r\n\xff\xfe\x00garbage",
+         expect_exchange=rings(10, 3), position=centred),
+    Case("form_off_screen", RINGS, enter, memory=FORM_MEMORY.replace(b"120 80", b"5000 -900"),
+         expect_exchange=rings(4, 2), position=centred),
+    # Laid out for the desktop's DPI, Japanese captions included.
+    Case("form_dpi_192", RINGS, lambda s: s.key("Escape"), dpi=192, position=centred),
+    # Headless: the answers in the environment, no window at all.
+    Case("form_headless_ok", RINGS, None, env={"JWW_FORM_ANSWERS": "ok,radius=1.5,count=2"},
+         expect_exchange=rings(1.5, 2)),
+    Case("form_headless_cancel", RINGS, None, env={"JWW_FORM_ANSWERS": "cancel"}),
+    Case("form_headless_refused", RINGS, None, env={"JWW_FORM_ANSWERS": "ok,count=0"}, code=2),
+    Case("form_headless_unwritable", RINGS, None, exchange=EXCHANGE_IS_DIRECTORY,
+         env={"JWW_FORM_ANSWERS": "ok"}, code=1),
+]
+
+BY_NAME = {c.name: c for c in CASES}
+
+
+def lay_out(case, program, where):
+    """The case's directory afresh: a copy of the program (the tools read and
+    write beside themselves) and the files the case starts with; gives the copy."""
+    shutil.rmtree(where, ignore_errors=True)
+    where.mkdir(parents=True)
+    copy = where / program.name
+    shutil.copy2(program, copy)
+    if case.exchange == EXCHANGE_IS_DIRECTORY:
+        (where / "JWC_TEMP.TXT").mkdir()
+    elif case.exchange is not None:
+        (where / "JWC_TEMP.TXT").write_bytes(case.exchange)
+    if case.memory is not None:
+        (where / (copy.stem + ".dat")).write_bytes(case.memory)
+    return copy
+
+
+def check_files(case, where, memory_name, left_at):
+    """The errors in what the case left: the exchange file and the memory file
+    (left_at: where the dialog was when it closed, None when there was none)."""
+    errors = []
+    exchange = where / "JWC_TEMP.TXT"
+    if case.exchange == EXCHANGE_IS_DIRECTORY:
+        got = EXCHANGE_IS_DIRECTORY if exchange.is_dir() else "gone"
+    else:
+        got = exchange.read_bytes() if exchange.exists() else None
+    if got != case.expect_exchange:
+        errors.append(f"JWC_TEMP.TXT is {got!r}, expected {case.expect_exchange!r}")
+    expected = case.expect_memory
+    if callable(expected):
+        expected = expected(*left_at) if left_at else None
+    dat = where / memory_name
+    got = dat.read_bytes() if dat.exists() else None
+    if expected is not None and got != expected:
+        errors.append(f"{memory_name} is {got!r}, expected {expected!r}")
+    return errors
+
+
+def scaling_errors(case, usual, scaled):
+    """The errors in the sizes of the dialog at 96 dpi and at the case's DPI: each
+    side as many times larger, give or take the frame's and the fonts' rounding."""
+    factor = case.dpi / 96
+    errors = []
+    for what, a, b in (("width", usual[2], scaled[2]), ("height", usual[3], scaled[3])):
+        if not 0.85 * factor <= b / a <= 1.15 * factor:
+            errors.append(f"the {what} is {b} at {case.dpi} dpi and {a} at 96 dpi, "
+                          f"not {factor:g} times as much")
+    return errors
+
+
+def position_errors(case, geometry):
+    """Whether the dialog opened where the case says. A position remembered is
+    exact; a centred one may be a pixel or two off where a scaled desktop rounds
+    its halves."""
+    if case.position is None:
+        return []
+    slack = 2 if callable(case.position) else 0
+    expected = case.position(geometry) if callable(case.position) else case.position
+    if all(abs(a - b) <= slack for a, b in zip(geometry[:2], expected)):
+        return []
+    return [f"the dialog opened at {geometry[:2]}, not {tuple(expected)}"]

@@ -1,0 +1,366 @@
+// The form kit without a display: numbers as typed, checks and their messages,
+// the memory file, the headless answers, the layout and the way back on screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "form/FormLogic.h"
+
+namespace f = jww::detail::form;
+namespace fs = std::filesystem;
+using jww::Form;
+using jww::FormCheck;
+using jww::FormOutcome;
+
+namespace {
+
+// The form of the examples: a radius above 0, a count from 1 to 100, a name,
+// a choice and a check box.
+Form::Spec SampleSpec() {
+  Form::Spec spec;
+  spec.title = u"同心円";
+  spec.fields = {
+      {f::FieldKind::Real, "radius", u"半径：", u"mm", u"10",
+       FormCheck::GreaterThan(0, u"0 より大きい数値を入力して下さい。"), {}},
+      {f::FieldKind::Integer, "count", u"本数", u"", u"3", FormCheck::Between(1, 100, u""), {}},
+      {f::FieldKind::Text, "name", u"名前", u"", u"", {}, {}},
+      {f::FieldKind::Choice, "side", u"向き", u"", u"左", {}, {u"左", u"右"}},
+      {f::FieldKind::CheckBox, "mark", u"印を付ける", u"", u"0", {}, {}},
+  };
+  return spec;
+}
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("form-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST(FormNumbers, RealsAsTyped) {
+  const struct {
+    std::u16string_view text;
+    std::optional<double> value;
+  } cases[] = {
+      {u"12.5", 12.5},  {u" 3 ", 3},        {u"1e3", 1000},      {u"-2", -2},
+      {u"+4", 4},       {u".5", 0.5},       {u"5.", 5},          {u"1E-5", 1e-5},
+      {u"abc", {}},     {u"", {}},          {u"  ", {}},         {u"1,5", {}},
+      {u"inf", {}},     {u"nan", {}},       {u"1e400", {}},      {u"--1", {}},
+      {u"+-1", {}},     {u"１２", {}},      {u"1 2", {}},        {u"0x10", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(f::ReadReal(c.text), c.value) << f::TextToUtf8(c.text);
+  }
+}
+
+TEST(FormNumbers, IntegersAsTyped) {
+  const struct {
+    std::u16string_view text;
+    std::optional<int> value;
+  } cases[] = {
+      {u"42", 42},         {u" -7 ", -7},        {u"+3", 3},       {u"2147483647", 2147483647},
+      {u"-2147483648", -2147483647 - 1},         {u"2147483648", {}}, {u"1.0", {}},
+      {u"0x10", {}},       {u"", {}},            {u"+-3", {}},     {u"3a", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(f::ReadInteger(c.text), c.value) << f::TextToUtf8(c.text);
+  }
+}
+
+TEST(FormChecks, BoundsAreAsNamed) {
+  const FormCheck above = FormCheck::GreaterThan(0, u"");
+  const FormCheck atLeast = FormCheck::AtLeast(1, u"");
+  const FormCheck between = FormCheck::Between(1, 100, u"");
+  const struct {
+    const FormCheck& check;
+    double value;
+    bool passes;
+  } cases[] = {
+      {above, 0, false},    {above, 1e-300, true},  {above, -1, false},
+      {atLeast, 1, true},   {atLeast, 0.999, false},
+      {between, 1, true},   {between, 100, true},   {between, 0, false}, {between, 100.5, false},
+      {FormCheck(), -1e300, true}, {FormCheck(), NAN, false}, {above, INFINITY, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.check.Passes(c.value), c.passes) << c.value;
+}
+
+TEST(FormChecks, FirstFailingFieldIsNamedWithItsMessage) {
+  const Form::Spec spec = SampleSpec();
+  const struct {
+    f::Texts texts;
+    std::optional<std::size_t> field;
+    std::u16string message;
+  } cases[] = {
+      {{u"10", u"3", u"", u"左", u"0"}, {}, u""},
+      // The label's colon goes; the check's own message follows.
+      {{u"0", u"0", u"", u"左", u"0"}, 0, u"半径: 0 より大きい数値を入力して下さい。"},
+      {{u"abc", u"3", u"", u"左", u"0"}, 0, u"半径: 0 より大きい数値を入力して下さい。"},
+      // A check without a message: the kit's own, naming the bounds, or what the
+      // text lacks.
+      {{u"1", u"101", u"", u"左", u"0"}, 1, u"本数: 1 から 100 までの数値を入力して下さい。"},
+      {{u"1", u"1.5", u"", u"左", u"0"}, 1, u"本数: 整数を入力して下さい。"},
+      {{u"1", u"2", u"a\nb", u"左", u"0"}, 2, u"名前: 改行は入力できません。"},
+  };
+  for (const auto& c : cases) {
+    const auto r = f::FirstRejection(spec, c.texts);
+    ASSERT_EQ(r.has_value(), c.field.has_value()) << f::TextToUtf8(c.texts[0]);
+    if (!r) continue;
+    EXPECT_EQ(r->field, *c.field);
+    EXPECT_EQ(f::TextToUtf8(r->message), f::TextToUtf8(c.message));
+  }
+}
+
+TEST(FormMemory, LinesRoundTripAndDamageIsIgnored) {
+  const Form::Spec spec = SampleSpec();
+  f::Memory m;
+  m.position = f::Position{-20, 300};
+  m.values = {u"2.5", std::nullopt, u"a b  c", u"右", u"1"};
+  const auto lines = f::MemoryLines(spec, m);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], u"JwwForm 1");
+  EXPECT_EQ(lines[1], u"fields radius:real count:integer name:text side:choice mark:check");
+  EXPECT_EQ(lines[2], u"position -20 300");
+  EXPECT_EQ(lines[3], u"value radius 2.5");
+  const f::Memory back = f::MemoryFromLines(spec, lines);
+  ASSERT_TRUE(back.position);
+  EXPECT_EQ(back.position->left, -20);
+  EXPECT_EQ(back.position->top, 300);
+  EXPECT_EQ(back.values, m.values);
+
+  auto with = [&](std::size_t index, std::u16string line) {
+    auto copy = lines;
+    copy[index] = std::move(line);
+    return copy;
+  };
+  const std::vector<std::u16string> damaged[] = {
+      with(0, u"JwwForm 0"),                          // an older format
+      with(0, u"50"),                                  // the rectangle's memory file
+      with(1, u"fields radius:real count:integer"),   // another form's
+      with(2, u"position 10"),                         // a line cut short
+      with(3, u"value nokey 1"),
+      with(4, u"value radius 3"),                      // a value given twice
+      with(5, u"something else"),
+      {},
+  };
+  for (const auto& d : damaged) {
+    const f::Memory none = f::MemoryFromLines(spec, d);
+    EXPECT_FALSE(none.position);
+    EXPECT_EQ(none.values, std::vector<std::optional<std::u16string>>(5));
+  }
+  // A value its field no longer takes is dropped alone.
+  const f::Memory partly = f::MemoryFromLines(spec, with(3, u"value radius -1"));
+  EXPECT_TRUE(partly.position);
+  EXPECT_FALSE(partly.values[0]);
+  EXPECT_EQ(partly.values[2], u"a b  c");
+}
+
+TEST_F(TempDir, MemoryFileIsUtf8WithMarkAndWrittenWhole) {
+  Form::Spec spec = SampleSpec();
+  spec.memoryFile = (dir_ / "tool.dat").u16string();
+  f::Memory m;
+  m.position = f::Position{7, 8};
+  m.values = {u"2.5", std::nullopt, u"名", std::nullopt, std::nullopt};
+  ASSERT_TRUE(f::SaveMemory(spec, m));
+  EXPECT_EQ(ReadBytes(dir_ / "tool.dat"),
+            "\xEF\xBB\xBFJwwForm 1\r\n"
+            "fields radius:real count:integer name:text side:choice mark:check\r\n"
+            "position 7 8\r\nvalue radius 2.5\r\nvalue name \xE5\x90\x8D\r\n");
+  const f::Memory back = f::LoadMemory(spec);
+  EXPECT_EQ(back.values, m.values);
+  EXPECT_EQ(f::OfferedTexts(spec, back), (f::Texts{u"2.5", u"3", u"名", u"左", u"0"}));
+
+  // Damaged on disk: bytes that are no UTF-8, a file cut before its form's
+  // line, nothing at all.
+  for (const std::string& bytes : {std::string("\xEF\xBB\xBF\xFF\xFE"), std::string("\xEF\xBB\xBFJwwForm 1\r\n"),
+                                  std::string()}) {
+    WriteBytes(dir_ / "tool.dat", bytes);
+    EXPECT_FALSE(f::LoadMemory(spec).position);
+  }
+  // Where nothing can be written, the old file stays and no part is left.
+  spec.memoryFile = (dir_ / "missing" / "tool.dat").u16string();
+  EXPECT_FALSE(f::SaveMemory(spec, m));
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+TEST(FormHeadless, AnswersAreTakenOrRefused) {
+  const Form::Spec spec = SampleSpec();
+  const f::Texts offered = f::InitialTexts(spec);
+  const struct {
+    std::string_view answers;
+    FormOutcome outcome;
+    f::Texts texts;         // for Ok
+    std::string_view says;  // part of the refusal
+  } cases[] = {
+      {"cancel", FormOutcome::Cancel, {}, ""},
+      {"ok", FormOutcome::Ok, offered, ""},
+      {"ok,radius=2.5,mark=1,side=右", FormOutcome::Ok, {u"2.5", u"3", u"", u"右", u"1"}, ""},
+      {"ok,name=a\\,b\\\\c,mark=false", FormOutcome::Ok, {u"10", u"3", u"a,b\\c", u"左", u"0"}, ""},
+      {"ok,name=", FormOutcome::Ok, offered, ""},
+      {"", FormOutcome::Refused, {}, "must begin with ok or cancel, not \"\""},
+      {"OK", FormOutcome::Refused, {}, "must begin with ok or cancel"},
+      {"cancel,radius=1", FormOutcome::Refused, {}, "cancel takes no values"},
+      {"ok,radius", FormOutcome::Refused, {}, "\"radius\" is not key=value"},
+      {"ok,width=1", FormOutcome::Refused, {}, "no field width (its keys: radius, count, name"},
+      {"ok,radius=1,radius=2", FormOutcome::Refused, {}, "radius is given twice"},
+      {"ok,radius=0", FormOutcome::Refused, {}, "radius=0 is refused: 半径: 0 より大きい"},
+      {"ok,count=1.5", FormOutcome::Refused, {}, "count=1.5 is refused"},
+      {"ok,side=上", FormOutcome::Refused, {}, "(the items: \"左\" \"右\")"},
+      {"ok,mark=yes", FormOutcome::Refused, {}, "mark is a check box: 1 or 0"},
+      {"ok,name=a\\b", FormOutcome::Refused, {}, "a \\ must be followed by , or \\"},
+      {"ok,name=\xFF", FormOutcome::Refused, {}, "name: the value is not UTF-8"},
+  };
+  for (const auto& c : cases) {
+    f::Texts texts = offered;
+    const f::Headless h = f::AnswerHeadless(spec, c.answers, texts);
+    EXPECT_EQ(h.outcome, c.outcome) << c.answers << ": " << h.refusal;
+    if (c.outcome == FormOutcome::Ok) {
+      EXPECT_EQ(texts, c.texts) << c.answers;
+    }
+    if (c.outcome == FormOutcome::Refused) {
+      EXPECT_NE(h.refusal.find(c.says), std::string::npos) << h.refusal;
+      EXPECT_EQ(h.refusal.rfind("JWW_FORM_ANSWERS: ", 0), 0u) << h.refusal;
+    }
+  }
+}
+
+TEST(FormLayout, ColumnsAlignAndButtonsSitBottomRight) {
+  f::NaturalSizes s;
+  s.labels = {{0, 0, 40, 16}, {0, 0, 60, 16}, {0, 0, 0, 0}};
+  s.fields = {{0, 0, 100, 24}, {0, 0, 120, 22}, {0, 0, 80, 20}};
+  s.units = {{0, 0, 20, 16}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+  s.ok = {0, 0, 70, 30};
+  s.cancel = {0, 0, 90, 28};
+  s.margin = 10;
+  s.gap = 6;
+  const f::Layout l = f::LayOut(s);
+  // Labels at the margin; fields after the widest label; units after the widest field.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(l.labels[i].x, 10);
+    EXPECT_EQ(l.fields[i].x, 10 + 60 + 6);
+    EXPECT_EQ(l.fields[i].width, 120);
+  }
+  EXPECT_EQ(l.units[0].x, 76 + 120 + 6);
+  EXPECT_EQ(l.units[1].width, 0);
+  // Each row as high as its highest part, the parts centred on it.
+  EXPECT_EQ(l.fields[0].y, 10);
+  EXPECT_EQ(l.labels[0].y, 10 + 4);
+  EXPECT_EQ(l.fields[1].y, 10 + 24 + 6);
+  EXPECT_EQ(l.fields[2].y, 40 + 22 + 6);
+  EXPECT_EQ(l.width, 202 + 20 + 10);
+  // Buttons of one width, Cancel at the right margin, a gap above them.
+  EXPECT_EQ(l.ok.width, 90);
+  EXPECT_EQ(l.cancel.x + l.cancel.width, l.width - 10);
+  EXPECT_EQ(l.ok.x + l.ok.width + 6, l.cancel.x);
+  EXPECT_EQ(l.ok.y, 68 + 20 + 6 + 6);
+  EXPECT_EQ(l.height, l.ok.y + 30 + 10);
+}
+
+TEST(FormLayout, NoFieldsStillFitsTheButtons) {
+  f::NaturalSizes s;
+  s.ok = {0, 0, 70, 30};
+  s.cancel = {0, 0, 70, 30};
+  s.margin = 10;
+  s.gap = 6;
+  const f::Layout l = f::LayOut(s);
+  EXPECT_EQ(l.width, 10 + 70 + 6 + 70 + 10);
+  EXPECT_EQ(l.ok.x, 10);
+  EXPECT_EQ(l.height, 10 + 30 + 10);
+}
+
+TEST(FormPosition, OffEveryScreenComesBackCentred) {
+  const std::vector<f::Box> screens = {{0, 0, 1024, 768}, {1024, 0, 800, 600}};
+  const struct {
+    f::Box window;
+    int left, top;
+  } cases[] = {
+      {{100, 50, 300, 200}, 100, 50},
+      {{-200, 50, 300, 200}, -200, 50},    // 100 pixels of the title bar on screen
+      {{-250, 50, 300, 200}, 362, 284},    // 50 are too few to take it by
+      {{1500, 100, 300, 200}, 1500, 100},  // on the second screen
+      {{1900, 100, 300, 200}, 362, 284},   // beyond both: centred on the first
+      {{100, -30, 300, 200}, 362, 284},    // title bar above the screen
+      {{100, 768, 300, 200}, 362, 284},
+      {{-400, 50, 300, 200}, 362, 284},
+  };
+  for (const auto& c : cases) {
+    const f::Position p = f::OnScreen(c.window, screens);
+    EXPECT_EQ(p.left, c.left) << c.window.x << "," << c.window.y;
+    EXPECT_EQ(p.top, c.top) << c.window.x << "," << c.window.y;
+  }
+}
+
+TEST(FormTexts, MemoryFileBesideTheProgram) {
+  EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings"), u"/opt/tools/rings.dat");
+  EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings.exe"), u"/opt/tools/rings.dat");
+  EXPECT_EQ(f::Utf8ToText("半径"), u"半径");
+  EXPECT_EQ(f::TextToUtf8(u"半径"), "半径");
+}
+
+// Form::Ask answered headless, as a tool's test answers it: values, the memory
+// file written, and a broken declaration refused by name.
+TEST_F(TempDir, AskAnsweredHeadless) {
+  const std::u16string memory = (dir_ / "rings.dat").u16string();
+  auto form = [&] {
+    Form form(u"同心円");
+    form.AddReal("radius", u"半径：", u"mm", 10, FormCheck::GreaterThan(0, u"正の数"))
+        .AddInteger("count", u"本数：", u"", 3)
+        .AddChoice("side", u"向き", {u"左", u"右"}, 1)
+        .SetMemoryFile(memory);
+    return form;
+  };
+  setenv("JWW_FORM_ANSWERS", "ok,radius=2.5", 1);
+  jww::FormResult r = form().Ask();
+  ASSERT_EQ(r.outcome, FormOutcome::Ok) << r.refusal;
+  EXPECT_EQ(r.answers.GetReal("radius"), 2.5);
+  EXPECT_EQ(r.answers.GetInteger("count"), 3);
+  EXPECT_EQ(r.answers.GetChoice("side"), 1);
+  EXPECT_EQ(r.answers.GetText("side"), u"右");
+  EXPECT_EQ(r.answers.GetReal("nothing"), 0);
+
+  // Remembered: the next OK offers 2.5 again; Cancel keeps what was accepted.
+  setenv("JWW_FORM_ANSWERS", "cancel", 1);
+  EXPECT_EQ(form().Ask().outcome, FormOutcome::Cancel);
+  setenv("JWW_FORM_ANSWERS", "ok", 1);
+  r = form().Ask();
+  EXPECT_EQ(r.answers.GetReal("radius"), 2.5);
+
+  setenv("JWW_FORM_ANSWERS", "ok,radius=-1", 1);
+  r = form().Ask();
+  EXPECT_EQ(r.outcome, FormOutcome::Refused);
+  EXPECT_NE(r.refusal.find("form \"同心円\": JWW_FORM_ANSWERS: radius=-1 is refused: 半径: 正の数"),
+            std::string::npos)
+      << r.refusal;
+
+  Form broken(u"x");
+  broken.AddReal("a b", u"", u"", 1).SetMemoryFile(memory);
+  r = broken.Ask();
+  EXPECT_EQ(r.outcome, FormOutcome::Refused);
+  EXPECT_NE(r.refusal.find("field a b: a key is ASCII letters, digits and _"), std::string::npos)
+      << r.refusal;
+  Form refusing(u"x");
+  refusing.AddReal("a", u"", u"", 0, FormCheck::GreaterThan(0, u"")).SetMemoryFile(memory);
+  EXPECT_EQ(refusing.Ask().outcome, FormOutcome::Refused);
+  unsetenv("JWW_FORM_ANSWERS");
+}

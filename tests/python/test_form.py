@@ -1,0 +1,89 @@
+"""The form kit from Python, answered headless: the answers as Python values,
+Cancel, refusals as FormRefused, the memory file beside the script, and
+run_tool leaving the exchange file alone after Cancel. (The dialog itself is
+the end-to-end tests'.)"""
+import os
+import subprocess
+import sys
+
+import pytest
+
+import jwwgaibu
+
+
+def sample_form(memory):
+    form = jwwgaibu.Form("同心円", memory_file=memory)
+    form.add_real("radius", "半径：", unit="mm", value=10,
+                  check=jwwgaibu.FormCheck.greater_than(0, "正の数を入力して下さい。"))
+    form.add_integer("count", "本数：", value=3, check=jwwgaibu.FormCheck.between(1, 100))
+    form.add_text("name", "名前：", value="円")
+    form.add_choice("side", "向き：", ["左", "右"], index=1)
+    form.add_check_box("mark", "印を付ける", checked=True)
+    return form
+
+
+@pytest.mark.parametrize("answers, expected", [
+    ("ok", {"radius": 10.0, "count": 3, "name": "円", "side": 1, "mark": True}),
+    ("ok,radius=2.5,count=7,name=a\\,b,side=左,mark=0",
+     {"radius": 2.5, "count": 7, "name": "a,b", "side": 0, "mark": False}),
+    ("cancel", None),
+])
+def test_answers_as_python_values(tmp, monkeypatch, answers, expected):
+    monkeypatch.setenv("JWW_FORM_ANSWERS", answers)
+    got = sample_form(str(tmp / "form.dat")).ask()
+    assert got == expected
+    if got:
+        assert [type(got[k]) for k in ("radius", "count", "name", "side", "mark")] == \
+            [float, int, str, int, bool]
+
+
+@pytest.mark.parametrize("answers, says", [
+    ("yes", "must begin with ok or cancel"),
+    ("ok,radius=0", "radius=0 is refused: 半径: 正の数を入力して下さい。"),
+    ("ok,count=200", "本数: 1 から 100 までの数値を入力して下さい。"),
+    ("ok,width=1", "the form has no field width"),
+])
+def test_malformed_answers_are_refused(tmp, monkeypatch, answers, says):
+    monkeypatch.setenv("JWW_FORM_ANSWERS", answers)
+    with pytest.raises(jwwgaibu.FormRefused, match=says):
+        sample_form(str(tmp / "form.dat")).ask()
+
+
+def test_accepted_values_are_offered_next_time(tmp, monkeypatch):
+    memory = tmp / "form.dat"
+    monkeypatch.setenv("JWW_FORM_ANSWERS", "ok,radius=4.5,name=次")
+    sample_form(str(memory)).ask()
+    monkeypatch.setenv("JWW_FORM_ANSWERS", "cancel")
+    assert sample_form(str(memory)).ask() is None
+    monkeypatch.setenv("JWW_FORM_ANSWERS", "ok")
+    got = sample_form(str(memory)).ask()
+    assert (got["radius"], got["name"]) == (4.5, "次")
+    assert memory.read_bytes().startswith(b"\xef\xbb\xbfJwwForm 1\r\n")
+
+
+def test_a_script_keeps_its_memory_beside_itself_and_cancel_leaves_the_file(tmp):
+    script = tmp / "tool.py"
+    script.write_text(
+        "import sys, jwwgaibu\n"
+        "form = jwwgaibu.Form('t')\n"
+        "form.add_integer('n', 'n', value=1)\n"
+        "sys.exit(jwwgaibu.run_tool(form, lambda jg, a: jg.S_Circle(0, 0, a['n'])))\n",
+        encoding="utf-8")
+    exchange = tmp / "JWC_TEMP.TXT"
+    exchange.write_bytes(b"lg0 1\r\n")
+    env = dict(os.environ)
+    for answers, status, written in [("cancel", 0, b"lg0 1\r\n"), ("ok,n=x", 2, b"lg0 1\r\n"),
+                                     ("ok,n=5", 0, b"ci 0 0 5\r\n")]:
+        env["JWW_FORM_ANSWERS"] = answers
+        r = subprocess.run([sys.executable, str(script)], cwd="/", env=env,
+                           capture_output=True, text=True, timeout=60)
+        assert r.returncode == status, r.stderr
+        assert exchange.read_bytes() == written, answers
+    assert (tmp / "tool.dat").read_bytes().endswith(b"value n 5\r\n")
+
+
+def test_without_display_or_answers_the_form_says_how(tmp, monkeypatch):
+    for name in ("JWW_FORM_ANSWERS", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        monkeypatch.delenv(name, raising=False)
+    with pytest.raises(jwwgaibu.FormRefused, match="no display .*JWW_FORM_ANSWERS"):
+        sample_form(str(tmp / "form.dat")).ask()
