@@ -30,7 +30,8 @@ FormCheck FormCheck::Make(Kind kind, double low, double high, std::u16string mes
       c.message_ = RealToText(low) + u" 以上の数値を入力して下さい。";
       break;
     case Kind::Between:
-      c.message_ = RealToText(low) + u" から " + RealToText(high) + u" までの数値を入力して下さい。";
+      c.message_ =
+          RealToText(low) + u" から " + RealToText(high) + u" までの数値を入力して下さい。";
       break;
     case Kind::Any:
       break;
@@ -88,7 +89,10 @@ std::u16string FormAnswers::GetText(std::string_view key) const {
   return v ? v->text : std::u16string();
 }
 
-int FormAnswers::GetChoice(std::string_view key) const { return GetInteger(key); }
+int FormAnswers::GetChoice(std::string_view key) const {
+  const Value* v = Find(key);
+  return v ? v->choice : 0;
+}
 
 bool FormAnswers::GetChecked(std::string_view key) const {
   const Value* v = Find(key);
@@ -102,8 +106,8 @@ namespace {
 bool KeyWellFormed(const std::string& key) {
   if (key.empty()) return false;
   for (char c : key) {
-    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '_';
+    const bool word =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     if (!word) return false;
   }
   return true;
@@ -134,7 +138,10 @@ void AddField(Form::Spec& spec, Field field) {
     for (const Field& f : spec.fields)
       if (f.key == field.key) broken("the key is declared twice");
   }
-  if (!detail::form::Acceptable(field, field.initial)) broken("the field does not take its own default (its check refuses it, or a choice's index lies outside its items)");
+  if (!detail::form::Acceptable(field, field.initial))
+    broken(
+        "the field does not take its own default (its check refuses it, or a choice's index lies "
+        "outside its items)");
   spec.fields.push_back(std::move(field));
 }
 
@@ -142,21 +149,31 @@ void AddField(Form::Spec& spec, Field field) {
 
 Form& Form::AddReal(std::string key, std::u16string label, std::u16string unit, double value,
                     FormCheck check) {
-  AddField(*spec_, Field{FieldKind::Real, std::move(key), std::move(label), std::move(unit),
-                         NumberText(value), std::move(check), {}});
+  AddField(*spec_, Field{FieldKind::Real,
+                         std::move(key),
+                         std::move(label),
+                         std::move(unit),
+                         NumberText(value),
+                         std::move(check),
+                         {}});
   return *this;
 }
 
 Form& Form::AddInteger(std::string key, std::u16string label, std::u16string unit, int value,
                        FormCheck check) {
-  AddField(*spec_, Field{FieldKind::Integer, std::move(key), std::move(label), std::move(unit),
-                         IntToText(value), std::move(check), {}});
+  AddField(*spec_, Field{FieldKind::Integer,
+                         std::move(key),
+                         std::move(label),
+                         std::move(unit),
+                         IntToText(value),
+                         std::move(check),
+                         {}});
   return *this;
 }
 
 Form& Form::AddText(std::string key, std::u16string label, std::u16string value) {
-  AddField(*spec_, Field{FieldKind::Text, std::move(key), std::move(label), u"", std::move(value),
-                         {}, {}});
+  AddField(*spec_,
+           Field{FieldKind::Text, std::move(key), std::move(label), u"", std::move(value), {}, {}});
   return *this;
 }
 
@@ -164,15 +181,25 @@ Form& Form::AddChoice(std::string key, std::u16string label, std::vector<std::u1
                       int index) {
   const bool inside = index >= 0 && static_cast<std::size_t>(index) < items.size();
   std::u16string initial = inside ? items[static_cast<std::size_t>(index)] : u"";
-  AddField(*spec_, Field{FieldKind::Choice, std::move(key), std::move(label), u"",
-                         std::move(initial), {}, std::move(items)});
+  AddField(*spec_, Field{FieldKind::Choice,
+                         std::move(key),
+                         std::move(label),
+                         u"",
+                         std::move(initial),
+                         {},
+                         std::move(items)});
   return *this;
 }
 
 Form& Form::AddCheckBox(std::string key, std::u16string label, bool checked) {
-  AddField(*spec_, Field{FieldKind::CheckBox, std::move(key), std::move(label), u"",
-                         std::u16string(checked ? detail::form::kChecked : detail::form::kUnchecked),
-                         {}, {}});
+  AddField(*spec_,
+           Field{FieldKind::CheckBox,
+                 std::move(key),
+                 std::move(label),
+                 u"",
+                 std::u16string(checked ? detail::form::kChecked : detail::form::kUnchecked),
+                 {},
+                 {}});
   return *this;
 }
 
@@ -218,12 +245,10 @@ FormResult Form::Ask() {
       const Field& field = spec_->fields[i];
       memory.values[i] = state.texts[i];
       const f::ParsedValue v = f::Parse(field, state.texts[i]);
-      FormAnswers::Value value{field.key, v.real, v.integer, {}, v.checked};
-      if (field.kind == FieldKind::Text) value.text = state.texts[i];
-      if (field.kind == FieldKind::Choice) {
-        value.integer = v.choice;
+      FormAnswers::Value value{field.key, v.real, v.integer, 0, {}, v.checked};
+      if (field.kind == FieldKind::Text || field.kind == FieldKind::Choice)
         value.text = state.texts[i];
-      }
+      if (field.kind == FieldKind::Choice) value.choice = v.choice;
       result.answers.values_.push_back(std::move(value));
     }
     result.outcome = FormOutcome::Ok;

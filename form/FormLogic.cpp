@@ -76,8 +76,8 @@ std::u16string MessageFor(const Field& field, std::u16string_view text) {
   if (field.kind == FieldKind::Text) return std::u16string(kNotOnOneLine);
   if (field.kind == FieldKind::Choice || field.kind == FieldKind::CheckBox)
     return std::u16string(kNotAnItem);
-  const bool number = field.kind == FieldKind::Real ? ReadReal(text).has_value()
-                                                    : ReadInteger(text).has_value();
+  const bool number =
+      field.kind == FieldKind::Real ? ReadReal(text).has_value() : ReadInteger(text).has_value();
   if (number || field.check.MessageGiven()) return field.check.Message();
   return std::u16string(field.kind == FieldKind::Real ? kNotANumber : kNotAnInteger);
 }
@@ -220,7 +220,8 @@ std::vector<std::u16string> MemoryLines(const Form::Spec& spec, const Memory& me
                           std::to_string(memory.position->top)));
   }
   for (std::size_t i = 0; i < spec.fields.size() && i < memory.values.size(); ++i) {
-    if (memory.values[i]) lines.push_back(Ascii("value " + spec.fields[i].key + " ") + *memory.values[i]);
+    if (memory.values[i])
+      lines.push_back(Ascii("value " + spec.fields[i].key + " ") + *memory.values[i]);
   }
   return lines;
 }
@@ -300,12 +301,14 @@ Headless AnswerHeadless(const Form::Spec& spec, std::string_view answers, Texts&
     const std::string value = parts[p].substr(eq + 1);
     std::size_t index = 0;
     const Field* field = FindField(spec, key, index);
-    if (!field) return refuse("the form has no field " + key + " (its keys: " + KnownKeys(spec) + ")");
+    if (!field)
+      return refuse("the form has no field " + key + " (its keys: " + KnownKeys(spec) + ")");
     if (named[index]) return refuse(key + " is given twice");
     named[index] = true;
     if (field->kind == FieldKind::CheckBox) {
       const auto text = CheckBoxText(value);
-      if (!text) return refuse(key + " is a check box: 1 or 0 (true or false), not \"" + value + "\"");
+      if (!text)
+        return refuse(key + " is a check box: 1 or 0 (true or false), not \"" + value + "\"");
       texts[index] = std::u16string(*text);
     } else {
       texts[index] = Utf8ToText(value);
@@ -314,8 +317,8 @@ Headless AnswerHeadless(const Form::Spec& spec, std::string_view answers, Texts&
   }
   if (const auto rejection = FirstRejection(spec, texts)) {
     const Field& f = spec.fields[rejection->field];
-    std::string why = f.key + "=" + TextToUtf8(texts[rejection->field]) + " is refused: " +
-                      TextToUtf8(rejection->message);
+    std::string why = f.key + "=" + TextToUtf8(texts[rejection->field]) +
+                      " is refused: " + TextToUtf8(rejection->message);
     if (f.kind == FieldKind::Choice) {
       why += " (the items:";
       for (const std::u16string& item : f.items) why += " \"" + TextToUtf8(item) + "\"";

@@ -34,8 +34,8 @@ namespace jww {
 struct Form::Spec {
   std::u16string title;
   std::vector<detail::form::Field> fields;
-  bool memorySet = false;     // SetMemoryFile was called
-  std::u16string memoryFile;  // its path; empty: nothing is kept
+  bool memorySet = false;        // SetMemoryFile was called
+  std::u16string memoryFile;     // its path; empty: nothing is kept
   std::string declarationError;  // the first broken rule of the declaration, UTF-8
 };
 

@@ -35,10 +35,10 @@ jww::FormCheck CheckOrAny(const py::object& check) {
 }  // namespace jww::pyjww
 
 PYBIND11_MODULE(_form, m) {
-  using jww::string;
   using jww::Form;
   using jww::FormAnswers;
   using jww::FormCheck;
+  using jww::string;
   m.doc() = "The form kit of the exchange library (use jwwgaibu.Form).";
   m.attr("ANSWERS_VARIABLE") = jww::kFormAnswersVariable;
 

@@ -25,8 +25,13 @@ Form::Spec SampleSpec() {
   Form::Spec spec;
   spec.title = u"同心円";
   spec.fields = {
-      {f::FieldKind::Real, "radius", u"半径：", u"mm", u"10",
-       FormCheck::GreaterThan(0, u"0 より大きい数値を入力して下さい。"), {}},
+      {f::FieldKind::Real,
+       "radius",
+       u"半径：",
+       u"mm",
+       u"10",
+       FormCheck::GreaterThan(0, u"0 より大きい数値を入力して下さい。"),
+       {}},
       {f::FieldKind::Integer, "count", u"本数", u"", u"3", FormCheck::Between(1, 100, u""), {}},
       {f::FieldKind::Text, "name", u"名前", u"", u"", {}, {}},
       {f::FieldKind::Choice, "side", u"向き", u"", u"左", {}, {u"左", u"右"}},
@@ -64,11 +69,10 @@ TEST(FormNumbers, RealsAsTyped) {
     std::u16string_view text;
     std::optional<double> value;
   } cases[] = {
-      {u"12.5", 12.5},  {u" 3 ", 3},        {u"1e3", 1000},      {u"-2", -2},
-      {u"+4", 4},       {u".5", 0.5},       {u"5.", 5},          {u"1E-5", 1e-5},
-      {u"abc", {}},     {u"", {}},          {u"  ", {}},         {u"1,5", {}},
-      {u"inf", {}},     {u"nan", {}},       {u"1e400", {}},      {u"--1", {}},
-      {u"+-1", {}},     {u"１２", {}},      {u"1 2", {}},        {u"0x10", {}},
+      {u"12.5", 12.5}, {u" 3 ", 3},  {u"1e3", 1000},  {u"-2", -2},  {u"+4", 4},
+      {u".5", 0.5},    {u"5.", 5},   {u"1E-5", 1e-5}, {u"abc", {}}, {u"", {}},
+      {u"  ", {}},     {u"1,5", {}}, {u"inf", {}},    {u"nan", {}}, {u"1e400", {}},
+      {u"--1", {}},    {u"+-1", {}}, {u"１２", {}},   {u"1 2", {}}, {u"0x10", {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(f::ReadReal(c.text), c.value) << f::TextToUtf8(c.text);
@@ -80,9 +84,17 @@ TEST(FormNumbers, IntegersAsTyped) {
     std::u16string_view text;
     std::optional<int> value;
   } cases[] = {
-      {u"42", 42},         {u" -7 ", -7},        {u"+3", 3},       {u"2147483647", 2147483647},
-      {u"-2147483648", -2147483647 - 1},         {u"2147483648", {}}, {u"1.0", {}},
-      {u"0x10", {}},       {u"", {}},            {u"+-3", {}},     {u"3a", {}},
+      {u"42", 42},
+      {u" -7 ", -7},
+      {u"+3", 3},
+      {u"2147483647", 2147483647},
+      {u"-2147483648", -2147483647 - 1},
+      {u"2147483648", {}},
+      {u"1.0", {}},
+      {u"0x10", {}},
+      {u"", {}},
+      {u"+-3", {}},
+      {u"3a", {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(f::ReadInteger(c.text), c.value) << f::TextToUtf8(c.text);
@@ -98,9 +110,9 @@ TEST(FormChecks, BoundsAreAsNamed) {
     double value;
     bool passes;
   } cases[] = {
-      {above, 0, false},    {above, 1e-300, true},  {above, -1, false},
-      {atLeast, 1, true},   {atLeast, 0.999, false},
-      {between, 1, true},   {between, 100, true},   {between, 0, false}, {between, 100.5, false},
+      {above, 0, false},           {above, 1e-300, true},     {above, -1, false},
+      {atLeast, 1, true},          {atLeast, 0.999, false},   {between, 1, true},
+      {between, 100, true},        {between, 0, false},       {between, 100.5, false},
       {FormCheck(), -1e300, true}, {FormCheck(), NAN, false}, {above, INFINITY, false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.check.Passes(c.value), c.passes) << c.value;
@@ -155,12 +167,12 @@ TEST(FormMemory, LinesRoundTripAndDamageIsIgnored) {
     return copy;
   };
   const std::vector<std::u16string> damaged[] = {
-      with(0, u"JwwForm 0"),                          // an older format
-      with(0, u"50"),                                  // the rectangle's memory file
-      with(1, u"fields radius:real count:integer"),   // another form's
-      with(2, u"position 10"),                         // a line cut short
+      with(0, u"JwwForm 0"),                         // an older format
+      with(0, u"50"),                                // the rectangle's memory file
+      with(1, u"fields radius:real count:integer"),  // another form's
+      with(2, u"position 10"),                       // a line cut short
       with(3, u"value nokey 1"),
-      with(4, u"value radius 3"),                      // a value given twice
+      with(4, u"value radius 3"),  // a value given twice
       with(5, u"something else"),
       {},
   };
@@ -193,8 +205,8 @@ TEST_F(TempDir, MemoryFileIsUtf8WithMarkAndWrittenWhole) {
 
   // Damaged on disk: bytes that are no UTF-8, a file cut before its form's
   // line, nothing at all.
-  for (const std::string& bytes : {std::string("\xEF\xBB\xBF\xFF\xFE"), std::string("\xEF\xBB\xBFJwwForm 1\r\n"),
-                                  std::string()}) {
+  for (const std::string& bytes : {std::string("\xEF\xBB\xBF\xFF\xFE"),
+                                   std::string("\xEF\xBB\xBFJwwForm 1\r\n"), std::string()}) {
     WriteBytes(dir_ / "tool.dat", bytes);
     EXPECT_FALSE(f::LoadMemory(spec).position);
   }

@@ -80,7 +80,7 @@ class FormDialog : public QDialog {
       if (s != QGuiApplication::primaryScreen()) screens.push_back(BoxOf(s->availableGeometry()));
     const Box here{remembered ? remembered->left : 0, remembered ? remembered->top : 0, width(),
                    height()};
-    const Position p = remembered     ? OnScreen(here, screens)
+    const Position p = remembered        ? OnScreen(here, screens)
                        : screens.empty() ? Position{}
                                          : Centred(here, screens.front());
     move(p.left, p.top);

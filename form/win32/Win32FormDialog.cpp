@@ -203,7 +203,8 @@ Box FormWindow::Measure(std::u16string_view text) const {
   Box box;
   HDC dc = GetDC(hwnd_);
   if (!dc) return box;
-  HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ old =
+      SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   SIZE extent{};
@@ -227,14 +228,16 @@ void FormWindow::PlaceControls() {
     Box field{0, 0, Measure(u"0000000000000000").width, editHeight};
     if (f.kind == FieldKind::Choice) {
       for (const std::u16string& item : f.items)
-        field.width = std::max(field.width, Measure(item).width + GetSystemMetrics(SM_CXVSCROLL) + Px(12));
+        field.width =
+            std::max(field.width, Measure(item).width + GetSystemMetrics(SM_CXVSCROLL) + Px(12));
     } else if (f.kind == FieldKind::CheckBox) {
       field = Box{0, 0, GetSystemMetrics(SM_CXMENUCHECK) + Px(6) + Measure(Shown(f.label)).width,
                   std::max(line.height, GetSystemMetrics(SM_CYMENUCHECK)) + Px(2)};
     }
     sizes.fields.push_back(field);
   }
-  for (auto [button, caption] : {std::pair{&sizes.ok, kOkCaption}, std::pair{&sizes.cancel, kCancelCaption}})
+  for (auto [button, caption] :
+       {std::pair{&sizes.ok, kOkCaption}, std::pair{&sizes.cancel, kCancelCaption}})
     *button = Box{0, 0, std::max(Measure(caption).width + Px(24), Px(75)), line.height + Px(12)};
   sizes.margin = Px(11);
   sizes.gap = Px(7);
@@ -245,10 +248,11 @@ void FormWindow::PlaceControls() {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     put(labels_[i], layout.labels[i]);
     // A drop-down list's height includes its open list.
-    const int list = spec_.fields[i].kind == FieldKind::Choice
-                         ? static_cast<int>(std::min<std::size_t>(spec_.fields[i].items.size(), 12)) *
-                               (line.height + Px(2))
-                         : 0;
+    const int list =
+        spec_.fields[i].kind == FieldKind::Choice
+            ? static_cast<int>(std::min<std::size_t>(spec_.fields[i].items.size(), 12)) *
+                  (line.height + Px(2))
+            : 0;
     put(fields_[i], layout.fields[i], list);
     put(units_[i], layout.units[i]);
   }
@@ -267,7 +271,7 @@ void FormWindow::PlaceWindow(const Layout& layout) {
                    outer.bottom - outer.top};
   std::vector<Box> screens;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&screens));
-  const Position p = state_.position ? OnScreen(window, screens)
+  const Position p = state_.position   ? OnScreen(window, screens)
                      : screens.empty() ? Position{}
                                        : Centred(window, screens.front());
   SetWindowPos(hwnd_, nullptr, p.left, p.top, window.width, window.height,
@@ -280,7 +284,7 @@ Texts FormWindow::Values() const {
     switch (spec_.fields[i].kind) {
       case FieldKind::CheckBox:
         texts.emplace_back(SendMessageW(fields_[i], BM_GETCHECK, 0, 0) == BST_CHECKED ? kChecked
-                                                                                    : kUnchecked);
+                                                                                      : kUnchecked);
         break;
       default:
         texts.push_back(TextOf(fields_[i]));  // a drop-down list's text is its item's
@@ -316,7 +320,9 @@ void FormWindow::End(DialogEnd end) {
 
 // As in a dialog box, a push button with the focus shows the default frame (Enter
 // presses it); from any other control Enter presses OK, which shows it.
-void FormWindow::ShowDefaultButton() { shownDefault_ = win32::FrameDefaultButton({ok_, cancel_}, ok_); }
+void FormWindow::ShowDefaultButton() {
+  shownDefault_ = win32::FrameDefaultButton({ok_, cancel_}, ok_);
+}
 
 DialogEnd FormWindow::Run() {
   MSG msg;

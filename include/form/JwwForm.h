@@ -5,8 +5,8 @@
 //   jww::Form form(u"オフセット");
 //   form.AddReal("distance", u"距離：", u"mm", 10,
 //                jww::FormCheck::GreaterThan(0, u"0 より大きい数値を入力して下さい。"));
-//   form.AddInteger("count", u"本数：", u"", 1, jww::FormCheck::Between(1, 100, u"1 から 100 まで"));
-//   return jww::RunTool(form, [](TJGdata& jg, const jww::FormAnswers& a) {
+//   form.AddInteger("count", u"本数：", u"", 1, jww::FormCheck::Between(1, 100, u"1 から 100
+//   まで")); return jww::RunTool(form, [](TJGdata& jg, const jww::FormAnswers& a) {
 //     jg.S_Line(0, 0, a.GetReal("distance"), 0);
 //   });
 //
@@ -81,15 +81,15 @@ class FormCheck {
 };
 
 // The values of an accepted form, by the keys the fields were declared with.
-// Asking for a key that the form has not, or for a value of another kind than
-// the field's, gives 0, the empty text or false.
+// A key that the form has not, or a field of another kind, gives 0, the empty
+// text or false.
 class FormAnswers {
  public:
-  double GetReal(std::string_view key) const;
-  int GetInteger(std::string_view key) const;
-  std::u16string GetText(std::string_view key) const;
-  int GetChoice(std::string_view key) const;  // the index of the item chosen, from 0
-  bool GetChecked(std::string_view key) const;
+  double GetReal(std::string_view key) const;          // a real's value, or an integer's
+  int GetInteger(std::string_view key) const;          // an integer's value
+  std::u16string GetText(std::string_view key) const;  // a text's, or a choice's item
+  int GetChoice(std::string_view key) const;           // the index of the item chosen, from 0
+  bool GetChecked(std::string_view key) const;         // a check box's state
 
  private:
   friend class Form;
@@ -97,6 +97,7 @@ class FormAnswers {
     std::string key;
     double real = 0;
     int integer = 0;
+    int choice = 0;
     std::u16string text;
     bool checked = false;
   };
@@ -112,8 +113,8 @@ enum class FormOutcome {
 
 struct FormResult {
   FormOutcome outcome = FormOutcome::Cancel;
-  FormAnswers answers;    // filled for Ok only
-  std::string refusal;    // for Refused: why, in UTF-8, one line
+  FormAnswers answers;  // filled for Ok only
+  std::string refusal;  // for Refused: why, in UTF-8, one line
   bool Ok() const { return outcome == FormOutcome::Ok; }
 };
 
