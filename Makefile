@@ -70,7 +70,8 @@ test-sanitize: deps
 # FUZZ_SECONDS each on copies of their seed corpora (fuzz/corpus/<target>/).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := fuzz_open_temp_file fuzz_read_line fuzz_numbers fuzz_write_read fuzz_call
+FUZZ_TARGETS := fuzz_open_temp_file fuzz_read_line fuzz_numbers fuzz_write_read fuzz_counts \
+	fuzz_call
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DJWW_WERROR=OFF >/dev/null

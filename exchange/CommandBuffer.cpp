@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "exchange/Slots.h"
+
 namespace jww {
 
 namespace {
@@ -83,8 +85,7 @@ void CommandBuffer::Open(std::size_t index) {
 
 void CommandBuffer::Close(bool ascii, std::size_t index) {
   ends_.back() = static_cast<std::uint64_t>(bytes_.size()) << 1 | (ascii ? 0 : 1);
-  const std::size_t count = index + 1;
-  if (count % 1000 == 1 || count > slots_) slots_ = count + 999;
+  slots_ = slots::SlotsFor(slots_, index + 1);
 }
 
 void CommandBuffer::Reserve(std::size_t entries, std::size_t bytes) {

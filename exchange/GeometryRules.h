@@ -64,6 +64,30 @@ inline Solid4Form ReduceSolid4(Double x1, Double y1, Double x2, Double y2, Doubl
   return Solid4Form::Four;
 }
 
+// The corners a four-point solid keeps, in their order: four, three (the
+// solid of three points it becomes, which that solid's own rule then takes or
+// refuses), or none.
+struct Corners {
+  int n;
+  Double xy[8];
+};
+inline Corners Solid4Corners(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3,
+                             Double x4, Double y4) {
+  switch (ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
+    case Solid4Form::Without2:
+      return {3, {x1, y1, x3, y3, x4, y4}};
+    case Solid4Form::Without3:
+      return {3, {x1, y1, x2, y2, x4, y4}};
+    case Solid4Form::Without4:
+      return {3, {x1, y1, x2, y2, x3, y3}};
+    case Solid4Form::Nothing:
+      return {0, {}};
+    case Solid4Form::Four:
+      break;
+  }
+  return {4, {x1, y1, x2, y2, x3, y3, x4, y4}};
+}
+
 inline bool Solid3Refused(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
   return PointsCoincide(x1, y1, x2, y2) || PointsCoincide(x2, y2, x3, y3) ||
          PointsCoincide(x3, y3, x1, y1);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "exchange/AttributeRules.h"
 #include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwStore.h"
@@ -29,9 +30,6 @@ constexpr std::array<ColourEntry, 25> kColourTable = {{
     {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
     {116, 128, 128, 128},
 }};
-
-constexpr Integer kMaxWidth = 30000;
-constexpr Integer kMaxRgb = 16777215;
 
 }  // namespace
 
@@ -58,11 +56,7 @@ void TJGdata::A_Ltp(Integer ltp, Integer mode) {
   w_Ltp = ltp;
 }
 
-void TJGdata::A_Wid(Integer wid) {
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > kMaxWidth) wid = 0;
-  w_Wid = wid;
-}
+void TJGdata::A_Wid(Integer wid) { w_Wid = attributes::Width(wid, CurWid); }
 
 void TJGdata::A_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, Integer mode) {
   if (mode == 1) col = ConvCol(col);
@@ -77,12 +71,9 @@ void TJGdata::A_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, I
   aCol = ColRGB(col);
 }
 
-void TJGdata::A_Mbs(Integer mbs) {
-  if (mbs < 0 || mbs > 8) mbs = 0;
-  w_Mbs = mbs;
-}
+void TJGdata::A_Mbs(Integer mbs) { w_Mbs = attributes::MbsCode(mbs); }
 
-void TJGdata::A_Font(const string& fnt) { w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt; }
+void TJGdata::A_Font(const string& fnt) { w_Font = attributes::Font(fnt, CurFont); }
 
 void TJGdata::A_PCol(Integer col, Integer mode) {
   if (mode == 1) col = ConvCol(col);
@@ -90,25 +81,13 @@ void TJGdata::A_PCol(Integer col, Integer mode) {
   aCol = ColRGB(col);
 }
 
-void TJGdata::A_SCol(Integer col) {
-  if (col < 0 || col > kMaxRgb) col = 0;
-  w_SlCol = col;
-  aSCol = col;
-}
+void TJGdata::A_SCol(Integer col) { w_SlCol = aSCol = attributes::SolidRgb(col); }
 
 void TJGdata::A_SColRGB(Integer r, Integer g, Integer b) {
-  auto component = [](Integer v) { return (v < 0 || v > 255) ? 0 : v; };
-  const Integer value = MakeRGB(component(r), component(g), component(b));
-  w_SlCol = value;
-  aSCol = value;
+  w_SlCol = aSCol = attributes::SolidRgb(r, g, b);
 }
 
-void TJGdata::A_Attr(Integer att) {
-  // Flag 16 excludes flag 8, as the flag lines do.
-  Integer bits = att & (1 | 2 | 4 | 16);
-  if ((att & 8) && !(att & 16)) bits |= 8;
-  w_Attr = bits;
-}
+void TJGdata::A_Attr(Integer att) { w_Attr = attributes::FlagBits(att); }
 
 // ---- Entity adders -------------------------------------------------------------------
 
@@ -195,19 +174,9 @@ void TJGdata::A_Solid3(Double ax1, Double ay1, Double ax2, Double ay2, Double ax
 
 void TJGdata::A_Solid4(Double ax1, Double ay1, Double ax2, Double ay2, Double ax3, Double ay3,
                        Double ax4, Double ay4) {
-  switch (geometry::ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
-    case geometry::Solid4Form::Without2:
-      return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    case geometry::Solid4Form::Without3:
-      return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    case geometry::Solid4Form::Without4:
-      return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    case geometry::Solid4Form::Nothing:
-      return;
-    case geometry::Solid4Form::Four:
-      break;
-  }
-  AddSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
+  const geometry::Corners c = geometry::Solid4Corners(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
+  if (c.n == 3) A_Solid3(c.xy[0], c.xy[1], c.xy[2], c.xy[3], c.xy[4], c.xy[5]);
+  if (c.n == 4) AddSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
 }
 
 void TJGdata::A_SolidC(Double ax, Double ay, Double ar, Double ah, Double aka, Double asa,

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "exchange/CommandBufferWriting.h"
+#include "exchange/AttributeRules.h"
 #include "exchange/CommandLine.h"
 #include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/LineForms.h"
+#include "exchange/Slots.h"
 #include "platform/Platform.h"
 #include "support/MyFunc.h"
 
@@ -19,23 +21,16 @@ namespace jww {
 
 namespace cmdline {
 
-namespace {
-
-// The count names the slot, as in an array of strings with a count.
-std::size_t NextSlot(const TJGdata& g) {
-  return static_cast<std::size_t>(std::max<Integer>(g.t_MemN, 0));
-}
-
-}  // namespace
-
+// The count names the slot, as in an array of strings with a count; the
+// buffer's slots follow the growth rule of every array with a count.
 void Append(TJGdata& g, std::u16string_view entry) {
-  const std::size_t index = NextSlot(g);
+  const std::size_t index = slots::NextIndex(g.t_MemN);
   detail::CommandBufferWriting::Store(g.t_Mem, index, entry);
   g.t_MemN = static_cast<Integer>(index + 1);
 }
 
 void Append(TJGdata& g, const Line& line) {
-  const std::size_t index = NextSlot(g);
+  const std::size_t index = slots::NextIndex(g.t_MemN);
   line.StoreInto(g.t_Mem, index);
   g.t_MemN = static_cast<Integer>(index + 1);
 }
@@ -168,8 +163,7 @@ void TJGdata::S_Ltp(Integer ltp, Integer mode) {
 
 void TJGdata::S_Wid(Integer wid) {
   if (!WidF) return;  // the host stated no width: leave its own
-  Integer v = (wid == -1) ? CurWid : wid;
-  if (v < 0 || v > 30000) v = 0;
+  const Integer v = attributes::Width(wid, CurWid);
   if (!w_FlgWid && v == w_Wid) return;
   string line(lineforms::kWidthKey);
   line += IntToText(v);

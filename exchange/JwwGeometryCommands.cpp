@@ -85,20 +85,10 @@ void TJGdata::S_Solid3(Double x1, Double y1, Double x2, Double y2, Double x3, Do
 void TJGdata::S_Solid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double x4,
                        Double y4) {
   if (!geometry::AllFinite({x1, y1, x2, y2, x3, y3, x4, y4})) return;
-  switch (geometry::ReduceSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
-    case geometry::Solid4Form::Without2:
-      return S_Solid3(x1, y1, x3, y3, x4, y4);
-    case geometry::Solid4Form::Without3:
-      return S_Solid3(x1, y1, x2, y2, x4, y4);
-    case geometry::Solid4Form::Without4:
-      return S_Solid3(x1, y1, x2, y2, x3, y3);
-    case geometry::Solid4Form::Nothing:
-      return;
-    case geometry::Solid4Form::Four:
-      break;
-  }
-  cmdline::Append(*this,
-                  Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3, x4, y4}));
+  const geometry::Corners c = geometry::Solid4Corners(x1, y1, x2, y2, x3, y3, x4, y4);
+  if (c.n == 3) S_Solid3(c.xy[0], c.xy[1], c.xy[2], c.xy[3], c.xy[4], c.xy[5]);
+  if (c.n == 4)
+    cmdline::Append(*this, Keyed(lineforms::kSolidKey).Reals({x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
 void TJGdata::S_SolidC(Double x, Double y, Double r, Double h, Double ka, Double sa, Double da,

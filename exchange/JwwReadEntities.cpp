@@ -1,5 +1,6 @@
 // The entity store's append operations and the entity lines of the exchange file.
 #include <cmath>
+#include <type_traits>
 
 #include "exchange/JwwReadRows.h"
 #include "exchange/JwwStore.h"
@@ -29,13 +30,30 @@ bool Same(Pt a, Pt b) {
 // Corner k (1 to 4) of a solid line: tokens 2k - 1 and 2k.
 Pt Corner(const Tokens& t, Integer k) { return Pt{R(t, 2 * k - 1), R(t, 2 * k)}; }
 
+// A record's fields from an entity line's tokens 1, 2, ... in declared order,
+// each read as its type (a text as the token); its attributes are the
+// reader's, stamped already, and so is a solid's colour.
+template <class T>
+void FieldsFrom(T& e, const Tokens& t) {
+  Integer k = 1;
+  ForEachField(e, [&](const char*, auto& v) {
+    using F = std::remove_cvref_t<decltype(v)>;
+    if constexpr (std::is_same_v<F, Double>) {
+      v = R(t, k++);
+    } else if constexpr (std::is_same_v<F, Integer>) {
+      if constexpr (requires { e.Color; })
+        if (&v == &e.Color) return;
+      v = I(t, k++);
+    } else if constexpr (std::is_same_v<F, string>) {
+      v = string(t[k++]);
+    }
+  });
+}
+
 }  // namespace
 
 void TJGdata::AddEntNo(Integer yn, Integer no) {
-  const Integer c = EntN + 1;
-  GrowForCount(EntNo, c);
-  EntN = c;
-  EntNo[static_cast<std::size_t>(c) - 1] = TJwwEntNo{yn, no};
+  EntNo[slots::Append(EntNo, EntN)] = TJwwEntNo{yn, no};
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& a) {
@@ -90,27 +108,25 @@ void TJGdata::FillTextRecord(TJwwEntText& x, Integer no, Double x1, Double y1, D
   x.st = std::move(st);
 }
 
+// ---- Entity lines whose tokens are their records' fields.
+
+template <class T>
+T& TJGdata::Reading::Entity(TJGdata& g, EntKind kind, Integer& count, LargeArray<T>& a,
+                            const Tokens& t) {
+  T& e = g.AddEntity(kind, count, a);
+  if constexpr (requires { e.Color; }) e.Color = g.w_SlCol;
+  FieldsFrom(e, t);
+  EndEntity(g);
+  return e;
+}
+
 // ---- Circles and arcs.
 
 void TJGdata::Reading::Circle(TJGdata& g, const Tokens& t) {
-  TJwwEntCircle& e = g.AddEntity(kCircle, g.EntCircN, g.EntCirc);
-  e.cx = R(t, 1);
-  e.cy = R(t, 2);
-  e.cr = R(t, 3);
-  EndEntity(g);
+  Entity(g, kCircle, g.EntCircN, g.EntCirc, t);
 }
 
-void TJGdata::Reading::Arc(TJGdata& g, const Tokens& t) {
-  TJwwEntArc& e = g.AddEntity(kArc, g.EntArcN, g.EntArc);
-  e.cx = R(t, 1);
-  e.cy = R(t, 2);
-  e.cr = R(t, 3);
-  e.sa = R(t, 4);
-  e.ea = R(t, 5);
-  e.he = R(t, 6);
-  e.ka = R(t, 7);
-  EndEntity(g);
-}
+void TJGdata::Reading::Arc(TJGdata& g, const Tokens& t) { Entity(g, kArc, g.EntArcN, g.EntArc, t); }
 
 // ---- Texts and dimensions.
 
@@ -134,32 +150,17 @@ void TJGdata::Reading::Text(TJGdata& g, const Tokens& t) {
 // ---- Points and marks: coloured with the point colour.
 
 void TJGdata::Reading::Point(TJGdata& g, const Tokens& t) {
-  TJwwEntPnt& e = g.AddEntity(kPoint, g.EntPntN, g.EntPnt);
-  e.att.Col = g.w_PtCol;
-  e.px = R(t, 1);
-  e.py = R(t, 2);
-  EndEntity(g);
+  Entity(g, kPoint, g.EntPntN, g.EntPnt, t).att.Col = g.w_PtCol;
 }
 
 void TJGdata::Reading::Mark(TJGdata& g, const Tokens& t) {
-  TJwwEntMark& e = g.AddEntity(kMark, g.EntMarkN, g.EntMark);
-  e.att.Col = g.w_PtCol;
-  e.px = R(t, 1);
-  e.py = R(t, 2);
-  e.bai = R(t, 3);
-  e.ang = R(t, 4);
-  e.cod = I(t, 5);
-  EndEntity(g);
+  Entity(g, kMark, g.EntMarkN, g.EntMark, t).att.Col = g.w_PtCol;
 }
 
 // ---- Block insertions.
 
 void TJGdata::Reading::Block(TJGdata& g, const Tokens& t) {
-  TJwwEntBlk& e = g.AddEntity(kBlock, g.EntBlkN, g.EntBlk);
-  e.px = R(t, 1);
-  e.py = R(t, 2);
-  e.nam = string(t[3]);
-  EndEntity(g);
+  Entity(g, kBlock, g.EntBlkN, g.EntBlk, t);
 }
 
 // ---- Solids: every solid takes the solid colour; coinciding corners are merged
@@ -239,31 +240,16 @@ void TJGdata::Reading::Solid4Line(TJGdata& g, const Tokens& t) {
 }
 
 void TJGdata::Reading::SolidC(TJGdata& g, const Tokens& t) {
-  TJwwEntSldC& e = g.AddCircularSolid(kSolidC, g.EntSldCN, g.EntSldC, R(t, 1), R(t, 2), R(t, 3),
-                                      R(t, 4), R(t, 5), R(t, 6), R(t, 7));
-  e.fl = I(t, 8);
-  EndEntity(g);
+  Entity(g, kSolidC, g.EntSldCN, g.EntSldC, t);
 }
-
 void TJGdata::Reading::SolidE(TJGdata& g, const Tokens& t) {
-  TJwwEntSldC& e = g.AddCircularSolid(kSolidE, g.EntSldEN, g.EntSldE, R(t, 1), R(t, 2), R(t, 3),
-                                      R(t, 4), R(t, 5), R(t, 6), R(t, 7));
-  e.fl = I(t, 8);
-  EndEntity(g);
+  Entity(g, kSolidE, g.EntSldEN, g.EntSldE, t);
 }
-
 void TJGdata::Reading::SolidO(TJGdata& g, const Tokens& t) {
-  TJwwEntSldD& e = g.AddCircularSolid(kSolidO, g.EntSldON, g.EntSldO, R(t, 1), R(t, 2), R(t, 3),
-                                      R(t, 4), R(t, 5), R(t, 6), R(t, 7));
-  e.ri = R(t, 8);
-  EndEntity(g);
+  Entity(g, kSolidO, g.EntSldON, g.EntSldO, t);
 }
-
 void TJGdata::Reading::SolidG(TJGdata& g, const Tokens& t) {
-  TJwwEntSldD& e = g.AddCircularSolid(kSolidG, g.EntSldGN, g.EntSldG, R(t, 1), R(t, 2), R(t, 3),
-                                      R(t, 4), R(t, 5), R(t, 6), R(t, 7));
-  e.ri = R(t, 8);
-  EndEntity(g);
+  Entity(g, kSolidG, g.EntSldGN, g.EntSldG, t);
 }
 
 // ---- Four tokens that no other row took: a segment, or the dimension line.

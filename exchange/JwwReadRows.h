@@ -92,6 +92,11 @@ struct TJGdata::Reading {
   static void EndEntity(TJGdata& g);
   // A text's fields after its attributes, for texts and dimension texts alike.
   static void FillText(TJGdata& g, TJwwEntText& x, Integer no, const Tokens& t);
+  // An entity line whose tokens are its record's fields in declared order
+  // (circles, arcs, points, marks, block insertions, circular solids): the
+  // new record of kind `kind`.
+  template <class T>
+  static T& Entity(TJGdata& g, EntKind kind, Integer& count, LargeArray<T>& a, const Tokens& t);
 };
 
 }  // namespace jww

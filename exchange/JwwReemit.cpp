@@ -3,13 +3,13 @@
 // All lines pass through the ordinary commands, so change suppression keeps the
 // attribute lines down to where consecutive entities differ.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "exchange/CommandBufferWriting.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwTransform.h"
 #include "exchange/LineForms.h"
@@ -32,41 +32,30 @@ Integer Pick(Integer override, Integer own) { return override == kKeep ? own : o
 }  // namespace
 
 struct TJGdata::Emitting {
-  // The caller's eight overrides, in one place for the shared attribute steps.
+  // The caller's eight overrides, in one place for the shared attribute steps;
+  // each kind reads those its steps name.
   struct Overrides {
     Integer a1, a2, a3, a4, a5, a6, a7, a8;
   };
-
-  // How a kind takes its colour, and whether it carries a line type and a width.
-  enum class Colour { None, Line, Point, Solid };
-  struct Uses {
-    Colour colour;
-    bool ltp;
-    bool wid;
-  };
-  static constexpr Uses kPenSteps{Colour::Line, true, true};     // lines, circles, arcs, dimensions
-  static constexpr Uses kTextSteps{Colour::None, false, false};  // texts: colour with the text type
-  static constexpr Uses kPointSteps{Colour::Point, false, true};     // points and marks
-  static constexpr Uses kSolidSteps{Colour::Solid, false, false};    // solids 10, 11, 12, 14, 15
-  static constexpr Uses kSolidWidSteps{Colour::Solid, false, true};  // solids 9 and 13
+  using Steps = entitykinds::Steps;
 
   // The common attribute steps: layer group and layer from `own`, then colour, line
-  // type and width from `pen` as far as the kind uses them. `rgb` is a solid's
-  // stored RGB colour.
+  // type and width from `pen` as far as the kind's steps name them. `rgb` is a
+  // solid's stored RGB colour.
   static void Attributes(TJGdata& g, const TJwwEntAttr& own, const TJwwEntAttr& pen, Integer rgb,
-                         Uses uses, const Overrides& o) {
+                         Steps steps, const Overrides& o) {
     g.S_LGrp(InLayerRange(o.a1) ? o.a1 : own.LGrp);
     g.S_Lay(InLayerRange(o.a2) ? o.a2 : own.Lay);
-    switch (uses.colour) {
-      case Colour::None:
+    switch (steps.colour) {
+      case Steps::Colour::None:
         break;
-      case Colour::Line:
+      case Steps::Colour::Line:
         g.S_Col(Pick(o.a3, pen.Col), 0);
         break;
-      case Colour::Point:
+      case Steps::Colour::Point:
         g.S_PCol(Pick(o.a3, pen.Col), 0);
         break;
-      case Colour::Solid:
+      case Steps::Colour::Solid:
         // A solid stored with colour 10 carries its own RGB value; an override of 10
         // replaces it with the caller's RGB value; any other override is a plain colour.
         if (o.a3 == kKeep) {
@@ -81,8 +70,8 @@ struct TJGdata::Emitting {
         }
         break;
     }
-    if (uses.ltp) g.S_Ltp(Pick(o.a4, pen.Ltp), 0);
-    if (uses.wid) g.S_Wid(Pick(o.a5, pen.Wid));
+    if (steps.ltp) g.S_Ltp(Pick(o.a4, pen.Ltp), 0);
+    if (steps.wid) g.S_Wid(Pick(o.a5, pen.Wid));
   }
 
   // Text type, Mbs code and font of a text or a dimension's text. A text colour
@@ -103,27 +92,6 @@ struct TJGdata::Emitting {
     return slots::At(g.EntLine, g.EntLineN, e->no);
   }
 
-  // What each kind writes before its drawing command, by kind number; block
-  // insertions are never written.
-  static constexpr std::array<Uses, 16> kUses = {{
-      {},              // no kind 0
-      kPenSteps,       // line
-      kPenSteps,       // circle
-      kPenSteps,       // arc
-      kTextSteps,      // text
-      kPointSteps,     // point
-      kPointSteps,     // mark
-      kPenSteps,       // dimension
-      {},              // block insertion
-      kSolidWidSteps,  // solid 9
-      kSolidSteps,     // solid 10
-      kSolidSteps,     // solid 11
-      kSolidSteps,     // solid 12
-      kSolidWidSteps,  // solid 13
-      kSolidSteps,     // solid 14
-      kSolidSteps,     // solid 15
-  }};
-
   // The pen of a record: its own attributes, a dimension's those of its line.
   template <class T>
   static const TJwwEntAttr& Pen(const T& e) {
@@ -141,25 +109,47 @@ struct TJGdata::Emitting {
       return 0;
   }
 
-  // The drawing command of each record, with the stored geometry.
-  static void Draw(TJGdata& g, const TJwwEntLine& e) { g.S_Line(e.x1, e.y1, e.x2, e.y2); }
-  static void Draw(TJGdata& g, const TJwwEntCircle& e) { g.S_Circle(e.cx, e.cy, e.cr); }
+  // The drawing command of each kind, with the stored geometry.
+  template <EntKind K>
+  static void Draw(TJGdata& g, const TJwwEntLine& e) {
+    g.S_Line(e.x1, e.y1, e.x2, e.y2);
+  }
+  template <EntKind K>
+  static void Draw(TJGdata& g, const TJwwEntCircle& e) {
+    g.S_Circle(e.cx, e.cy, e.cr);
+  }
+  template <EntKind K>
   static void Draw(TJGdata& g, const TJwwEntArc& e) {
     g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
   }
+  template <EntKind K>
   static void Draw(TJGdata& g, const TJwwEntText& e) {
     g.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
   }
-  static void Draw(TJGdata& g, const TJwwEntPnt& e) { g.S_Ten(e.px, e.py); }
-  static void Draw(TJGdata& g, const TJwwEntMark& e) { g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod); }
+  template <EntKind K>
+  static void Draw(TJGdata& g, const TJwwEntPnt& e) {
+    g.S_Ten(e.px, e.py);
+  }
+  template <EntKind K>
+  static void Draw(TJGdata& g, const TJwwEntMark& e) {
+    g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+  }
+  template <EntKind K>
   static void Draw(TJGdata& g, const TJwwEntDim& e) {
     g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
             e.txt.st);
   }
-  static void Draw(TJGdata& g, const TJwwEntSld2& e) { g.S_Solid2(e.x1, e.y1, e.x2, e.y2); }
+  template <EntKind K>
+  static void Draw(TJGdata&, const TJwwEntBlk&) {}  // never written
+  template <EntKind K>
+  static void Draw(TJGdata& g, const TJwwEntSld2& e) {
+    g.S_Solid2(e.x1, e.y1, e.x2, e.y2);
+  }
+  template <EntKind K>
   static void Draw(TJGdata& g, const TJwwEntSld3& e) {
     g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
   }
+  template <EntKind K>
   static void Draw(TJGdata& g, const TJwwEntSld4& e) {
     g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
   }
@@ -179,70 +169,69 @@ struct TJGdata::Emitting {
       g.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
   }
 
-  // Re-emitting one entity of kind K (null: no record in use, nothing written):
-  // the attribute steps its kind uses, the text settings of a text or a
-  // dimension, its flags, and its drawing command.
+  // Re-emitting one entity of kind k (null: no record in use, nothing written):
+  // the attribute steps of its kind, the text settings of a text or a
+  // dimension, its flags, and its drawing command. A dimension's layer and
+  // flags are its own, its pen its line's, its text settings its text's.
   // While a transform is in force the record's image is sent instead; a
   // two-point solid turned off the axes goes as the four-point solid of its
   // corners.
-  template <EntKind K, class T>
-  static void Emit(TJGdata& g, const T* e, const Overrides& o) {
-    if (!e) return;
-    const jww::Transform* t = g.w_Through;
-    if (!t) return Send<K>(g, *e, o);
-    if constexpr (std::is_same_v<T, TJwwEntSld2>)
-      if (!t->KeepsAxes()) return Send<kSolid4>(g, t->Corners(*e), o);
-    Send<K>(g, t->Apply(*e), o);
+  template <class Kind>
+  static void Emit(TJGdata& g, Kind k, const typename Kind::Record* e, const Overrides& o) {
+    using T = typename Kind::Record;
+    if (!e || !k.steps.written) return;
+    const Transform* t = g.w_Through;
+    if (!t) return Send(g, k, *e, o);
+    if constexpr (std::is_same_v<T, TJwwEntSld2>) {
+      if (!t->KeepsAxes()) {
+        const TJwwEntSld4 corners = t->Corners(*e);
+        entitykinds::With(kSolid4, [&](auto four) {
+          if constexpr (std::is_same_v<typename decltype(four)::Record, TJwwEntSld4>)
+            Send(g, four, corners, o);
+        });
+        return;
+      }
+    }
+    Send(g, k, t->Apply(*e), o);
   }
-  template <EntKind K, class T>
-  static void Send(TJGdata& g, const T& e, const Overrides& o) {
-    Attributes(g, e.att, Pen(e), Rgb(e), kUses[K], o);
+  template <class Kind>
+  static void Send(TJGdata& g, Kind k, const typename Kind::Record& e, const Overrides& o) {
+    using T = typename Kind::Record;
+    Attributes(g, e.att, Pen(e), Rgb(e), k.steps, o);
     if constexpr (std::is_same_v<T, TJwwEntText>) TextSettings(g, e, o);
     if constexpr (std::is_same_v<T, TJwwEntDim>) TextSettings(g, e.txt, o);
     g.S_Attr(e.att.Attr);
-    if constexpr (std::is_same_v<T, TJwwEntSldC> || std::is_same_v<T, TJwwEntSldD>)
-      Draw<K>(g, e);
-    else
-      Draw(g, e);
+    Draw<Kind::kKind>(g, e);
   }
 
-  // The re-emitter of each kind with the overrides it takes, by kind number:
-  // block insertions and unknown kinds write nothing.
-  using Reemitter = void (*)(TJGdata&, Integer, const Overrides&);
-  static constexpr std::array<Reemitter, 16> kReemitters = {{
-      nullptr,
-      [](TJGdata& g, Integer i, const Overrides& o) {
-        g.S_EntLine(i, o.a1, o.a2, o.a3, o.a4, o.a5);
-      },
-      [](TJGdata& g, Integer i, const Overrides& o) {
-        g.S_EntCirc(i, o.a1, o.a2, o.a3, o.a4, o.a5);
-      },
-      [](TJGdata& g, Integer i, const Overrides& o) {
-        g.S_EntArc(i, o.a1, o.a2, o.a3, o.a4, o.a5);
-      },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntText(i, o.a1, o.a2, o.a6, o.a7); },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntPnt(i, o.a1, o.a2, o.a3, o.a5); },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntMark(i, o.a1, o.a2, o.a3, o.a5); },
-      [](TJGdata& g, Integer i, const Overrides& o) {
-        g.S_EntDim(i, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
-      },
-      nullptr,
-      [](TJGdata& g, Integer i, const Overrides& o) {
-        g.S_EntSld2(i, o.a1, o.a2, o.a3, o.a5, o.a8);
-      },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSld3(i, o.a1, o.a2, o.a3, o.a8); },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSld4(i, o.a1, o.a2, o.a3, o.a8); },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldC(i, o.a1, o.a2, o.a3, o.a8); },
-      [](TJGdata& g, Integer i, const Overrides& o) {
-        g.S_EntSldE(i, o.a1, o.a2, o.a3, o.a5, o.a8);
-      },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldO(i, o.a1, o.a2, o.a3, o.a8); },
-      [](TJGdata& g, Integer i, const Overrides& o) { g.S_EntSldG(i, o.a1, o.a2, o.a3, o.a8); },
-  }};
-
+  // The entity a drawing-order entry names; unknown kinds write nothing.
   static void EmitEntry(TJGdata& g, const TJwwEntNo& e, const Overrides& o) {
-    if (e.yn < 0 || static_cast<std::size_t>(e.yn) >= kReemitters.size()) return;
-    if (const Reemitter r = kReemitters[static_cast<std::size_t>(e.yn)]) r(g, e.no, o);
+    entitykinds::With(e.yn, [&](auto k) { Emit(g, k, slots::At(k.Array(g), k.Count(g), e.no), o); });
+  }
+
+  // A line at drawing-order position p within S_EntAllp's polyline blocks,
+  // with the open curve number c, which it reads and updates: "pl" before the
+  // first line of a curve, "#" after its last.
+  static void LineInBlock(TJGdata& g, const TJwwEntLine& l, Integer p, Integer& c,
+                          const Overrides& o) {
+    Attributes(g, l.att, l.att, 0, entitykinds::kPen, o);
+    if (l.CrvNo > 0 && l.CrvNo != c) {
+      g.S_PLineStart();
+      c = l.CrvNo;
+    }
+    g.S_Attr(l.att.Attr);
+    const TJwwEntLine drawn = g.w_Through ? g.w_Through->Apply(l) : l;
+    g.S_Line(drawn.x1, drawn.y1, drawn.x2, drawn.y2);
+    // The block stays open while the position after p holds a line of the same curve.
+    const std::int64_t next = static_cast<std::int64_t>(p) + 1;
+    const TJwwEntLine* n = (next >= 0 && next <= static_cast<std::int64_t>(g.EntN) - 1)
+                               ? LineAt(g, static_cast<Integer>(next))
+                               : nullptr;
+    const bool open = n && c > 0 && n->CrvNo == c;
+    if (!open && c > 0) {
+      g.S_PLineEnd();
+      c = 0;
+    }
   }
 
   // Long runs can be stopped with Escape; the key is looked at every 100th entity.
@@ -267,125 +256,20 @@ struct TJGdata::Emitting {
   }
 };
 
-// ---- One re-emitter per kind, each with the overrides its kind uses -----------
-
-namespace {
-constexpr Integer kUnused = 0;
-}  // namespace
-
-void TJGdata::S_EntLine(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5) {
-  Emitting::Emit<kLine>(*this, slots::At(EntLine, EntLineN, i),
-                        {a1, a2, a3, a4, a5, kKeep, kKeep, kUnused});
-}
-
-void TJGdata::S_EntLinep(Integer i, Integer p, Integer& c, Integer a1, Integer a2, Integer a3,
-                         Integer a4, Integer a5) {
-  const TJwwEntLine* l = slots::At(EntLine, EntLineN, i);
-  if (!l) return;
-  Emitting::Attributes(*this, l->att, l->att, 0, Emitting::kPenSteps,
-                       {a1, a2, a3, a4, a5, kKeep, kKeep, kUnused});
-  if (l->CrvNo > 0 && l->CrvNo != c) {
-    S_PLineStart();
-    c = l->CrvNo;
-  }
-  S_Attr(l->att.Attr);
-  if (w_Through) {
-    const TJwwEntLine moved = w_Through->Apply(*l);
-    S_Line(moved.x1, moved.y1, moved.x2, moved.y2);
-  } else {
-    S_Line(l->x1, l->y1, l->x2, l->y2);
-  }
-  // The block stays open while the position after p holds a line of the same curve.
-  const std::int64_t next = static_cast<std::int64_t>(p) + 1;
-  const TJwwEntLine* n = (next >= 0 && next <= static_cast<std::int64_t>(EntN) - 1)
-                             ? Emitting::LineAt(*this, static_cast<Integer>(next))
-                             : nullptr;
-  const bool open = n && c > 0 && n->CrvNo == c;
-  if (!open && c > 0) {
-    S_PLineEnd();
-    c = 0;
-  }
-}
-
-void TJGdata::S_EntCirc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5) {
-  Emitting::Emit<kCircle>(*this, slots::At(EntCirc, EntCircN, i),
-                          {a1, a2, a3, a4, a5, kKeep, kKeep, kUnused});
-}
-
-void TJGdata::S_EntArc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5) {
-  Emitting::Emit<kArc>(*this, slots::At(EntArc, EntArcN, i),
-                       {a1, a2, a3, a4, a5, kKeep, kKeep, kUnused});
-}
-
-void TJGdata::S_EntText(Integer i, Integer a1, Integer a2, Integer a6, Integer a7) {
-  Emitting::Emit<kText>(*this, slots::At(EntText, EntTextN, i),
-                        {a1, a2, kKeep, kKeep, kKeep, a6, a7, kUnused});
-}
-
-void TJGdata::S_EntPnt(Integer i, Integer a1, Integer a2, Integer a3, Integer a5) {
-  Emitting::Emit<kPoint>(*this, slots::At(EntPnt, EntPntN, i),
-                         {a1, a2, a3, kKeep, a5, kKeep, kKeep, kUnused});
-}
-
-void TJGdata::S_EntMark(Integer i, Integer a1, Integer a2, Integer a3, Integer a5) {
-  Emitting::Emit<kMark>(*this, slots::At(EntMark, EntMarkN, i),
-                        {a1, a2, a3, kKeep, a5, kKeep, kKeep, kUnused});
-}
-
-// Layer and flags belong to the dimension; the pen to its line; the text
-// settings to its text.
-void TJGdata::S_EntDim(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5,
-                       Integer a6, Integer a7) {
-  Emitting::Emit<kDim>(*this, slots::At(EntDim, EntDimN, i), {a1, a2, a3, a4, a5, a6, a7, kUnused});
-}
-
-void TJGdata::S_EntSld2(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8) {
-  Emitting::Emit<kSolid2>(*this, slots::At(EntSld2, EntSld2N, i),
-                          {a1, a2, a3, kKeep, a5, kKeep, kKeep, a8});
-}
-
-void TJGdata::S_EntSld3(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  Emitting::Emit<kSolid3>(*this, slots::At(EntSld3, EntSld3N, i),
-                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
-}
-
-void TJGdata::S_EntSld4(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  Emitting::Emit<kSolid4>(*this, slots::At(EntSld4, EntSld4N, i),
-                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
-}
-
-void TJGdata::S_EntSldC(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  Emitting::Emit<kSolidC>(*this, slots::At(EntSldC, EntSldCN, i),
-                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
-}
-
-void TJGdata::S_EntSldE(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8) {
-  Emitting::Emit<kSolidE>(*this, slots::At(EntSldE, EntSldEN, i),
-                          {a1, a2, a3, kKeep, a5, kKeep, kKeep, a8});
-}
-
-void TJGdata::S_EntSldO(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  Emitting::Emit<kSolidO>(*this, slots::At(EntSldO, EntSldON, i),
-                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
-}
-
-void TJGdata::S_EntSldG(Integer i, Integer a1, Integer a2, Integer a3, Integer a8) {
-  Emitting::Emit<kSolidG>(*this, slots::At(EntSldG, EntSldGN, i),
-                          {a1, a2, a3, kKeep, kKeep, kKeep, kKeep, a8});
-}
-
 // ---- The two public runs -----------------------------------------------------------
 
 void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
                        Integer a7, Integer a8) {
   const Emitting::Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   Emitting::Prologue(*this);
-  for (Integer i = 0; i < EntN; ++i) {
+  // The positions in use: a count set by hand beyond the array names no more.
+  const Integer n = static_cast<Integer>(slots::InUse(EntNo, EntN));
+  for (Integer i = 0; i < n; ++i) {
     if (Emitting::StopAt(i)) {
       StopJwwGaibu();
       break;
     }
-    if (const TJwwEntNo* e = slots::At(EntNo, EntN, i)) Emitting::EmitEntry(*this, *e, o);
+    Emitting::EmitEntry(*this, EntNo[static_cast<std::size_t>(i)], o);
   }
   Emitting::RestoreLayer(*this);
 }
@@ -407,12 +291,11 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
   curve.reserve(static_cast<std::size_t>(std::max<Integer>(std::min(EntLineN, n), 0)));
   Integer m = 0;
   bool stop = false;
-  for (Integer i = 0; i < EntN; ++i) {
+  for (Integer i = 0; i < n; ++i) {
     if (Emitting::StopAt(i)) {
       stop = true;
       break;
     }
-    if (i >= n) continue;
     const TJwwEntNo& e = EntNo[static_cast<std::size_t>(i)];
     if (e.yn != kLine) {
       Emitting::EmitEntry(*this, e, o);
@@ -422,7 +305,7 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
     if (!l) continue;
     if (l->CrvNo <= 0) {
       Integer open = 0;
-      S_EntLinep(e.no, i, open, a1, a2, a3, a4, a5);
+      Emitting::LineInBlock(*this, *l, i, open, o);
     } else {
       curve.emplace_back(l->CrvNo, i);
       m = std::max(m, l->CrvNo);
@@ -458,7 +341,8 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
         const bool more = t + 1 < sorted.size() && sorted[t + 1].first == j;
         const Integer p = more ? sorted[t + 1].second - 1 : EntN + 1;
         const Integer no = EntNo[static_cast<std::size_t>(sorted[t].second)].no;
-        S_EntLinep(no, p, open, a1, a2, a3, a4, a5);
+        if (const TJwwEntLine* l = slots::At(EntLine, EntLineN, no))
+          Emitting::LineInBlock(*this, *l, p, open, o);
       }
     }
   }

@@ -1,5 +1,6 @@
-// Adding an entity to the store, for the reader and the builders alike:
-// TJGdata's private templates, defined where the library alone instantiates them.
+// Adding to the entity store, for the reader and the builders alike: the
+// drawing-order entry, the grown array and the new record stamped with the
+// current attributes.
 #pragma once
 
 #include "exchange/JwwGaibu.h"
@@ -9,13 +10,13 @@ namespace jww {
 
 template <class T>
 T& TJGdata::AddEntity(EntKind kind, Integer& count, LargeArray<T>& a) {
-  AddEntNo(kind, count);  // the entry names the index the record is about to take
-  // The array grows before the count is raised, so a failed growth leaves the
-  // two in step.
-  const Integer c = count + 1;
-  GrowForCount(a, c);
-  count = c;
-  T& r = a[static_cast<std::size_t>(c) - 1];
+  const std::size_t index = slots::NextIndex(count);
+  // The array grows before anything is counted, so that a failed growth
+  // leaves the store as it was.
+  slots::Grow(a, index + 1);
+  AddEntNo(kind, static_cast<Integer>(index));
+  count = static_cast<Integer>(index + 1);
+  T& r = a[index];
   SetEntAttr(r.att);
   return r;
 }

@@ -2,6 +2,7 @@
 // commands, and the text and dimension commands.
 #include <cmath>
 
+#include "exchange/AttributeRules.h"
 #include "exchange/CommandLine.h"
 #include "exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
@@ -12,11 +13,16 @@ namespace jww {
 
 namespace {
 
-// The flag lines "z1" to "z5" in their fixed order; "z5" excludes "z4".
-void SendFlags(TJGdata& g, bool f1, bool f2, bool f3, bool f4, bool f5) {
-  const bool on[5] = {f1, f2, f3, f4 && !f5, f5};
+// The flag lines "z1" to "z5" of the flag bits, in their fixed order.
+void SendFlags(TJGdata& g, Integer att) {
+  const Integer bits = attributes::FlagBits(att);
   for (std::size_t k = 0; k < lineforms::kFlagKeys.size(); ++k)
-    if (on[k]) cmdline::Append(g, lineforms::kFlagKeys[k]);
+    if (bits & (1 << k)) cmdline::Append(g, lineforms::kFlagKeys[k]);
+}
+
+// Five flags as the bits 1 to 16.
+Integer FlagBitsOf(bool f1, bool f2, bool f3, bool f4, bool f5) {
+  return (f1 ? 1 : 0) | (f2 ? 2 : 0) | (f3 ? 4 : 0) | (f4 ? 8 : 0) | (f5 ? 16 : 0);
 }
 
 // A text head: the key, a blank, the four numbers, a blank and the quote.
@@ -64,7 +70,7 @@ void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, I
 }
 
 void TJGdata::S_Mbs(Integer mbs) {
-  if (mbs < 0 || mbs > 8) mbs = 0;
+  mbs = attributes::MbsCode(mbs);
   if (!w_FlgMbs && mbs == w_Mbs) return;
   string line(lineforms::kMbsKey);
   line += IntToText(mbs);
@@ -74,7 +80,7 @@ void TJGdata::S_Mbs(Integer mbs) {
 }
 
 void TJGdata::S_Font(const string& fnt) {
-  string name = cmdline::OneLine((fnt.empty() || fnt == u"<>") ? CurFont : fnt);
+  string name = cmdline::OneLine(attributes::Font(fnt, CurFont));
   if (!w_FlgFont && name == w_Font) return;
   string line(lineforms::kFontLineHead);
   line += name;
@@ -95,7 +101,7 @@ void TJGdata::S_PCol(Integer col, Integer mode) {
 }
 
 void TJGdata::S_SCol(Integer col) {
-  if (col < 0 || col > 16777215) col = 0;
+  col = attributes::SolidRgb(col);
   // The solid colour rides on the line colour 10: send it again whenever a plain
   // line colour came in between.
   if (!w_FlgCol && w_Col == lineforms::kRgbColourCode && !w_FlgSCol && col == w_SlCol) return;
@@ -110,21 +116,16 @@ void TJGdata::S_SCol(Integer col) {
   w_FlgCol = false;
 }
 
-void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) {
-  auto component = [](Integer c) { return (c < 0 || c > 255) ? 0 : c; };
-  S_SCol(MakeRGB(component(r), component(g), component(b)));
-}
+void TJGdata::S_SColRGB(Integer r, Integer g, Integer b) { S_SCol(attributes::SolidRgb(r, g, b)); }
 
-void TJGdata::S_Attr(Integer att) {
-  SendFlags(*this, (att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
-}
+void TJGdata::S_Attr(Integer att) { SendFlags(*this, att); }
 
 void TJGdata::S_Attr(Boolean at1, Boolean at2, Boolean at3, Boolean at4, Boolean at5) {
-  SendFlags(*this, at1, at2, at3, at4, at5);
+  SendFlags(*this, FlagBitsOf(at1, at2, at3, at4, at5));
 }
 
 void TJGdata::S_Attr(Integer at1, Integer at2, Integer at3, Integer at4, Integer at5) {
-  SendFlags(*this, at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+  SendFlags(*this, FlagBitsOf(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0));
 }
 
 void TJGdata::S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const string& m) {

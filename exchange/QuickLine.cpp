@@ -1,6 +1,7 @@
 #include "exchange/QuickLine.h"
 
 #include "exchange/LineGrammar.h"
+#include "exchange/Tokenizer.h"
 #include "support/MyFuncInternal.h"
 
 namespace jww {
@@ -8,16 +9,22 @@ namespace jww {
 namespace quickline {
 namespace {
 
-bool Separator(char c) { return c == ' ' || c == '\t'; }
+// The tokenizer's classes of the bytes of ASCII, which read the same in every
+// encoding the file can have.
+jwwread::CharClass ClassOf(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x80 ? jwwread::ClassOf(u) : jwwread::CharClass::kKeep;
+}
+bool Separator(char c) { return ClassOf(c) == jwwread::CharClass::kSeparator; }
 bool LineBreak(char c) { return c == '\r' || c == '\n'; }
 // Where a token ends.
 bool TokenEnd(const char* p, const char* end) { return p == end || Separator(*p) || LineBreak(*p); }
 
-// A byte the splitting keeps in a token: printable ASCII but the quote and the
-// "=", either of which would end the splitting.
+// A byte of printable ASCII that the splitting keeps in a token as it is:
+// no separator, and no quote or "=", either of which would end the splitting.
+// Any other byte sends the line the plain way.
 bool TokenByte(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 0x21 && u <= 0x7E && c != '"' && c != '=';
+  return static_cast<unsigned char>(c) < 0x7F && ClassOf(c) == jwwread::CharClass::kKeep;
 }
 
 // The token at p read as StrToRealZ reads it; p is left at its end. False for a

@@ -1,30 +1,58 @@
-// The entries in use of the arrays with a count (the entity store, the drawing
-// order, the command buffer). A tool may set the public counts by hand, so no
-// count is trusted to fit its array; GrowForCount grows them.
+// The arrays with a count (the entity store, the drawing order, the command
+// buffer): their growth rule and the entries in use. A tool may set the public
+// counts by hand, to any value, so no count is trusted to fit its array: a
+// count below 0 is taken as 0, one beyond the array as the growth rule takes
+// an array its count has outrun, and no entry is ever written or read outside
+// the array.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <new>
 #include <vector>
 
 #include "support/MyFunc.h"
 
 namespace jww {
 
-// Every dynamic array with a count grows in blocks of 1000: when the count becomes
-// 1, 1001, 2001, ... the array is resized to count + 999 slots, new slots zeroed.
-// An array that its count has outrun (a count set by hand, or an array released
-// by DataFree) grows to the block that holds the count, so the entry at
-// count - 1 is always there.
-template <class T, class Alloc>
-inline void GrowForCount(std::vector<T, Alloc>& a, Integer count) {
-  if (count % 1000 == 1)
-    a.resize(static_cast<std::size_t>(count) + 999);
-  else if (count > 0 && a.size() < static_cast<std::size_t>(count))
-    a.resize((static_cast<std::size_t>(count) + 999) / 1000 * 1000);
+namespace slots {
+
+// The growth rule: the slots of an array of `size` slots once its count has
+// become `count`. Blocks of 1000: when the count becomes 1, 1001, 2001, ...
+// the array has count + 999 slots, new ones zeroed. An array that its count
+// has outrun (a count set by hand, or an array released by DataFree) grows to
+// the block that holds the count, so that the entry at count - 1 is there.
+constexpr std::size_t SlotsFor(std::size_t size, std::size_t count) {
+  if (count % 1000 == 1) return count + 999;
+  if (count > size) return (count + 999) / 1000 * 1000;
+  return size;
 }
 
-namespace slots {
+// Grows `a` by the growth rule for `count`.
+template <class T, class Alloc>
+void Grow(std::vector<T, Alloc>& a, std::size_t count) {
+  a.resize(SlotsFor(a.size(), count));
+}
+
+// The slot the next entry of an array takes: its count, a count below 0 taken
+// as 0. A count that cannot rise (the largest Integer) has no room for more,
+// as if memory had run out: std::bad_alloc.
+inline std::size_t NextIndex(Integer count) {
+  if (count == std::numeric_limits<Integer>::max()) throw std::bad_alloc();
+  return count < 0 ? 0 : static_cast<std::size_t>(count);
+}
+
+// Adds an entry's slot to `a` and raises `count` to it: the array grows
+// first, so that a failed growth leaves the two as they were. The new entry's
+// index.
+template <class T, class Alloc>
+std::size_t Append(std::vector<T, Alloc>& a, Integer& count) {
+  const std::size_t index = NextIndex(count);
+  Grow(a, index + 1);
+  count = static_cast<Integer>(index + 1);
+  return index;
+}
 
 // How many entries are in use: the count, but never more than the array holds.
 template <class T, class Alloc>

@@ -6,20 +6,6 @@ namespace jwwread {
 
 namespace {
 
-// What a code unit below U+0080 does while splitting is on.
-enum Class : unsigned char { kKeep, kSeparator, kQuote, kEquals, kDrop };
-
-constexpr std::array<unsigned char, 128> MakeClasses() {
-  std::array<unsigned char, 128> c{};
-  for (int k = 0; k < 0x20; ++k) c[k] = kDrop;  // control characters
-  c[u'\t'] = kSeparator;
-  c[u' '] = kSeparator;
-  c[u'"'] = kQuote;
-  c[u'='] = kEquals;
-  return c;
-}
-constexpr std::array<unsigned char, 128> kClasses = MakeClasses();
-
 bool HighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool LowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -39,14 +25,14 @@ void Tokens::Cut(std::u16string_view line) {
   // an "=" (kept) ends the splitting.
   for (; p < size; ++p) {
     const char16_t c = line[p];
-    const unsigned char cls = c < 128 ? kClasses[c] : static_cast<unsigned char>(kKeep);
-    if (cls == kKeep) {
+    const CharClass cls = ClassOf(c);
+    if (cls == CharClass::kKeep) {
       // Every other character is kept as it is, half-width katakana included:
       // dropping them would silently cut Japanese texts and names. A surrogate pair
       // is copied as one character; a lone surrogate is kept unchanged.
       out[len++] = c;
       if (HighSurrogate(c) && p + 1 < size && LowSurrogate(line[p + 1])) out[len++] = line[++p];
-    } else if (cls == kSeparator) {
+    } else if (cls == CharClass::kSeparator) {
       // A separator ends a non-empty token; runs of separators and leading ones
       // make no empty tokens.
       if (len == start) continue;
@@ -58,10 +44,10 @@ void Tokens::Cut(std::u16string_view line) {
       }
       end_[i++] = len;
       start = len;
-    } else if (cls == kQuote) {
+    } else if (cls == CharClass::kQuote) {
       ++p;
       break;
-    } else if (cls == kEquals) {
+    } else if (cls == CharClass::kEquals) {
       out[len++] = c;
       ++p;
       break;

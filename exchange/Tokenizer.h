@@ -15,6 +15,30 @@ namespace jwwread {
 // A line holds at most this many tokens.
 inline constexpr Integer kMaxTokens = 400;
 
+// What a character does while a line is split into tokens: it is kept in the
+// token, it separates tokens (blank, tab), it ends the splitting dropped
+// (double quote) or kept ("="), or it is dropped (the other control
+// characters). Every character from U+0080 on is kept. The reader's quick way
+// for lines of numbers goes by the same classes.
+enum class CharClass : unsigned char { kKeep, kSeparator, kQuote, kEquals, kDrop };
+
+namespace classes_detail {
+constexpr std::array<CharClass, 128> Make() {
+  std::array<CharClass, 128> c{};
+  for (int k = 0; k < 0x20; ++k) c[static_cast<std::size_t>(k)] = CharClass::kDrop;
+  c[u'\t'] = CharClass::kSeparator;
+  c[u' '] = CharClass::kSeparator;
+  c[u'"'] = CharClass::kQuote;
+  c[u'='] = CharClass::kEquals;
+  return c;
+}
+inline constexpr std::array<CharClass, 128> kClasses = Make();
+}  // namespace classes_detail
+
+constexpr CharClass ClassOf(char16_t c) {
+  return c < 128 ? classes_detail::kClasses[c] : CharClass::kKeep;
+}
+
 // The tokens of one line. They are views into one buffer that is reused from line
 // to line, so cutting a line allocates nothing once the buffer has grown to the
 // longest line; the views stay valid until the next Cut.

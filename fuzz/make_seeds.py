@@ -161,6 +161,16 @@ OPEN, SAVE, SEND, ENT_ALL = 0, 1, 3, 66
 DUMP, MISSPELT, EXTRA, OUT_OF_RANGE = 0xE8, 0xF8, 0xD8, 0xFC
 
 
+def counts():
+    # Each count set below 0, at the largest Integer and past a block's edge,
+    # then every operation after it.
+    every_op = bytes(range(4, 12))
+    for k in range(16):
+        write("fuzz_counts", "kind_%02d" % k, bytes([0, k, 0, 3]) + every_op + bytes([1, k, 2]) + every_op
+              + bytes([2, k, 4, 1, 1]) + every_op)
+    write("fuzz_counts", "command_buffer", bytes([3, 0, 3]) + bytes([10, 3, 2, 10, 3, 4, 1, 1, 10, 11]))
+
+
 def record(op, form=0, args=(1, 2, 3, 4, 5, 6, 7, 8)):
     return bytes([op, form]) + bytes(args)
 
@@ -188,4 +198,5 @@ open_temp_file()
 read_line()
 numbers()
 write_read()
+counts()
 call()

@@ -129,7 +129,7 @@ class Layout {
       for (const FieldSpec& f : within->fields)
         if (name == f.name) found = &f;
       if (!found) break;
-      at = found->at(at);
+      at = found->At(at);
       within = found->kind == FieldKind::Record ? found->record : nullptr;
       if (dot == std::string::npos) {
         if (within) break;  // a whole record is no value
@@ -158,7 +158,7 @@ class Layout {
   void AddLeaves(const RecordSpec& s, void* record, const std::string& prefix,
                  std::vector<Leaf>& leaves) const {
     for (const FieldSpec& f : s.fields) {
-      void* at = f.at(record);
+      void* at = f.At(record);
       if (f.kind == FieldKind::Record)
         AddLeaves(*f.record, at, prefix + f.name + ".", leaves);
       else

@@ -141,9 +141,29 @@ void Field(Class& c, const char* name, const char* doc) {
 #define FIELD(name) Field<&TJGdata::name>(c, #name, Doc("TJGdata", #name))
 #define OP(name, ...) \
   c.def(#name, &Guarded<&TJGdata::name>::Call, __VA_ARGS__ __VA_OPT__(, ) Doc("TJGdata", #name))
-// A count: how many records of its array are in use, which len() of the array gives.
-#define COUNT(name, array) \
-  Field<&TJGdata::name>(c, #name, "The number of records in use in " #array ": len(" #array ").")
+// A count: how many records of its array are in use, which len() of the array
+// gives. Set by hand it must lie within the array's slots: a count outside them
+// would have the library grow or index the array by a number it never made.
+template <auto Count, auto Array>
+void CountField(Class& c, const char* name, const char* array) {
+  const std::string what = std::string("TJGdata.") + name;
+  const std::string doc = std::string("The number of records in use in ") + array + ": len(" +
+                          array + "). Setting it to a value below 0 or beyond the array's " +
+                          "slots raises ValueError.";
+  c.def_property(
+      name, [](const PyJGdata& g) { return g.*Count; },
+      [what](PyJGdata& g, py::handle v) {
+        Integer n = 0;
+        if (!FromPython(v.ptr(), n, what.c_str())) throw py::error_already_set();
+        const std::size_t slots = (g.*Array).size();
+        if (n < 0 || static_cast<std::size_t>(n) > slots)
+          throw py::value_error(what + " must lie within 0 and the array's " +
+                                std::to_string(slots) + " slots, not " + std::to_string(n));
+        g.*Count = n;
+      },
+      doc.c_str());
+}
+#define COUNT(name, array) CountField<&TJGdata::name, &TJGdata::array>(c, #name, #array)
 
 void AddFields(Class& c) {
   FIELD(MojiCode);

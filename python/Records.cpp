@@ -12,237 +12,6 @@ namespace pyjww {
 
 namespace {
 
-// A record type with its contract and its fields' from the header; a field the
-// header says nothing of (an entity's att) takes its own type's.
-template <class T>
-RecordSpec MakeSpec(const char* name, std::vector<FieldSpec> fields) {
-  RecordSpec s{name,
-               Doc("", name),
-               sizeof(T),
-               [](void* p) { new (p) T{}; },
-               [](void* p) { static_cast<T*>(p)->~T(); },
-               [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); },
-               std::move(fields),
-               {},
-               nullptr,
-               std::string("jwwgaibu.") + name};
-  for (FieldSpec& f : s.fields) {
-    f.qualified = std::string(name) + "." + f.name;
-    f.doc = Doc(name, f.name);
-    if (!*f.doc && f.record) f.doc = f.record->doc;
-  }
-  return s;
-}
-
-}  // namespace
-
-#define FIELD(T, name, kind) \
-  FieldSpec { #name, FieldKind::kind, [](void* r) -> void* { return &static_cast<T*>(r)->name; }, nullptr, "", {} }
-#define RECORD(T, name, Sub)                                                                 \
-  FieldSpec {                                                                                \
-    #name, FieldKind::Record, [](void* r) -> void* { return &static_cast<T*>(r)->name; }, \
-        &SpecOf<Sub>(), "", {}                                                              \
-  }
-#define ATT(T) RECORD(T, att, TJwwEntAttr)
-#define REAL(T, name) FIELD(T, name, Real)
-#define INT(T, name) FIELD(T, name, Integer)
-
-template <>
-const RecordSpec& SpecOf<TJwwEntAttr>() {
-  static const RecordSpec s = MakeSpec<TJwwEntAttr>(
-      "TJwwEntAttr",
-      {INT(TJwwEntAttr, IPNo),
-       INT(TJwwEntAttr, LGrp),
-       INT(TJwwEntAttr, Lay),
-       INT(TJwwEntAttr, Col),
-       INT(TJwwEntAttr, Ltp),
-       INT(TJwwEntAttr, Wid),
-       INT(TJwwEntAttr, Attr)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntLine>() {
-  static const RecordSpec s = MakeSpec<TJwwEntLine>(
-      "TJwwEntLine",
-      {ATT(TJwwEntLine), INT(TJwwEntLine, CrvNo),
-       REAL(TJwwEntLine, x1), REAL(TJwwEntLine, y1),
-       REAL(TJwwEntLine, x2), REAL(TJwwEntLine, y2)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntCircle>() {
-  static const RecordSpec s = MakeSpec<TJwwEntCircle>(
-      "TJwwEntCircle",
-      {ATT(TJwwEntCircle), REAL(TJwwEntCircle, cx),
-       REAL(TJwwEntCircle, cy), REAL(TJwwEntCircle, cr)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntArc>() {
-  static const RecordSpec s = MakeSpec<TJwwEntArc>(
-      "TJwwEntArc",
-      {ATT(TJwwEntArc), REAL(TJwwEntArc, cx), REAL(TJwwEntArc, cy),
-       REAL(TJwwEntArc, cr), REAL(TJwwEntArc, sa),
-       REAL(TJwwEntArc, ea), REAL(TJwwEntArc, he),
-       REAL(TJwwEntArc, ka)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntText>() {
-  static const RecordSpec s = MakeSpec<TJwwEntText>(
-      "TJwwEntText",
-      {ATT(TJwwEntText), INT(TJwwEntText, no),
-       INT(TJwwEntText, cc), INT(TJwwEntText, cn),
-       REAL(TJwwEntText, mw), REAL(TJwwEntText, mh),
-       REAL(TJwwEntText, md), REAL(TJwwEntText, x1),
-       REAL(TJwwEntText, y1),
-       REAL(TJwwEntText, x2),
-       REAL(TJwwEntText, y2),
-       FIELD(TJwwEntText, fo, Text), FIELD(TJwwEntText, st, Text)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntPnt>() {
-  static const RecordSpec s = MakeSpec<TJwwEntPnt>(
-      "TJwwEntPnt",
-      {ATT(TJwwEntPnt), REAL(TJwwEntPnt, px), REAL(TJwwEntPnt, py)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntMark>() {
-  static const RecordSpec s = MakeSpec<TJwwEntMark>(
-      "TJwwEntMark",
-      {ATT(TJwwEntMark), REAL(TJwwEntMark, px), REAL(TJwwEntMark, py),
-       REAL(TJwwEntMark, bai), REAL(TJwwEntMark, ang),
-       INT(TJwwEntMark, cod)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntDim>() {
-  static const RecordSpec s = MakeSpec<TJwwEntDim>(
-      "TJwwEntDim",
-      {ATT(TJwwEntDim), RECORD(TJwwEntDim, lin, TJwwEntLine),
-       RECORD(TJwwEntDim, txt, TJwwEntText)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntBlk>() {
-  static const RecordSpec s = MakeSpec<TJwwEntBlk>(
-      "TJwwEntBlk",
-      {ATT(TJwwEntBlk), REAL(TJwwEntBlk, px),
-       REAL(TJwwEntBlk, py), FIELD(TJwwEntBlk, nam, Text)});
-  return s;
-}
-
-#define SOLID_COLOR(T) INT(T, Color)
-
-template <>
-const RecordSpec& SpecOf<TJwwEntSld2>() {
-  static const RecordSpec s = MakeSpec<TJwwEntSld2>(
-      "TJwwEntSld2",
-      {ATT(TJwwEntSld2), SOLID_COLOR(TJwwEntSld2), REAL(TJwwEntSld2, x1),
-       REAL(TJwwEntSld2, y1), REAL(TJwwEntSld2, x2), REAL(TJwwEntSld2, y2)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntSld3>() {
-  static const RecordSpec s = MakeSpec<TJwwEntSld3>(
-      "TJwwEntSld3",
-      {ATT(TJwwEntSld3), SOLID_COLOR(TJwwEntSld3), REAL(TJwwEntSld3, x1),
-       REAL(TJwwEntSld3, y1), REAL(TJwwEntSld3, x2), REAL(TJwwEntSld3, y2),
-       REAL(TJwwEntSld3, x3), REAL(TJwwEntSld3, y3)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntSld4>() {
-  static const RecordSpec s = MakeSpec<TJwwEntSld4>(
-      "TJwwEntSld4",
-      {ATT(TJwwEntSld4), SOLID_COLOR(TJwwEntSld4), REAL(TJwwEntSld4, x1),
-       REAL(TJwwEntSld4, y1), REAL(TJwwEntSld4, x2), REAL(TJwwEntSld4, y2),
-       REAL(TJwwEntSld4, x3), REAL(TJwwEntSld4, y3), REAL(TJwwEntSld4, x4),
-       REAL(TJwwEntSld4, y4)});
-  return s;
-}
-
-#define CIRCULAR(T)                                                                      \
-  ATT(T), SOLID_COLOR(T), REAL(T, cx), REAL(T, cy),            \
-      REAL(T, cr), REAL(T, he),                  \
-      REAL(T, ka), REAL(T, sa),   \
-      REAL(T, da)
-
-template <>
-const RecordSpec& SpecOf<TJwwEntSldC>() {
-  static const RecordSpec s = MakeSpec<TJwwEntSldC>(
-      "TJwwEntSldC",
-      {CIRCULAR(TJwwEntSldC), INT(TJwwEntSldC, fl)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntSldD>() {
-  static const RecordSpec s = MakeSpec<TJwwEntSldD>(
-      "TJwwEntSldD",
-      {CIRCULAR(TJwwEntSldD), REAL(TJwwEntSldD, ri)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwEntNo>() {
-  static const RecordSpec s = MakeSpec<TJwwEntNo>(
-      "TJwwEntNo",
-      {INT(TJwwEntNo, yn),
-       INT(TJwwEntNo, no)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwMojisyu>() {
-  static const RecordSpec s = MakeSpec<TJwwMojisyu>(
-      "TJwwMojisyu",
-      {REAL(TJwwMojisyu, MjsW), REAL(TJwwMojisyu, MjsH),
-       REAL(TJwwMojisyu, MjsD), INT(TJwwMojisyu, MjsC)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwIndPoint>() {
-  static const RecordSpec s = MakeSpec<TJwwIndPoint>(
-      "TJwwIndPoint",
-      {FIELD(TJwwIndPoint, flg, Boolean), REAL(TJwwIndPoint, x),
-       REAL(TJwwIndPoint, y),
-       INT(TJwwIndPoint, sta)});
-  return s;
-}
-
-template <>
-const RecordSpec& SpecOf<TJwwPLine>() {
-  static const RecordSpec s = MakeSpec<TJwwPLine>(
-      "TJwwPLine",
-      {REAL(TJwwPLine, x1), REAL(TJwwPLine, y1), REAL(TJwwPLine, x2),
-       REAL(TJwwPLine, y2)});
-  return s;
-}
-
-#undef FIELD
-#undef RECORD
-#undef ATT
-#undef REAL
-#undef INT
-#undef SOLID_COLOR
-#undef CIRCULAR
-
-namespace {
-
 // A record of its own lies after the object's head, aligned for any field.
 constexpr std::size_t kValueAlign = alignof(std::max_align_t);
 constexpr std::size_t kValueOffset =
@@ -278,14 +47,14 @@ RecordObject* Allocate(const RecordSpec& desc, bool own) {
 
 void* NestedLocate(RecordObject* view) {
   void* parent = RecordPtr(view->keep);
-  return parent ? static_cast<const FieldSpec*>(view->where)->at(parent) : nullptr;
+  return parent ? static_cast<const FieldSpec*>(view->where)->At(parent) : nullptr;
 }
 
 PyObject* GetField(PyObject* self, void* closure) {
   const auto& f = *static_cast<const FieldSpec*>(closure);
   void* r = RecordPtr(self);
   if (!r) return nullptr;
-  void* p = f.at(r);
+  void* p = f.At(r);
   switch (f.kind) {
     case FieldKind::Integer:
       return ToPython(*static_cast<Integer*>(p));
@@ -309,7 +78,7 @@ int SetFieldValue(PyObject* self, PyObject* value, void* closure) {
   }
   void* r = RecordPtr(self);
   if (!r) return -1;
-  void* p = f.at(r);
+  void* p = f.At(r);
   const char* what = f.qualified.c_str();
   switch (f.kind) {
     case FieldKind::Integer:
@@ -338,33 +107,6 @@ int SetFieldValue(PyObject* self, PyObject* value, void* closure) {
 // Memory running out while a text is copied becomes MemoryError.
 int SetField(PyObject* self, PyObject* value, void* closure) {
   return Contained([&] { return SetFieldValue(self, value, closure); }, -1);
-}
-
-bool FieldsEqual(const RecordSpec& s, void* a, void* b) {
-  for (const FieldSpec& f : s.fields) {
-    void* x = f.at(a);
-    void* y = f.at(b);
-    bool same = false;
-    switch (f.kind) {
-      case FieldKind::Integer:
-        same = *static_cast<Integer*>(x) == *static_cast<Integer*>(y);
-        break;
-      case FieldKind::Real:
-        same = *static_cast<Double*>(x) == *static_cast<Double*>(y);
-        break;
-      case FieldKind::Boolean:
-        same = *static_cast<Boolean*>(x) == *static_cast<Boolean*>(y);
-        break;
-      case FieldKind::Text:
-        same = *static_cast<string*>(x) == *static_cast<string*>(y);
-        break;
-      case FieldKind::Record:
-        same = FieldsEqual(*f.record, x, y);
-        break;
-    }
-    if (!same) return false;
-  }
-  return true;
 }
 
 // Fields given by position (in declared order) and by name, as a dataclass takes them.
@@ -442,7 +184,7 @@ PyObject* Compare(PyObject* a, PyObject* b, int op) {
   void* x = RecordPtr(a);
   void* y = x ? RecordPtr(b) : nullptr;
   if (!y) return nullptr;
-  const bool equal = FieldsEqual(*reinterpret_cast<RecordObject*>(a)->desc, x, y);
+  const bool equal = reinterpret_cast<RecordObject*>(a)->desc->equal(x, y);
   return PyBool_FromLong(equal == (op == Py_EQ));
 }
 
@@ -460,6 +202,23 @@ PyMethodDef kMethods[] = {
     {"__deepcopy__", DeepCopyMethod, METH_O, "A record of its own with the same fields."},
     {nullptr, nullptr, 0, nullptr},
 };
+
+// The Python type of a field's values (borrowed).
+PyObject* FieldType(const FieldSpec& f) {
+  switch (f.kind) {
+    case FieldKind::Integer:
+      return reinterpret_cast<PyObject*>(&PyLong_Type);
+    case FieldKind::Real:
+      return reinterpret_cast<PyObject*>(&PyFloat_Type);
+    case FieldKind::Boolean:
+      return reinterpret_cast<PyObject*>(&PyBool_Type);
+    case FieldKind::Text:
+      return reinterpret_cast<PyObject*>(&PyUnicode_Type);
+    case FieldKind::Record:
+      break;
+  }
+  return reinterpret_cast<PyObject*>(f.record->type);
+}
 
 bool MakeType(RecordSpec& s, PyObject* module) {
   for (FieldSpec& f : s.fields)
@@ -482,14 +241,22 @@ bool MakeType(RecordSpec& s, PyObject* module) {
   PyObject* type = PyType_FromSpec(&desc);
   if (!type) return false;
   s.type = reinterpret_cast<PyTypeObject*>(type);
-  // Positional patterns in `match` take the fields in declared order.
+  // Positional patterns in `match` take the fields in declared order, and the
+  // annotations give each field's type, as a dataclass has them (the type
+  // stubs are made from them).
   PyObject* names = PyTuple_New(static_cast<Py_ssize_t>(s.fields.size()));
-  if (!names) return false;
-  for (std::size_t k = 0; k < s.fields.size(); ++k)
-    PyTuple_SET_ITEM(names, static_cast<Py_ssize_t>(k), PyUnicode_FromString(s.fields[k].name));
-  const int set = PyObject_SetAttrString(type, "__match_args__", names);
-  Py_DECREF(names);
-  return set == 0 && PyModule_AddObjectRef(module, s.name, type) == 0;
+  PyObject* types = PyDict_New();
+  bool made = names && types;
+  for (std::size_t k = 0; made && k < s.fields.size(); ++k) {
+    PyObject* name = PyUnicode_FromString(s.fields[k].name);
+    made = name && PyDict_SetItem(types, name, FieldType(s.fields[k])) == 0;
+    PyTuple_SET_ITEM(names, static_cast<Py_ssize_t>(k), name);
+  }
+  made = made && PyObject_SetAttrString(type, "__match_args__", names) == 0 &&
+         PyObject_SetAttrString(type, "__annotations__", types) == 0;
+  Py_XDECREF(names);
+  Py_XDECREF(types);
+  return made && PyModule_AddObjectRef(module, s.name, type) == 0;
 }
 
 }  // namespace

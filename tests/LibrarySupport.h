@@ -1,8 +1,10 @@
 // Helpers that the library's test programs share: lines fed to the reader as
-// OpenTempFile feeds them, and the command buffer's entries in use.
+// OpenTempFile feeds them, the command buffer's entries in use, and records
+// shown field by field in gtest's messages.
 #pragma once
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,18 @@
 #include "exchange/JwwProbe.h"
 
 namespace jww {
+
+// gtest shows a record as its fields, by the records' table.
+template <DescribedRecord R>
+void PrintTo(const R& r, std::ostream* os) {
+  *os << RecordFields<R>::kName << "{";
+  const char* between = "";
+  ForEachField(r, [&](const char* name, const auto& v) {
+    *os << between << name << "=" << ::testing::PrintToString(v);
+    between = ", ";
+  });
+  *os << "}";
+}
 
 using Lines = std::vector<std::u16string>;
 

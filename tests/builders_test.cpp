@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -324,6 +326,74 @@ TEST(Builders, SpansHoldTheRecordsInUseOnly) {
   g.S_Line(0, 0, 1, 1);
   ASSERT_EQ(g.Commands().size(), 1u);
   EXPECT_EQ(*g.Commands().begin(), u"0 0 1 1");
+}
+
+// A count set by hand below 0 is taken as 0 and one beyond its array grows the
+// array to the block that holds it, for the builders, the reader and the
+// command buffer alike: nothing is ever written outside an array (the
+// sanitizers' build tells).
+TEST(Builders, CountsSetByHandNeverReachOutsideTheArrays) {
+  struct Case {
+    const char* what;
+    std::function<void(TJGdata&)> set, add;
+    std::function<std::vector<std::size_t>(const TJGdata&)> got;  // count, slots, ...
+    std::vector<std::size_t> expected;
+  };
+  const auto circles = [](const TJGdata& g) -> std::vector<std::size_t> {
+    return {static_cast<std::size_t>(g.EntCircN), g.EntCirc.size(),
+            static_cast<std::size_t>(g.EntN), static_cast<std::size_t>(g.EntNo[0].no)};
+  };
+  const auto lines = [](const TJGdata& g) -> std::vector<std::size_t> {
+    return {static_cast<std::size_t>(g.EntLineN), g.EntLine.size(),
+            static_cast<std::size_t>(g.EntN), g.EntNo.size()};
+  };
+  const auto order = [](const TJGdata& g) -> std::vector<std::size_t> {
+    return {static_cast<std::size_t>(g.EntN), g.EntNo.size(),
+            static_cast<std::size_t>(g.EntNo[0].yn)};
+  };
+  const auto commands = [](const TJGdata& g) -> std::vector<std::size_t> {
+    return {static_cast<std::size_t>(g.t_MemN), g.t_Mem.size()};
+  };
+  const auto three = [](std::function<void(TJGdata&)> f) {
+    return [f](TJGdata& g) {
+      for (int k = 0; k < 3; ++k) f(g);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"EntCircN -5, then a circle", [](TJGdata& g) { g.EntCircN = -5; },
+       [](TJGdata& g) { g.A_Circle(0, 0, 1); }, circles, {1, 1000, 1, 0}},
+      {"EntN -2, then a line", [](TJGdata& g) { g.EntN = -2; },
+       [](TJGdata& g) { g.A_Line(0, 0, 1, 1); }, order, {1, 1000, kLine}},
+      {"EntN -2, then a line read", [](TJGdata& g) { g.EntN = -2; },
+       [](TJGdata& g) { P::ReadTempLine(g, u"0 0 1 1"); }, order, {1, 1000, kLine}},
+      {"EntLineN -2, then three lines", [](TJGdata& g) { g.EntLineN = -2; },
+       three([](TJGdata& g) { g.A_Line(0, 0, 1, 1); }), lines, {3, 1000, 3, 1000}},
+      {"EntLineN 1500 over an empty array", [](TJGdata& g) { g.EntLineN = 1500; },
+       [](TJGdata& g) { g.A_Line(0, 0, 1, 1); }, lines, {1501, 2000, 1, 1000}},
+      // The command buffer follows the same rule as the entity arrays.
+      {"t_MemN 1500 over an empty buffer", [](TJGdata& g) { g.t_MemN = 1500; },
+       [](TJGdata& g) { g.SendMem(u"x"); }, commands, {1501, 2000}},
+      {"t_MemN -3", [](TJGdata& g) { g.t_MemN = -3; }, three([](TJGdata& g) { g.SendMem(u"x"); }),
+       commands, {3, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TJGdata g;
+    c.set(g);
+    c.add(g);
+    EXPECT_EQ(c.got(g), c.expected);
+  }
+
+  // A count at the largest Integer cannot rise: no room, as if memory had run
+  // out, and nothing changes.
+  TJGdata g;
+  g.EntN = std::numeric_limits<Integer>::max();
+  EXPECT_THROW(g.A_Line(0, 0, 1, 1), std::bad_alloc);
+  EXPECT_EQ(g.EntLineN, 0);
+  EXPECT_EQ(g.EntN, std::numeric_limits<Integer>::max());
+  g.t_MemN = std::numeric_limits<Integer>::max();
+  EXPECT_THROW(g.SendMem(u"x"), std::bad_alloc);
+  EXPECT_EQ(g.t_Mem.size(), 0u);
 }
 
 // ---- Attribute setters -------------------------------------------------------------------

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "TestSupport.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/Slots.h"
@@ -21,6 +23,23 @@
 namespace jww {
 
 namespace {
+
+// Two values the same bit for bit; records field by field, by the records'
+// table (a sign of zero the quick way lost would be a difference).
+bool Identical(Double a, Double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+template <class T>
+  requires(!DescribedRecord<T>)
+bool Identical(const T& a, const T& b) {
+  return a == b;
+}
+template <DescribedRecord R>
+bool Identical(const R& a, const R& b) {
+  bool same = true;
+  RecordFields<R>::ForEach([&](const char*, auto m) { same = same && Identical(a.*m, b.*m); });
+  return same;
+}
 
 // Reads the bytes as a file, once through OpenTempFile and once line by line
 // through the plain line reader, and says where the two entity stores differ.
@@ -41,35 +60,40 @@ std::string Differences(const std::string& bytes) {
   std::string why;
   auto differ = [&](const std::string& what) { why += what + "; "; };
   if (quick.EntN != plain.EntN) differ("EntN");
-  if (quick.EntLineN != plain.EntLineN) differ("EntLineN");
-  if (quick.EntCircN != plain.EntCircN || quick.EntTextN != plain.EntTextN ||
-      quick.EntDimN != plain.EntDimN || quick.EntPntN != plain.EntPntN)
-    differ("other kinds");
-  if (!why.empty()) return why;
-  for (Integer i = 0; i < quick.EntN; ++i) {
-    const auto& a = quick.EntNo[static_cast<std::size_t>(i)];
-    const auto& b = plain.EntNo[static_cast<std::size_t>(i)];
-    if (a.yn != b.yn || a.no != b.no) differ("EntNo " + std::to_string(i));
+  for (Integer i = 0; i < quick.EntN && i < plain.EntN; ++i)
+    if (!(quick.EntNo[static_cast<std::size_t>(i)] == plain.EntNo[static_cast<std::size_t>(i)]))
+      differ("EntNo " + std::to_string(i));
+  // Every field of every record of every kind, the numbers bit for bit.
+  entitykinds::ForEach([&](auto k) {
+    const std::string field = std::string("Ent") + k.stem;
+    if (k.Count(quick) != k.Count(plain)) {
+      differ(field + "N");
+      return;
+    }
+    for (Integer i = 0; i < k.Count(quick); ++i)
+      if (!Identical(k.Array(quick)[static_cast<std::size_t>(i)],
+                     k.Array(plain)[static_cast<std::size_t>(i)]))
+        differ(field + " " + std::to_string(i));
+  });
+  if (!Identical(quick.EntSunLine, plain.EntSunLine)) differ("EntSunLine");
+  // The reader's state after the last line.
+  std::vector<std::string> state[2];
+  std::size_t side = 0;
+  for (const TJGdata* g : {&quick, &plain}) {
+    TJGdataProbe::ForEachAttributeField(*g, [&](const char* name, const auto& v) {
+      using T = std::decay_t<decltype(v)>;
+      std::string text = name;
+      if constexpr (std::is_same_v<T, string>)
+        text += U8(v);
+      else if constexpr (std::is_same_v<T, Double>)
+        text += std::to_string(std::bit_cast<std::uint64_t>(v));
+      else
+        text += std::to_string(v);
+      state[side].push_back(text);
+    });
+    ++side;
   }
-  auto same = [](double x, double y) {
-    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-  };
-  for (Integer i = 0; i < quick.EntLineN; ++i) {
-    const TJwwEntLine& a = quick.EntLine[static_cast<std::size_t>(i)];
-    const TJwwEntLine& b = plain.EntLine[static_cast<std::size_t>(i)];
-    if (!same(a.x1, b.x1) || !same(a.y1, b.y1) || !same(a.x2, b.x2) || !same(a.y2, b.y2) ||
-        a.CrvNo != b.CrvNo || a.att.Lay != b.att.Lay || a.att.Col != b.att.Col ||
-        a.att.Attr != b.att.Attr || a.att.IPNo != b.att.IPNo)
-      differ("EntLine " + std::to_string(i));
-  }
-  for (Integer i = 0; i < quick.EntDimN; ++i) {
-    const TJwwEntLine& a = quick.EntDim[static_cast<std::size_t>(i)].lin;
-    const TJwwEntLine& b = plain.EntDim[static_cast<std::size_t>(i)].lin;
-    if (!same(a.x1, b.x1) || !same(a.y2, b.y2)) differ("EntDim " + std::to_string(i));
-  }
-  if (TJGdataProbe::w_CrvNo(quick) != TJGdataProbe::w_CrvNo(plain) ||
-      TJGdataProbe::w_Attr(quick) != TJGdataProbe::w_Attr(plain))
-    differ("reader state");
+  if (state[0] != state[1]) differ("reader state");
   return why;
 }
 
@@ -119,6 +143,22 @@ const std::vector<std::string> kEdgeLines = {
     "a b c d",
     "xfile= 1 2 3",
     "hs 1 2 3",  // a key short of its count
+    // Every other kind, so that the stores are compared in all their fields.
+    "ci 1 2 3",
+    "ci 1 2 3 0 90 1 0",
+    "pt 1 2",
+    "pt 1 2 1.5 30 4",
+    "sl 0 0 1 0 1 1",
+    "sl 0 0 1 0 1 1 0 1",
+    "sl 0 0 1 0",
+    "sc 0 0 5 1 0 0 360 100",
+    "se 0 0 5 1 0 0 360 0",
+    "so 0 0 5 1 0 0 360 2",
+    "sg 0 0 5 1 0 0 360 2",
+    "BL 1 2 \"blk",
+    "lg3",
+    "lt4",
+    "lw7",
 };
 
 TEST(QuickLines, EdgeLinesReadAsThePlainWayReadsThem) {
@@ -193,7 +233,7 @@ TEST(LargeArrays, GrowPastTheLargeBlockSizeKeepingRecordsAndZeroingNewSlots) {
   LargeArray<TJwwEntLine> a;
   const std::size_t across = 3 * platform::kLargeBlockFrom / sizeof(TJwwEntLine);
   for (Integer count = 1; count <= static_cast<Integer>(across); ++count) {
-    GrowForCount(a, count);
+    slots::Grow(a, static_cast<std::size_t>(count));
     TJwwEntLine& l = a[static_cast<std::size_t>(count) - 1];
     EXPECT_EQ(l.x1, 0.0) << count;  // a new slot comes zeroed, in either kind of block
     l.x1 = count;

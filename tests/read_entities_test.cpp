@@ -17,41 +17,6 @@ namespace {
 
 using P = TJGdataProbe;
 
-void ExpectAttr(const TJwwEntAttr& a, const TJwwEntAttr& e) {
-  EXPECT_EQ(a.IPNo, e.IPNo);
-  EXPECT_EQ(a.LGrp, e.LGrp);
-  EXPECT_EQ(a.Lay, e.Lay);
-  EXPECT_EQ(a.Col, e.Col);
-  EXPECT_EQ(a.Ltp, e.Ltp);
-  EXPECT_EQ(a.Wid, e.Wid);
-  EXPECT_EQ(a.Attr, e.Attr);
-}
-
-void ExpectLine(const TJwwEntLine& l, const TJwwEntLine& e) {
-  ExpectAttr(l.att, e.att);
-  EXPECT_EQ(l.CrvNo, e.CrvNo);
-  EXPECT_EQ(l.x1, e.x1);
-  EXPECT_EQ(l.y1, e.y1);
-  EXPECT_EQ(l.x2, e.x2);
-  EXPECT_EQ(l.y2, e.y2);
-}
-
-void ExpectText(const TJwwEntText& t, const TJwwEntText& e) {
-  ExpectAttr(t.att, e.att);
-  EXPECT_EQ(t.no, e.no);
-  EXPECT_EQ(t.cc, e.cc);
-  EXPECT_EQ(t.cn, e.cn);
-  EXPECT_EQ(t.mw, e.mw);
-  EXPECT_EQ(t.mh, e.mh);
-  EXPECT_EQ(t.md, e.md);
-  EXPECT_EQ(t.x1, e.x1);
-  EXPECT_EQ(t.y1, e.y1);
-  EXPECT_EQ(t.x2, e.x2);
-  EXPECT_EQ(t.y2, e.y2);
-  EXPECT_EQ(t.fo, e.fo);
-  EXPECT_EQ(t.st, e.st);
-}
-
 // The count of every kind, indexed by kind 1 to 15.
 std::vector<Integer> Counts(const TJGdata& g) {
   return {0,          g.EntLineN, g.EntCircN, g.EntArcN,  g.EntTextN, g.EntPntN,
@@ -69,96 +34,37 @@ TEST(ReadEntities, MixedDrawingFieldByField) {
                                         {6, 0},  {4, 0},  {7, 0},  {8, 0},  {9, 0}, {10, 0},
                                         {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}};
   ASSERT_EQ(g.EntN, static_cast<Integer>(order.size()));
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    EXPECT_EQ(g.EntNo[k].yn, order[k].yn) << k;
-    EXPECT_EQ(g.EntNo[k].no, order[k].no) << k;
-  }
+  for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(g.EntNo[k], order[k]) << k;
   ASSERT_EQ(Counts(g), (std::vector<Integer>{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
 
   const TJwwEntAttr plain{0, 1, 2, 3, 4, 5, 0};
-  ExpectLine(g.EntLine[0], {{4, 1, 2, 3, 4, 5, 2}, 0, 0, 0, 10, 0});  // "hhp4" and "z2"
-  ExpectLine(g.EntLine[1], {plain, 1, 1, 1, 2, 2});
-  ExpectLine(g.EntLine[2], {{0, 1, 2, 3, 4, 5, 1}, 1, 2, 2, 3, 1});  // "z1" inside the polyline
-
-  ExpectAttr(g.EntCirc[0].att, plain);
-  EXPECT_EQ(g.EntCirc[0].cx, 5.0);
-  EXPECT_EQ(g.EntCirc[0].cy, 5.0);
-  EXPECT_EQ(g.EntCirc[0].cr, 2.0);
-
-  const TJwwEntArc& a = g.EntArc[0];
-  ExpectAttr(a.att, plain);
-  EXPECT_EQ(a.cx, 1.0);
-  EXPECT_EQ(a.cy, 2.0);
-  EXPECT_EQ(a.cr, 3.0);
-  EXPECT_EQ(a.sa, 0.0);
-  EXPECT_EQ(a.ea, 90.0);
-  EXPECT_EQ(a.he, 1.0);
-  EXPECT_EQ(a.ka, 0.0);
-
-  ExpectAttr(g.EntPnt[0].att, {0, 1, 2, 6, 4, 5, 0});  // the point colour
-  EXPECT_EQ(g.EntPnt[0].px, 7.0);
-  EXPECT_EQ(g.EntPnt[0].py, 8.0);
-
-  const TJwwEntMark& m = g.EntMark[0];
-  ExpectAttr(m.att, {0, 1, 2, 6, 4, 5, 0});
-  EXPECT_EQ(m.px, 1.0);
-  EXPECT_EQ(m.py, 2.0);
-  EXPECT_EQ(m.bai, 1.5);
-  EXPECT_EQ(m.ang, 45.0);
-  EXPECT_EQ(m.cod, 3);
-
+  EXPECT_EQ(g.EntLine[0], (TJwwEntLine{{4, 1, 2, 3, 4, 5, 2}, 0, 0, 0, 10, 0}));  // "hhp4", "z2"
+  EXPECT_EQ(g.EntLine[1], (TJwwEntLine{plain, 1, 1, 1, 2, 2}));
+  EXPECT_EQ(g.EntLine[2], (TJwwEntLine{{0, 1, 2, 3, 4, 5, 1}, 1, 2, 2, 3, 1}));  // "z1" inside
+  EXPECT_EQ(g.EntCirc[0], (TJwwEntCircle{plain, 5, 5, 2}));
+  EXPECT_EQ(g.EntArc[0], (TJwwEntArc{plain, 1, 2, 3, 0, 90, 1, 0}));
+  const TJwwEntAttr pointColour{0, 1, 2, 6, 4, 5, 0};
+  EXPECT_EQ(g.EntPnt[0], (TJwwEntPnt{pointColour, 7, 8}));
+  EXPECT_EQ(g.EntMark[0], (TJwwEntMark{pointColour, 1, 2, 1.5, 45, 3}));
   // Text type 3 keeps its default sizes and colour 2.
-  ExpectText(g.EntText[0],
-             {{0, 1, 2, 2, 4, 5, 0}, 0, 2, 3, 3, 3, 0, 0, 0, 1, 0, u"Font A", U16("壁 の 文字")});
-
-  const TJwwEntDim& d = g.EntDim[0];
-  ExpectAttr(d.att, {0, 1, 2, 8, 4, 5, 0});
-  ExpectLine(d.lin, {{0, 1, 2, 8, 4, 5, 0}, 0, 0, -5, 10, -5});
-  ExpectText(d.txt, {{0, 1, 2, 2, 4, 5, 0}, 2, 2, 3, 3, 3, 0, 5, -4, 1, 0, u"Font A", u"10"});
-
-  ExpectAttr(g.EntBlk[0].att, {0, 1, 2, 8, 4, 5, 0});
-  EXPECT_EQ(g.EntBlk[0].px, 3.0);
-  EXPECT_EQ(g.EntBlk[0].py, 4.0);
-  EXPECT_EQ(g.EntBlk[0].nam, u"Block 1");
+  EXPECT_EQ(g.EntText[0], (TJwwEntText{{0, 1, 2, 2, 4, 5, 0}, 0, 2, 3, 3, 3, 0, 0, 0, 1, 0,
+                                       u"Font A", U16("壁 の 文字")}));
+  const TJwwEntAttr dimension{0, 1, 2, 8, 4, 5, 0};
+  EXPECT_EQ(g.EntDim[0],
+            (TJwwEntDim{dimension,
+                        {dimension, 0, 0, -5, 10, -5},
+                        {{0, 1, 2, 2, 4, 5, 0}, 2, 2, 3, 3, 3, 0, 5, -4, 1, 0, u"Font A", u"10"}}));
+  EXPECT_EQ(g.EntBlk[0], (TJwwEntBlk{dimension, 3, 4, u"Block 1"}));
 
   const TJwwEntAttr solid{0, 1, 2, 10, 4, 5, 0};
-  const TJwwEntSld2& s2 = g.EntSld2[0];
-  ExpectAttr(s2.att, solid);
-  EXPECT_EQ(s2.Color, 16711680);
-  EXPECT_EQ(s2.x2, 4.0);
-  EXPECT_EQ(s2.y2, 0.0);
-  const TJwwEntSld3& s3 = g.EntSld3[0];
-  ExpectAttr(s3.att, solid);
-  EXPECT_EQ(s3.Color, 16711680);
-  EXPECT_EQ(s3.x3, 4.0);
-  EXPECT_EQ(s3.y3, 4.0);
-  const TJwwEntSld4& s4 = g.EntSld4[0];
-  ExpectAttr(s4.att, solid);
-  EXPECT_EQ(s4.Color, 16711680);
-  EXPECT_EQ(s4.x4, 0.0);
-  EXPECT_EQ(s4.y4, 4.0);
-
-  for (const TJwwEntSldC* c : {&g.EntSldC[0], &g.EntSldE[0]}) {
-    ExpectAttr(c->att, solid);
-    EXPECT_EQ(c->Color, 16711680);
-    EXPECT_EQ(c->cx, 1.0);
-    EXPECT_EQ(c->cy, 2.0);
-    EXPECT_EQ(c->cr, 3.0);
-    EXPECT_EQ(c->he, 4.0);
-    EXPECT_EQ(c->ka, 5.0);
-    EXPECT_EQ(c->sa, 6.0);
-    EXPECT_EQ(c->da, 7.0);
-  }
-  EXPECT_EQ(g.EntSldC[0].fl, 8);
-  EXPECT_EQ(g.EntSldE[0].fl, 0);  // "9.5" is no integer
-  for (const TJwwEntSldD* c : {&g.EntSldO[0], &g.EntSldG[0]}) {
-    ExpectAttr(c->att, solid);
-    EXPECT_EQ(c->Color, 16711680);
-    EXPECT_EQ(c->cx, 1.0);
-    EXPECT_EQ(c->da, 7.0);
-  }
-  EXPECT_EQ(g.EntSldO[0].ri, 0.5);
-  EXPECT_EQ(g.EntSldG[0].ri, 0.25);
+  constexpr Integer red = 16711680;
+  EXPECT_EQ(g.EntSld2[0], (TJwwEntSld2{solid, red, 0, 0, 4, 0}));
+  EXPECT_EQ(g.EntSld3[0], (TJwwEntSld3{solid, red, 0, 0, 4, 0, 4, 4}));
+  EXPECT_EQ(g.EntSld4[0], (TJwwEntSld4{solid, red, 0, 0, 4, 0, 4, 4, 0, 4}));
+  EXPECT_EQ(g.EntSldC[0], (TJwwEntSldC{solid, red, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(g.EntSldE[0], (TJwwEntSldC{solid, red, 1, 2, 3, 4, 5, 6, 7, 0}));  // "9.5": no integer
+  EXPECT_EQ(g.EntSldO[0], (TJwwEntSldD{solid, red, 1, 2, 3, 4, 5, 6, 7, 0.5}));
+  EXPECT_EQ(g.EntSldG[0], (TJwwEntSldD{solid, red, 1, 2, 3, 4, 5, 6, 7, 0.25}));
 }
 
 // ---- Token counts
@@ -212,7 +118,7 @@ TEST(ReadEntities, TokenCountDecidesTheKind) {
   // A key left over as a coordinate reads as 0.
   TJGdata g;
   Feed(g, {"pt 1 2 3"});
-  ExpectLine(g.EntLine[0], {{0, 0, 0, 1, 1, 0, 0}, 0, 0, 1, 2, 3});
+  EXPECT_EQ(g.EntLine[0], (TJwwEntLine{{0, 0, 0, 1, 1, 0, 0}, 0, 0, 1, 2, 3}));
 }
 
 // ---- Solid corners
@@ -328,15 +234,15 @@ TEST(ReadEntities, DimensionsTakeTheLastLineSinceMsg) {
     TJGdata g;
     Feed(g, {"msg", "0 0 10 0", "z1", "hhp2", "0 0 20 0", "cs 5 1 1 0 x"});
     ASSERT_EQ(g.EntN, 1);
-    ExpectLine(g.EntDim[0].lin, {{2, 0, 0, 1, 1, 0, 1}, 0, 0, 0, 20, 0});
-    ExpectAttr(g.EntDim[0].att, {0, 0, 0, 1, 1, 0, 0});  // the line used the tags
+    EXPECT_EQ(g.EntDim[0].lin, (TJwwEntLine{{2, 0, 0, 1, 1, 0, 1}, 0, 0, 0, 20, 0}));
+    EXPECT_EQ(g.EntDim[0].att, (TJwwEntAttr{0, 0, 0, 1, 1, 0, 0}));  // the line used the tags
   }
   {
     SCOPED_TRACE("no line: the default dimension line");
     TJGdata g;
     Feed(g, {"lc5", "msg", "cs 5 1 1 0 x"});
     ASSERT_EQ(g.EntDimN, 1);
-    ExpectLine(g.EntDim[0].lin, {{0, 0, 0, 1, 1, 0, 0}, 0, 0, 0, 1, 0});
+    EXPECT_EQ(g.EntDim[0].lin, (TJwwEntLine{{0, 0, 0, 1, 1, 0, 0}, 0, 0, 0, 1, 0}));
     EXPECT_EQ(g.EntDim[0].att.Col, 5);
   }
   {

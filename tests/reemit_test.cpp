@@ -7,10 +7,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "LibrarySupport.h"
 #include "TestSupport.h"
+#include "exchange/EntityKinds.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwProbe.h"
 #include "exchange/LineForms.h"
@@ -425,9 +427,7 @@ void ReferenceEntAllp(const TJGdata& src, TJGdata& out, const Ov& o) {
 }
 
 void AppendEntry(TJGdata& g, Integer yn, Integer no) {
-  ++g.EntN;
-  GrowForCount(g.EntNo, g.EntN);
-  g.EntNo[g.EntN - 1] = {yn, no};
+  g.EntNo[slots::Append(g.EntNo, g.EntN)] = {yn, no};
 }
 
 TEST_F(Reemit, GroupedCurvePassMatchesThePlainTwoPassWalk) {
@@ -528,156 +528,40 @@ TEST_F(Reemit, EveryKindSurvivesWritingAndReadingBack) {
     if (src.EntNo[i].yn != kBlock) expectedOrder.push_back(src.EntNo[i]);
   ASSERT_EQ(back.EntN, static_cast<Integer>(expectedOrder.size()));
 
-  const auto layer = [](const TJwwEntAttr& a, const TJwwEntAttr& b) {
-    EXPECT_EQ(a.LGrp, b.LGrp);
-    EXPECT_EQ(a.Lay, b.Lay);
-    EXPECT_EQ(a.Col, b.Col);
-    EXPECT_EQ(b.IPNo, 0);
-  };
-  const auto pen = [&](const TJwwEntAttr& a, const TJwwEntAttr& b) {
-    layer(a, b);
-    EXPECT_EQ(a.Ltp, b.Ltp);
-    EXPECT_EQ(a.Wid, b.Wid);
-    EXPECT_EQ(a.Attr, b.Attr);
-  };
-  const auto text = [&](const TJwwEntText& a, const TJwwEntText& b) {
-    EXPECT_EQ(a.no, b.no);
-    EXPECT_EQ(a.cc, b.cc);
-    EXPECT_EQ(a.cn, b.cn);
-    EXPECT_EQ(a.mw, b.mw);
-    EXPECT_EQ(a.mh, b.mh);
-    EXPECT_EQ(a.md, b.md);
-    EXPECT_EQ(a.att.Col, b.att.Col);
-    EXPECT_EQ(a.x1, b.x1);
-    EXPECT_EQ(a.y1, b.y1);
-    EXPECT_EQ(a.x2, b.x2);
-    EXPECT_EQ(a.y2, b.y2);
-    EXPECT_EQ(a.fo, b.fo);
-    EXPECT_EQ(a.st, b.st);
-  };
-  const auto solid = [&](const TJwwEntAttr& a, const TJwwEntAttr& b, Integer ca, Integer cb,
-                         bool width) {
-    layer(a, b);
-    EXPECT_EQ(a.Attr, b.Attr);
-    if (width) {
-      EXPECT_EQ(a.Wid, b.Wid);
+  // Each record as it must come back: the source's, but for what is not
+  // written, which is taken from what came back.
+  const auto expected = [](auto a, const auto& b, Integer kind) {
+    const bool ltp = kind == kLine || kind == kCircle || kind == kArc || kind == kDim;
+    const bool wid = ltp || kind == kPoint || kind == kMark || kind == kSolid2 || kind == kSolidE;
+    a.att.IPNo = 0;
+    if (!ltp) a.att.Ltp = b.att.Ltp;
+    if (!wid) a.att.Wid = b.att.Wid;
+    if constexpr (requires { a.CrvNo; }) a.CrvNo = 0;
+    if constexpr (requires { a.Color; }) {
+      if (a.att.Col != 10) a.Color = b.Color;
     }
-    if (a.Col == 10) {
-      EXPECT_EQ(ca, cb);
+    if constexpr (std::is_same_v<decltype(a), TJwwEntDim>) {
+      // Layer group and layer are the dimension's, its flags go with its
+      // line, the rest of its own attributes is the reader's state.
+      a.lin.att = {0, b.lin.att.LGrp, b.lin.att.Lay, a.lin.att.Col, a.lin.att.Ltp,
+                   a.lin.att.Wid, a.att.Attr};
+      a.lin.CrvNo = 0;
+      a.att = {0, a.att.LGrp, a.att.Lay, b.att.Col, b.att.Ltp, b.att.Wid, 0};
+      TJwwEntAttr text = b.txt.att;
+      text.Col = a.txt.att.Col;
+      a.txt.att = text;
     }
+    return a;
   };
-
   for (std::size_t i = 0; i < expectedOrder.size(); ++i) {
     const TJwwEntNo e = expectedOrder[i];
     const TJwwEntNo f = back.EntNo[i];
     SCOPED_TRACE(testing::Message() << "entity " << i << " kind " << e.yn);
     ASSERT_EQ(f.yn, e.yn);
-    switch (e.yn) {
-      case kLine: {
-        const auto &a = src.EntLine[e.no], &b = back.EntLine[f.no];
-        pen(a.att, b.att);
-        EXPECT_EQ(b.CrvNo, 0);
-        EXPECT_EQ(std::vector<Double>({a.x1, a.y1, a.x2, a.y2}),
-                  std::vector<Double>({b.x1, b.y1, b.x2, b.y2}));
-        break;
-      }
-      case kCircle: {
-        const auto &a = src.EntCirc[e.no], &b = back.EntCirc[f.no];
-        pen(a.att, b.att);
-        EXPECT_EQ(std::vector<Double>({a.cx, a.cy, a.cr}), std::vector<Double>({b.cx, b.cy, b.cr}));
-        break;
-      }
-      case kArc: {
-        const auto &a = src.EntArc[e.no], &b = back.EntArc[f.no];
-        pen(a.att, b.att);
-        EXPECT_EQ(std::vector<Double>({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}),
-                  std::vector<Double>({b.cx, b.cy, b.cr, b.sa, b.ea, b.he, b.ka}));
-        break;
-      }
-      case kText: {
-        const auto &a = src.EntText[e.no], &b = back.EntText[f.no];
-        layer(a.att, b.att);
-        EXPECT_EQ(a.att.Attr, b.att.Attr);
-        text(a, b);
-        break;
-      }
-      case kPoint: {
-        const auto &a = src.EntPnt[e.no], &b = back.EntPnt[f.no];
-        layer(a.att, b.att);
-        EXPECT_EQ(a.att.Wid, b.att.Wid);
-        EXPECT_EQ(a.att.Attr, b.att.Attr);
-        EXPECT_EQ(std::vector<Double>({a.px, a.py}), std::vector<Double>({b.px, b.py}));
-        break;
-      }
-      case kMark: {
-        const auto &a = src.EntMark[e.no], &b = back.EntMark[f.no];
-        layer(a.att, b.att);
-        EXPECT_EQ(a.att.Wid, b.att.Wid);
-        EXPECT_EQ(a.att.Attr, b.att.Attr);
-        EXPECT_EQ(std::vector<Double>({a.px, a.py, a.bai, a.ang}),
-                  std::vector<Double>({b.px, b.py, b.bai, b.ang}));
-        EXPECT_EQ(a.cod, b.cod);
-        break;
-      }
-      case kDim: {
-        const auto &a = src.EntDim[e.no], &b = back.EntDim[f.no];
-        EXPECT_EQ(a.att.LGrp, b.att.LGrp);
-        EXPECT_EQ(a.att.Lay, b.att.Lay);
-        EXPECT_EQ(b.att.Attr, 0);
-        EXPECT_EQ(b.lin.att.Attr, a.att.Attr);  // the flags moved to the line part
-        EXPECT_EQ(a.lin.att.Col, b.lin.att.Col);
-        EXPECT_EQ(a.lin.att.Ltp, b.lin.att.Ltp);
-        EXPECT_EQ(a.lin.att.Wid, b.lin.att.Wid);
-        EXPECT_EQ(std::vector<Double>({a.lin.x1, a.lin.y1, a.lin.x2, a.lin.y2}),
-                  std::vector<Double>({b.lin.x1, b.lin.y1, b.lin.x2, b.lin.y2}));
-        text(a.txt, b.txt);
-        break;
-      }
-      case kSolid2: {
-        const auto &a = src.EntSld2[e.no], &b = back.EntSld2[f.no];
-        solid(a.att, b.att, a.Color, b.Color, true);
-        EXPECT_EQ(std::vector<Double>({a.x1, a.y1, a.x2, a.y2}),
-                  std::vector<Double>({b.x1, b.y1, b.x2, b.y2}));
-        break;
-      }
-      case kSolid3: {
-        const auto &a = src.EntSld3[e.no], &b = back.EntSld3[f.no];
-        solid(a.att, b.att, a.Color, b.Color, false);
-        EXPECT_EQ(std::vector<Double>({a.x1, a.y1, a.x2, a.y2, a.x3, a.y3}),
-                  std::vector<Double>({b.x1, b.y1, b.x2, b.y2, b.x3, b.y3}));
-        break;
-      }
-      case kSolid4: {
-        const auto &a = src.EntSld4[e.no], &b = back.EntSld4[f.no];
-        solid(a.att, b.att, a.Color, b.Color, false);
-        EXPECT_EQ(std::vector<Double>({a.x1, a.y1, a.x2, a.y2, a.x3, a.y3, a.x4, a.y4}),
-                  std::vector<Double>({b.x1, b.y1, b.x2, b.y2, b.x3, b.y3, b.x4, b.y4}));
-        break;
-      }
-      case kSolidC:
-      case kSolidE: {
-        const auto& sa = e.yn == kSolidC ? src.EntSldC : src.EntSldE;
-        const auto& sb = e.yn == kSolidC ? back.EntSldC : back.EntSldE;
-        const auto &a = sa[e.no], &b = sb[f.no];
-        solid(a.att, b.att, a.Color, b.Color, e.yn == kSolidE);
-        EXPECT_EQ(std::vector<Double>({a.cx, a.cy, a.cr, a.he, a.ka, a.sa, a.da}),
-                  std::vector<Double>({b.cx, b.cy, b.cr, b.he, b.ka, b.sa, b.da}));
-        EXPECT_EQ(a.fl, b.fl);
-        break;
-      }
-      case kSolidO:
-      case kSolidG: {
-        const auto& sa = e.yn == kSolidO ? src.EntSldO : src.EntSldG;
-        const auto& sb = e.yn == kSolidO ? back.EntSldO : back.EntSldG;
-        const auto &a = sa[e.no], &b = sb[f.no];
-        solid(a.att, b.att, a.Color, b.Color, false);
-        EXPECT_EQ(std::vector<Double>({a.cx, a.cy, a.cr, a.he, a.ka, a.sa, a.da, a.ri}),
-                  std::vector<Double>({b.cx, b.cy, b.cr, b.he, b.ka, b.sa, b.da, b.ri}));
-        break;
-      }
-      default:
-        ADD_FAILURE() << "unexpected kind";
-    }
+    entitykinds::With(e.yn, [&](auto k) {
+      const auto& b = k.Array(back)[static_cast<std::size_t>(f.no)];
+      EXPECT_EQ(expected(k.Array(src)[static_cast<std::size_t>(e.no)], b, e.yn), b);
+    });
   }
 }
 

@@ -97,7 +97,8 @@ class JWW_API CommandBuffer {
   // below size().
   string operator[](std::size_t i) const;
   // The allocated slots: 1000 once the first entry is stored, 2000 from the
-  // 1001st, and so on; 0 when empty.
+  // 1001st, and so on (after a count set by hand, the block of 1000 that holds
+  // it, as for the entity arrays); 0 when empty.
   std::size_t size() const { return slots_; }
   bool empty() const { return slots_ == 0; }
   const_iterator begin() const { return {this, 0}; }

@@ -124,8 +124,13 @@ class JWW_API TJGdata {
   // array per kind, and EntNo, the drawing order across kinds. Records are only
   // ever added. Each count (EntN, EntLineN, ...) is the number of records in
   // use; the array's size() counts its slots, which grow in blocks of 1000
-  // (1000 slots for 3 lines), the slots past the count zeroed. Iterate with the
-  // spans below (Lines(), Order(), ...), or index up to the count.
+  // (1000 slots for 3 lines), the slots past the count zeroed: when the count
+  // becomes 1, 1001, 2001, ... the array has count + 999 slots. Iterate with
+  // the spans below (Lines(), Order(), ...), or index up to the count. A count
+  // set by hand never makes the library write outside an array: below 0 it is
+  // taken as 0, and an array that its count has outrun grows to the block of
+  // 1000 that holds it before the next record is added (std::bad_alloc when
+  // memory for that many is not to be had).
   Integer EntN;
   LargeArray<TJwwEntNo> EntNo;  // {kind, index} of every entity in drawing order
   Integer EntLineN;
@@ -529,24 +534,6 @@ class JWW_API TJGdata {
   void FillTextRecord(TJwwEntText& t, Integer no, Double x1, Double y1, Double x2, Double y2,
                       string st) const;
   Integer ColRGB(Integer code);
-
-  void S_EntLine(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
-  void S_EntLinep(Integer i, Integer p, Integer& c, Integer a1, Integer a2, Integer a3, Integer a4,
-                  Integer a5);
-  void S_EntCirc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
-  void S_EntArc(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5);
-  void S_EntText(Integer i, Integer a1, Integer a2, Integer a6, Integer a7);
-  void S_EntPnt(Integer i, Integer a1, Integer a2, Integer a3, Integer a5);
-  void S_EntMark(Integer i, Integer a1, Integer a2, Integer a3, Integer a5);
-  void S_EntDim(Integer i, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
-                Integer a7);
-  void S_EntSld2(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8);
-  void S_EntSld3(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
-  void S_EntSld4(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
-  void S_EntSldC(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
-  void S_EntSldE(Integer i, Integer a1, Integer a2, Integer a3, Integer a5, Integer a8);
-  void S_EntSldO(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
-  void S_EntSldG(Integer i, Integer a1, Integer a2, Integer a3, Integer a8);
 
   // Helpers of each concern, defined beside its operations; nested so that they
   // reach the private state without widening the public interface.

@@ -102,13 +102,27 @@ def test_a_released_drawing_refuses_operations_until_data_init():
     assert jg.EntLineN == 1 and jg.EntLine[0].x2 == 2
 
 
-def test_counts_beyond_the_arrays_show_only_what_is_there():
+@pytest.mark.parametrize("field,value", [
+    ("EntCircN", -5), ("EntN", -2), ("EntLineN", -2), ("t_MemN", -1), ("t_PLineN", -1),
+    ("EntLineN", 1001), ("EntN", 1001), ("EntSldGN", 1), ("t_MemN", 1), ("EntLineN", -2 ** 31)])
+def test_a_count_outside_its_arrays_slots_is_refused(field, value):
+    jg = jwwgaibu.TJGdata()
+    jg.A_Line(0, 0, 1, 1)                 # 1000 slots of lines and of the drawing order
+    with pytest.raises(ValueError, match=f"TJGdata.{field} must lie within 0 and"):
+        setattr(jg, field, value)
+    jg.A_Circle(0, 0, 1)                  # nothing was changed to write outside an array
+    assert (jg.EntN, jg.EntLineN, jg.EntCircN, jg.t_MemN) == (2, 1, 1, 0)
+
+
+def test_a_count_within_its_slots_is_taken():
     jg = jwwgaibu.TJGdata()
     jg.A_Line(0, 0, 1, 1)
-    jg.EntLineN = 5000
-    assert len(jg.EntLine) == 1000        # the slots the growth rule made
-    jg.EntN = -3
+    jg.EntLineN = 1000
+    assert len(jg.EntLine) == 1000 and jg.EntLine[999].x2 == 0
+    jg.EntLineN = 0
+    jg.EntN = 0
     assert list(jg.entities()) == [] and len(jg.EntNo) == 0
+    assert "raises ValueError" in type(jg).EntLineN.__doc__
 
 
 @pytest.mark.parametrize("value,accepted", [
