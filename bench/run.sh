@@ -21,12 +21,10 @@ for tool in hyperfine iconv python3 /usr/bin/time; do
 done
 
 PYTHON=${PYTHON:-python3}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPython3_EXECUTABLE="$PYTHON" >/dev/null
+cmake --preset bench -B "$BUILD" -DPython3_EXECUTABLE="$PYTHON" >/dev/null
 # The Python module where it can be built (Python 3 and pybind11 found).
 MODULE=$(cmake --build "$BUILD" --target help | grep -o 'jwwgaibu_python' | head -1 || true)
-cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" \
-  --target exchange make_drawing drawing_run settle_memory reemit_bench routines_bench $MODULE \
-  >/dev/null
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target bench_programs >/dev/null
 
 declare -A FILE
 for size in 1m 2m; do

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include "cli/Args.h"
 #include "cli/CodePage.h"
@@ -194,6 +195,34 @@ constexpr int kSignalStatusBase = 128;
 // A path for messages.
 std::string ShownPath(const fs::path& p) { return ShownBytes(PathToUtf8(p)); }
 
+// Where the default tool runs: a directory of this user's own, never the
+// program's (the SDK's bin\ under Program Files, /usr/bin), which a user cannot
+// or should not write. The tool's remembered sizes stay there between runs.
+fs::path DefaultToolDirectory() {
+  const std::string state = UserStateDirectory();
+  if (!state.empty()) return PathFromUtf8(state) / "exchange" / "host";
+  std::error_code ec;
+  return fs::temp_directory_path(ec) / "exchange-host";
+}
+
+// The default tool copied into its directory (the copy replaced, so that it is
+// the program's own version); the copy's path, or a message and nothing.
+std::optional<fs::path> CopyDefaultTool(const fs::path& tool) {
+  const fs::path dir = DefaultToolDirectory();
+  const fs::path copy = dir / tool.filename();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!ec) fs::copy_file(tool, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    std::cerr << "exchange host: " << ShownPath(copy) << ": the rectangle tool cannot be copied ("
+              << ec.message() << ")\n";
+    return std::nullopt;
+  }
+  std::cout << "exchange host: running a copy of the rectangle tool in " << ShownPath(dir)
+            << ", a directory of its own\n";
+  return copy;
+}
+
 // The path as the library's text.
 string PathText(const fs::path& p) {
   string text;
@@ -313,8 +342,11 @@ std::string HostHelp() {
          "removed it, or left something that is not read back (a symbolic link, a\n"
          "directory, a FIFO, a file that cannot be read), and whether it wrote a\n"
          "JWC_TEMP.TXT into the working directory instead.\n"
-         "  --tool PATH        the tool to run (on Windows PATH.exe too); default: the\n"
-         "                     rectangle tool beside this program\n"
+         "  --tool PATH        the tool to run (on Windows PATH.exe too); default: a copy\n"
+         "                     of the rectangle tool beside this program, run in a\n"
+         "                     directory of its own, never this program's (exchange/host\n"
+         "                     under XDG_STATE_HOME or ~/.local/state on Linux, under\n"
+         "                     %LOCALAPPDATA% on Windows)\n"
          "  --previews DIR     where before.svg (the drawing handed over) and after.svg\n"
          "                     (the drawing once the host has carried out the lines\n"
          "                     written back) go; default: the tool's directory\n"
@@ -365,6 +397,11 @@ int HostMain(const std::vector<std::string>& args) {
     std::cerr << "exchange host: no display (DISPLAY is not set): the rectangle tool needs "
                  "one, e.g. under Xvfb\n";
     return 1;
+  }
+  if (!haveTool) {
+    const auto copy = CopyDefaultTool(toolPath);
+    if (!copy) return 1;
+    toolPath = *copy;
   }
 
   // What the host hands over: FILE's bytes unchanged, or the sample drawing.

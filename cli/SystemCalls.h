@@ -72,6 +72,11 @@ bool ReadFileParts(const string& name, const std::function<void(std::string_view
 // "rectangle.exe" on Windows.
 std::string ProgramFileName(std::string_view stem);
 
+// The directory where this user's programs keep their state, in UTF-8: on POSIX
+// XDG_STATE_HOME (when absolute), else ~/.local/state; on Windows %LOCALAPPDATA%.
+// Empty when the environment names none. Nothing is created.
+std::string UserStateDirectory();
+
 // Whether a program with windows can show them: on POSIX a display (DISPLAY,
 // WAYLAND_DISPLAY, or a Qt platform such as offscreen); always on Windows.
 bool DisplayAvailable();

@@ -2,22 +2,25 @@
 # include/jwwexchange/ (so that a tool writes #include "exchange/JwwGaibu.h"),
 # the CMake package JwwExchange and the pkg-config file jwwgaibu.pc. The
 # programs add their own install rules beside their targets. Every path comes
-# from GNUInstallDirs, so a packager may move any of them.
+# from GNUInstallDirs, so a packager may move any of them. All of it is the
+# component `dev`, the package of a tool author (cmake/Package.cmake); a shared
+# library itself is the component `lib`, which the programs' users need too.
 include(CMakePackageConfigHelpers)
 
 set(JWW_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/jwwexchange)
 set(JWW_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/JwwExchange)
 
 install(TARGETS jwwgaibu EXPORT JwwExchangeTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  FILE_SET HEADERS DESTINATION ${JWW_INSTALL_INCLUDEDIR}
-  FILE_SET generated_headers DESTINATION ${JWW_INSTALL_INCLUDEDIR})
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT lib NAMELINK_COMPONENT dev
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT lib
+  FILE_SET HEADERS DESTINATION ${JWW_INSTALL_INCLUDEDIR} COMPONENT dev
+  FILE_SET generated_headers DESTINATION ${JWW_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(EXPORT JwwExchangeTargets
   NAMESPACE JwwExchange::
   FILE JwwExchangeTargets.cmake
-  DESTINATION ${JWW_INSTALL_CMAKEDIR})
+  DESTINATION ${JWW_INSTALL_CMAKEDIR}
+  COMPONENT dev)
 
 configure_package_config_file(cmake/JwwExchangeConfig.cmake.in
   ${PROJECT_BINARY_DIR}/JwwExchangeConfig.cmake
@@ -27,7 +30,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/JwwExchangeConfigVersion.
 install(FILES
   ${PROJECT_BINARY_DIR}/JwwExchangeConfig.cmake
   ${PROJECT_BINARY_DIR}/JwwExchangeConfigVersion.cmake
-  DESTINATION ${JWW_INSTALL_CMAKEDIR})
+  DESTINATION ${JWW_INSTALL_CMAKEDIR}
+  COMPONENT dev)
 
 # pkg-config finds the prefix from the file's own place, so the installed tree
 # may be moved (cmake --install --prefix, a package's root).
@@ -45,4 +49,5 @@ if(NOT BUILD_SHARED_LIBS)
   endforeach()
 endif()
 configure_file(cmake/jwwgaibu.pc.in ${PROJECT_BINARY_DIR}/jwwgaibu.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/jwwgaibu.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${PROJECT_BINARY_DIR}/jwwgaibu.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT dev)

@@ -167,37 +167,17 @@ void TJGdata::Reading::Block(TJGdata& g, const Tokens& t) {
 // into a solid of fewer corners, which keep their order.
 
 void TJGdata::AddSolid2(Double x1, Double y1, Double x2, Double y2) {
-  TJwwEntSld2& e = AddEntity(kSolid2, EntSld2N, EntSld2);
-  e.Color = w_SlCol;
-  e.x1 = x1;
-  e.y1 = y1;
-  e.x2 = x2;
-  e.y2 = y2;
+  store::SolidFields(AddEntity(kSolid2, EntSld2N, EntSld2), w_SlCol, {x1, y1, x2, y2});
 }
 
 void TJGdata::AddSolid3(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3) {
-  TJwwEntSld3& e = AddEntity(kSolid3, EntSld3N, EntSld3);
-  e.Color = w_SlCol;
-  e.x1 = x1;
-  e.y1 = y1;
-  e.x2 = x2;
-  e.y2 = y2;
-  e.x3 = x3;
-  e.y3 = y3;
+  store::SolidFields(AddEntity(kSolid3, EntSld3N, EntSld3), w_SlCol, {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::AddSolid4(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double x4,
                         Double y4) {
-  TJwwEntSld4& e = AddEntity(kSolid4, EntSld4N, EntSld4);
-  e.Color = w_SlCol;
-  e.x1 = x1;
-  e.y1 = y1;
-  e.x2 = x2;
-  e.y2 = y2;
-  e.x3 = x3;
-  e.y3 = y3;
-  e.x4 = x4;
-  e.y4 = y4;
+  store::SolidFields(AddEntity(kSolid4, EntSld4N, EntSld4), w_SlCol,
+                     {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 void TJGdata::Reading::Solid2Line(TJGdata& g, const Tokens& t) {

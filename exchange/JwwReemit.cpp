@@ -109,63 +109,39 @@ struct TJGdata::Emitting {
       return 0;
   }
 
-  // The drawing command of each kind, with the stored geometry.
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntLine& e) {
-    g.S_Line(e.x1, e.y1, e.x2, e.y2);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntCircle& e) {
-    g.S_Circle(e.cx, e.cy, e.cr);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntArc& e) {
-    g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntText& e) {
-    g.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntPnt& e) {
-    g.S_Ten(e.px, e.py);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntMark& e) {
-    g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntDim& e) {
-    g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
-            e.txt.st);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata&, const TJwwEntBlk&) {}  // never written
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntSld2& e) {
-    g.S_Solid2(e.x1, e.y1, e.x2, e.y2);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntSld3& e) {
-    g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntSld4& e) {
-    g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
-  }
-  // Kinds 12 and 13, and 14 and 15, share a record but not a command.
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntSldC& e) {
-    if constexpr (K == kSolidC)
+  // The drawing command of each kind, with the stored geometry; kinds 12 and
+  // 13, and 14 and 15, share a record but not a command, and block insertions
+  // are never written.
+  template <EntKind K, class T>
+  static void Draw(TJGdata& g, const T& e) {
+    if constexpr (K == kLine)
+      g.S_Line(e.x1, e.y1, e.x2, e.y2);
+    else if constexpr (K == kCircle)
+      g.S_Circle(e.cx, e.cy, e.cr);
+    else if constexpr (K == kArc)
+      g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+    else if constexpr (K == kText)
+      g.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+    else if constexpr (K == kPoint)
+      g.S_Ten(e.px, e.py);
+    else if constexpr (K == kMark)
+      g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+    else if constexpr (K == kDim)
+      g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+              e.txt.st);
+    else if constexpr (K == kSolid2)
+      g.S_Solid2(e.x1, e.y1, e.x2, e.y2);
+    else if constexpr (K == kSolid3)
+      g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+    else if constexpr (K == kSolid4)
+      g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+    else if constexpr (K == kSolidC)
       g.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
-    else
+    else if constexpr (K == kSolidE)
       g.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
-  }
-  template <EntKind K>
-  static void Draw(TJGdata& g, const TJwwEntSldD& e) {
-    if constexpr (K == kSolidO)
+    else if constexpr (K == kSolidO)
       g.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
-    else
+    else if constexpr (K == kSolidG)
       g.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
   }
 

@@ -3,6 +3,9 @@
 // current attributes.
 #pragma once
 
+#include <initializer_list>
+#include <type_traits>
+
 #include "exchange/JwwGaibu.h"
 #include "exchange/Slots.h"
 
@@ -21,18 +24,27 @@ T& TJGdata::AddEntity(EntKind kind, Integer& count, LargeArray<T>& a) {
   return r;
 }
 
+namespace store {
+
+// A solid's colour and its numbers, given in the order of its fields (as many
+// as there are, the rest left to the caller).
+template <class T>
+void SolidFields(T& e, Integer colour, std::initializer_list<Double> numbers) {
+  e.Color = colour;
+  const Double* v = numbers.begin();
+  ForEachField(e, [&](const char*, auto& f) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, Double>)
+      if (v != numbers.end()) f = *v++;
+  });
+}
+
+}  // namespace store
+
 template <class T>
 T& TJGdata::AddCircularSolid(EntKind kind, Integer& count, LargeArray<T>& a, Double cx, Double cy,
                              Double cr, Double he, Double ka, Double sa, Double da) {
   T& e = AddEntity(kind, count, a);
-  e.Color = w_SlCol;
-  e.cx = cx;
-  e.cy = cy;
-  e.cr = cr;
-  e.he = he;
-  e.ka = ka;
-  e.sa = sa;
-  e.da = da;
+  store::SolidFields(e, w_SlCol, {cx, cy, cr, he, ka, sa, da});
   return e;
 }
 

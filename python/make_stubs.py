@@ -35,10 +35,10 @@ def main(template, out):
     # The built package, not the sources beside this script.
     here = os.path.dirname(os.path.abspath(__file__))
     sys.path[:] = [p for p in sys.path if os.path.abspath(p or os.curdir) != here]
-    global jwwgaibu
-    jwwgaibu = importlib.import_module("jwwgaibu")
-    records = sorted((getattr(jwwgaibu, n) for n in jwwgaibu.__all__),
-                     key=lambda c: getattr(c, "__name__", ""))
+    # The records are the library's module's own types; nothing else of the
+    # package (the form kit, loaded when first used) is imported.
+    module = importlib.import_module("jwwgaibu._jwwgaibu")
+    records = [getattr(module, n) for n in sorted(dir(module))]
     records = [c for c in records if isinstance(c, type) and hasattr(c, "__match_args__")]
     text = open(template, encoding="utf-8").read()
     text = text.replace("@RECORDS@\n", "\n".join(record_stub(c) for c in records))

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs one set-up step (installing, configuring, building or testing) and prints
+"""Runs one set-up step (installing, configuring, building, testing or packing) and prints
 what matters: every other line in full (warnings, errors, a failing test's output,
 the test summary), while the step's chatter (a line per package, per file
 compiled, per target, per test passed, per status message) becomes a progress
@@ -7,7 +7,7 @@ count. On a terminal the count updates one line in place; elsewhere (a log) it
 grows along one line by quarters.
 
 usage: progress.py KIND LABEL -- COMMAND...
-  KIND   install, configure, build or test: which lines are chatter; for
+  KIND   install, configure, build, test or package: which lines are chatter; for
          install COMMAND is apt-get, given a status pipe of its own
   LABEL  what the progress line says, e.g. "Building build/"
 Exit status: the command's.
@@ -40,13 +40,20 @@ CHATTER = {
         r"update-alternatives: using ",
         r"Created symlink ",
     ],
-    "configure": [r"-- "],
+    "configure": [
+        r"-- ",
+        # the variables a preset sets, which cmake lists first
+        r"Preset (?:CMake|environment) variables:$",
+        r'  [A-Za-z_]\w*(?::[A-Z]+)?="',
+    ],
     "build": [
         r"\[ *(?P<done>\d+)%\] (?P<what>.*)",
         r"Consolidate compiler generated dependencies of target ",
         r"g?make\[\d+\]: (?:Entering|Leaving) directory ",
         r"-- ",  # status of a nested project's steps
     ],
+    # cpack: its steps; the packages it made are the step's result, shown.
+    "package": [r"CPack: (?!- package: )", r"CPackDeb: ", r"-- "],
     "test": [
         r"Internal ctest changing into directory: ",
         r"Test project ",
@@ -181,13 +188,20 @@ def main(argv):
         streams[status_read] = "status"
     # Ctrl-C reaches the command too; it ends, and its status is passed on.
     signal.signal(signal.SIGINT, signal.SIG_IGN)
+    blanks = b""  # empty lines belong to what follows them: shown with output, not with chatter
     for name, raw in lines(streams):
         line = raw.decode("utf-8", "replace").rstrip("\r\n")
         seen = chatter(kind, line)
         if seen:
             progress.step(*seen)
-        elif name == "output":
-            progress.passthrough(raw)
+            blanks = b""
+        elif name != "output":
+            pass
+        elif not line.strip():
+            blanks += raw
+        else:
+            progress.passthrough(blanks + raw)
+            blanks = b""
         # apt's status lines it has no count for (errors, conffile prompts)
         # repeat what dpkg says on the output.
     status = child.wait()

@@ -23,4 +23,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "make run: no display (DISPLAY is not set); showing the run on a private virtual display"
   exec "$demo" "$build"
 fi
-exec "$bin/exchange" host  # the default tool: the rectangle tool beside it
+exec "$bin/exchange" host --tool "$bin/rectangle"

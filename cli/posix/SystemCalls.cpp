@@ -232,6 +232,13 @@ bool ReadFileParts(const string& name, const std::function<void(std::string_view
 
 std::string ProgramFileName(std::string_view stem) { return std::string(stem); }
 
+std::string UserStateDirectory() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && *state == '/') return state;  // a relative one is to be ignored
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::string(home) + "/.local/state" : std::string();
+}
+
 bool DisplayAvailable() {
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
     const char* s = std::getenv(v);

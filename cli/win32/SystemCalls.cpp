@@ -9,10 +9,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "cli/Common.h"
 #include "platform/Platform.h"
 
 namespace jww {
@@ -103,6 +105,11 @@ bool ReadFileParts(const string& name, const std::function<void(std::string_view
 }
 
 std::string ProgramFileName(std::string_view stem) { return std::string(stem) + ".exe"; }
+
+std::string UserStateDirectory() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  return local && *local ? TextToUtf8(reinterpret_cast<const char16_t*>(local)) : std::string();
+}
 
 bool DisplayAvailable() { return true; }  // the desktop is always there
 

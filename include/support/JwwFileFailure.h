@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "support/JwwExport.h"  // the check of the language standard
+
 namespace jww {
 
 enum class FileFault {

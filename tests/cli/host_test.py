@@ -185,6 +185,9 @@ class HostWithStandIns(TempDirCase):
         self.assertEqual(lines[-1], "")
         for line in ["hzs 420 297", "lyn外形", "lg0 1", "ly1 2", "lc2", "lw1"]:
             self.assertIn(line, lines)
+        # The SDK's sample file is this drawing, byte for byte.
+        with open(os.environ["SAMPLE_DRAWING"], "rb") as f:
+            self.assertEqual(handed, f.read())
         # The sample has entities of several kinds: its preview draws them.
         before = self.svg("before.svg")
         for tag in ["<polyline", "<polygon", "<text", "<circle"]:
@@ -224,6 +227,39 @@ class HostWithStandIns(TempDirCase):
                 code, out, err = run(*args)
                 self.assertEqual(code, want)
                 self.assertIn(words, err)
+
+    def test_default_tool_runs_as_a_copy_in_a_directory_of_its_own(self):
+        # The program and a stand-in rectangle tool in a directory that must stay
+        # as it is (the SDK's bin\\ or /usr/bin); the state directory by the
+        # environment, or beneath the home directory.
+        def at(*parts):
+            return os.path.join(self.dir, *parts)
+
+        program = at("bin", "exchange")
+        os.makedirs(os.path.dirname(program))
+        shutil.copy2(EXCHANGE, program)
+        with open(at("bin", "rectangle"), "w") as f:
+            f.write(PROLOGUE + 'printf \'ci 0 0 5\\r\\n\' > "$here/JWC_TEMP.TXT"\n')
+        os.chmod(at("bin", "rectangle"), 0o755)
+        shown = dict(no_display_env(), QT_QPA_PLATFORM="offscreen")
+        cases = [("XDG_STATE_HOME", dict(shown, XDG_STATE_HOME=at("state")),
+                  at("state", "exchange", "host")),
+                 ("home", {**{k: v for k, v in shown.items() if k != "XDG_STATE_HOME"},
+                           "HOME": at("home")},
+                  at("home", ".local", "state", "exchange", "host"))]
+        for label, env, where in cases:
+            with self.subTest(label):
+                r = subprocess.run([program, "host"], capture_output=True, text=True, env=env,
+                                   timeout=60)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertIn(f"running a copy of the rectangle tool in {where}, a directory "
+                              f"of its own\n", r.stdout)
+                self.assertIn(f"wrote {where}/JWC_TEMP.TXT (sample drawing); starting "
+                              f"{where}/rectangle\n", r.stdout)
+                self.assertIn("the tool wrote back 1 line (CP932):\n  ci 0 0 5\n", r.stdout)
+                self.assertEqual(sorted(os.listdir(at("bin"))), ["exchange", "rectangle"])
+                self.assertTrue({"rectangle", "JWC_TEMP.TXT", "handed.txt", "before.svg",
+                                 "after.svg"} <= set(os.listdir(where)))
 
     @unittest.skipUnless(RECTANGLE, "the rectangle tool is not built")
     def test_default_tool_without_display_says_so(self):

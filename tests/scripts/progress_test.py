@@ -49,6 +49,11 @@ class Filter(unittest.TestCase):
              0, "Step: done\n"),
             ("configure", "-- Configuring\nCMake Error at CMakeLists.txt:3:\n  bad\n", 1,
              "CMake Error at CMakeLists.txt:3:\n  bad\nStep: failed\n"),
+            # A preset's variables go; a warning keeps its empty lines, not those after it.
+            ("configure", 'Preset CMake variables:\n\n  JWW_WERROR="ON"\n'
+                          '  CMAKE_TOOLCHAIN_FILE:FILEPATH="/t.cmake"\n\n-- Configuring\n'
+                          "CMake Warning at CMakeLists.txt:3:\n  a\n\n  b\n\n-- Generating done\n",
+             0, "CMake Warning at CMakeLists.txt:3:\n  a\n\n  b\nStep: done\n"),
             # Directory chatter goes; an error between counts is shown whole, in place.
             ("build", "gmake[2]: Entering directory '/b'\n[ 30%] Building CXX a.o\n"
                       "a.cpp:1:2: error: boom\n    1 | x\n[ 80%] Linking\n"

@@ -3,6 +3,9 @@ headers it installs, and the lines each example tool writes back into
 JWC_TEMP.TXT for the host's built-in sample drawing (layer group 0, layer 1,
 colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 
+# The examples as an outside project, as the packages carry them.
+EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp", "rings.cpp")
+
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
                   "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
                   "support/JwwFileFailure.h", "support/MyFunc.h", "support/ToolServices.h",

@@ -1,7 +1,9 @@
 """The library as a tool author gets it: the example tools run under
 `exchange host`, built in the tree and once more as an outside project against
-the installed SDK (CMake package and pkg-config), the installed file list, and
-the Debian package's contents, installation and removal."""
+the installed SDK (CMake package and pkg-config, the README's recipes as
+written), the installed file list, a compiler below C++20, and the Debian
+packages: their split, dependencies, stripping and copyright, the -dev package
+alone building the examples, installation and removal."""
 import glob
 import os
 import re
@@ -10,7 +12,8 @@ import subprocess
 import tempfile
 import unittest
 
-from sdk_expected import EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES, PUBLIC_HEADERS
+from sdk_expected import (EXAMPLE_FILES, EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES,
+                          PUBLIC_HEADERS)
 
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
@@ -41,16 +44,38 @@ def installed_files(root):
     return files
 
 
-def expected_files(libdir, lib_files):
+def doc_files(package, *extra):
+    return {f"share/doc/{package}/{f}" for f in ("copyright", "README.md", *extra)}
+
+
+def package_files(libdir, lib_files):
+    """The files of each Debian package (the install's components), relative to
+    the prefix, for the programs and the module this build makes."""
     cmake = f"{libdir}/cmake/JwwExchange"
-    return ({f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
-            | {f"bin/{p}" for p in PROGRAMS}
-            | {"share/man/man1/exchange.1", "share/bash-completion/completions/exchange"}
-            | {f"{libdir}/{f}" for f in lib_files} | {f"{libdir}/{FORM_LIBRARY}"}
-            | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
-               f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
-            | {f"{cmake}/{f}" for f in FORM_PACKAGE_FILES}
-            | PYTHON_FILES)
+    form_header = "form/JwwForm.h"
+    python_form = {f for f in PYTHON_FILES if os.path.basename(f).startswith(("form.", "_form"))}
+    packages = {
+        "libjwwgaibu-dev": {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS - {form_header}}
+        | {f"{libdir}/{f}" for f in lib_files}
+        | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
+           f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
+        | doc_files("libjwwgaibu-dev", "format.md", *(f"examples/{f}" for f in EXAMPLE_FILES)),
+        "libjwwgaibu-form-dev": {f"include/jwwexchange/{form_header}", f"{libdir}/{FORM_LIBRARY}"}
+        | {f"{cmake}/{f}" for f in FORM_PACKAGE_FILES} | doc_files("libjwwgaibu-form-dev"),
+        "jwwexchange": {"bin/exchange", "share/man/man1/exchange.1",
+                        "share/bash-completion/completions/exchange"} | doc_files("jwwexchange"),
+    }
+    if "rectangle" in PROGRAMS:
+        packages["jwwexchange-rectangle"] = {"bin/rectangle"} | doc_files("jwwexchange-rectangle")
+    if PYTHON_FILES:
+        packages["python3-jwwgaibu"] = (PYTHON_FILES - python_form) | doc_files("python3-jwwgaibu")
+    if python_form:
+        packages["python3-jwwgaibu-form"] = python_form | doc_files("python3-jwwgaibu-form")
+    return packages
+
+
+def expected_files(libdir, lib_files):
+    return set().union(*package_files(libdir, lib_files).values())
 
 
 def without_config_targets(files):
@@ -209,6 +234,29 @@ class Installed(TempDir):
                    "-o", tools[name], *flags])
         self.assert_examples_work(tools, "pkg-config")
 
+    def test_readme_pkg_config_recipes(self):
+        """The README's two command lines, as written: the plain one on this prefix,
+        the eval form on one whose path holds a blank and Japanese letters."""
+        if shutil.which("pkg-config") is None:
+            self.skipTest("no pkg-config")
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        recipe = readme[readme.index("With pkg-config:"):]
+        plain = re.search(r"^c\+\+ .*\$\(pkg-config .*$", recipe, re.M).group(0)
+        evaluated = re.search(r"^eval .*$", recipe, re.M).group(0)
+        odd = self.path("SDK フォルダ")
+        check([CMAKE, "--install", BUILD, "--prefix", odd, "--component", "dev"])
+        for label, prefix, line in (("plain", self.prefix, plain), ("eval", odd, evaluated)):
+            with self.subTest(label):
+                work = self.path("recipe-" + label)
+                os.makedirs(work)
+                shutil.copy(os.path.join(SOURCE, "examples", "circle_tool.cpp"), work)
+                env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(prefix, "lib", "pkgconfig"))
+                check(["sh", "-c", line], cwd=work, env=env)
+                self.assertEqual(self.run_under_host(os.path.join(work, "circle_tool"),
+                                                     "recipe-" + label),
+                                 EXPECTED["circle_tool"])
+
     def test_exchange_new_projects_pass_their_own_tests(self):
         """`exchange new` as a tool author uses it: the project written, then built
         against this install and its own test run (C++), or its test run with the
@@ -313,6 +361,23 @@ class Installed(TempDir):
                 check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic",
                        "-Werror", "-I", include, source])
 
+    def test_below_cxx20_one_error_names_the_requirement(self):
+        include = os.path.join(self.prefix, "include", "jwwexchange")
+        for header in sorted(PUBLIC_HEADERS - {"exchange/JwwVersion.h"}):
+            for standard in ("-std=c++17", "-std=c++14"):
+                with self.subTest(header=header, standard=standard):
+                    source = self.path(header.replace("/", "_") + "-old.cpp")
+                    with open(source, "w") as f:
+                        f.write(f'#include "{header}"\nint main() {{}}\n')
+                    r = subprocess.run([CXX, standard, "-fsyntax-only", "-I", include, source],
+                                       capture_output=True, text=True)
+                    self.assertNotEqual(r.returncode, 0)
+                    errors = [l for l in r.stderr.splitlines() if "error:" in l]
+                    self.assertIn("needs C++20: compile with -std=c++20", errors[0])
+                    # Nothing but the message and the stop right after it.
+                    self.assertLessEqual(len(errors), 2, r.stderr)
+                    self.assertTrue(all("JwwExport.h" in l for l in errors), r.stderr)
+
     def test_version_file_takes_the_same_major_version_only(self):
         """Asked as find_package asks it: a wanted version in, compatible or not out."""
         version_file = os.path.join(self.prefix, "lib", "cmake", "JwwExchange",
@@ -334,37 +399,132 @@ class Installed(TempDir):
                 self.assertIn(f"compatible={'TRUE' if compatible else 'FALSE'}", r.stderr)
 
 
+def deb_files(deb):
+    """The files of a .deb, relative to /usr."""
+    listing = check(["dpkg-deb", "--contents", deb])
+    # Mode, owner, size, date, time, path (and for a link "->" and its target).
+    return {line.split()[5].removeprefix("./usr/") for line in listing.splitlines()
+            if not line.startswith("d")}
+
+
 class DebianPackage(TempDir):
-    def setUp(self):
-        super().setUp()
+    """The packages as `make package` makes them, here from this build's tree."""
+
+    @classmethod
+    def setUpClass(cls):
         if shutil.which("dpkg-deb") is None:
-            self.skipTest("no dpkg-deb")
+            raise unittest.SkipTest("no dpkg-deb")
+        cls.out = tempfile.mkdtemp(prefix="jww-sdk-debs-")
         check([CPACK, "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-               "-B", self.path("out")])
-        (self.deb,) = glob.glob(self.path("out", "*.deb"))
+               "-B", cls.out])
+        cls.debs = {check(["dpkg-deb", "--field", deb, "Package"]).strip(): deb
+                    for deb in glob.glob(os.path.join(cls.out, "*.deb"))}
+        cls.dbgsym = {os.path.basename(d).split("_")[0].removesuffix("-dbgsym")
+                      for d in glob.glob(os.path.join(cls.out, "*.ddeb"))}
 
-    def test_contents_install_and_removal(self):
-        listing = check(["dpkg-deb", "--contents", self.deb])
-        # Mode, owner, size, date, time, path (and for a link "->" and its target).
-        files = {line.split()[5].removeprefix("./usr/") for line in listing.splitlines()
-                 if not line.startswith("d")}
-        libs = {os.path.basename(f) for f in files if os.path.basename(f).startswith("libjwwgaibu")}
-        self.assertEqual(without_config_targets(files), expected_files("lib", libs))
-        self.assertEqual(check(["dpkg-deb", "--field", self.deb, "Package"]).strip(), "jwwexchange")
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.out, ignore_errors=True)
 
-        # Installed into a throwaway root of its own, never into this machine's.
-        if shutil.which("dpkg") is None:
-            return
-        root = self.path("root")
+    def field(self, package, name):
+        return check(["dpkg-deb", "--field", self.debs[package], name]).strip()
+
+    def unpacked(self, package):
+        where = self.path("unpacked-" + package)
+        check(["dpkg-deb", "--extract", self.debs[package], where])
+        return where
+
+    def libs(self):
+        return {os.path.basename(f) for f in deb_files(self.debs["libjwwgaibu-dev"])
+                if os.path.basename(f).startswith("libjwwgaibu")}
+
+    def test_split_by_what_people_install(self):
+        expected = package_files("lib", self.libs())
+        self.assertEqual(set(self.debs), set(expected))
+        for package, deb in self.debs.items():
+            with self.subTest(package=package):
+                self.assertEqual(without_config_targets(deb_files(deb)), expected[package])
+                self.assertNotIn("localhost", self.field(package, "Maintainer"))
+                self.assertRegex(self.field(package, "Maintainer"), r"^[^<>]+ <[^@<>]+@[^@<>]+\.[a-z]+>$")
+
+    def test_dependencies_are_those_of_the_binaries(self):
+        depends = {p: self.field(p, "Depends") for p in self.debs}
+        self.assertNotIn("qt", depends["libjwwgaibu-dev"].lower())
+        self.assertIn("libstdc++6", depends["jwwexchange"])
+        self.assertNotIn("qt", depends["jwwexchange"].lower())
+        # Qt only where a toolkit is used: the rectangle tool and the form kit's packages.
+        for package in ("jwwexchange-rectangle", "python3-jwwgaibu-form"):
+            if package in depends:
+                self.assertIn("libqt6widgets6", depends[package])
+        self.assertIn("qt6-base-dev", depends["libjwwgaibu-form-dev"])
+        self.assertIn("libjwwgaibu-dev (= ", depends["libjwwgaibu-form-dev"])
+        if "python3-jwwgaibu" in depends:
+            major, minor = check([os.environ["PYTHON"], "-c",
+                                  "import sys; print(*sys.version_info[:2])"]).split()
+            self.assertIn(f"python3 (>= {major}.{minor}~), python3 (<< {major}.{int(minor) + 1})",
+                          depends["python3-jwwgaibu"])
+            self.assertNotIn("qt", depends["python3-jwwgaibu"].lower())
+
+    def test_binaries_stripped_their_debugging_information_apart(self):
+        for package in self.debs:
+            root = self.unpacked(package)
+            for dirpath, _, names in os.walk(root):
+                for name in names:
+                    path = os.path.join(dirpath, name)
+                    with open(path, "rb") as f:
+                        magic = f.read(8)
+                    if magic[:4] != b"\x7fELF" and magic != b"!<arch>\n":
+                        continue
+                    with self.subTest(package=package, file=name):
+                        sections = check(["readelf", "--section-headers", "--wide", path])
+                        self.assertNotIn(".debug_info", sections)
+                        if magic[:4] == b"\x7fELF":
+                            self.assertIn(package, self.dbgsym)
+
+    def test_copyright_is_the_licence_machine_readable(self):
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read().strip().split("\n")
+        indented = "\n".join(" " + (line or ".") for line in licence)
+        for package in self.debs:
+            with self.subTest(package=package):
+                with open(os.path.join(self.unpacked(package), "usr", "share", "doc", package,
+                                       "copyright"), encoding="utf-8") as f:
+                    copyright = f.read()
+                self.assertTrue(copyright.startswith(
+                    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+                self.assertIn("\nFiles: *\n", copyright)
+                self.assertIn("\nLicense: BSL-1.0\n" + indented + "\n", copyright)
+
+    def dpkg(self, root):
+        """dpkg on a throwaway root of its own, never this machine's."""
         for d in ("var/lib/dpkg/info", "var/lib/dpkg/updates"):
-            os.makedirs(os.path.join(root, d))
-        open(os.path.join(root, "var/lib/dpkg/status"), "w").close()
-        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--force-not-root",
+            os.makedirs(os.path.join(root, d), exist_ok=True)
+        open(os.path.join(root, "var/lib/dpkg/status"), "a").close()
+        return ["dpkg", f"--root={root}", "--log=/dev/null", "--force-not-root",
                 "--force-script-chrootless"]
-        check([*dpkg, "--force-depends", "--install", self.deb])
+
+    def test_dev_package_alone_builds_the_examples(self):
+        if shutil.which("dpkg") is None:
+            self.skipTest("no dpkg")
+        root = self.path("root")
+        dpkg = self.dpkg(root)
+        check([*dpkg, "--install", self.debs["libjwwgaibu-dev"]])  # no dependencies to force
+        usr = os.path.join(root, "usr")
+        build = self.path("build")
+        check([CMAKE, "-S", os.path.join(usr, "share", "doc", "libjwwgaibu-dev", "examples"),
+               "-B", build, f"-DCMAKE_PREFIX_PATH={usr}", f"-DCMAKE_CXX_COMPILER={CXX}"])
+        check([CMAKE, "--build", build])
+        self.assert_examples_work({n: os.path.join(build, n) for n in EXPECTED}, "dev-package")
+
+    def test_install_and_removal(self):
+        if shutil.which("dpkg") is None:
+            self.skipTest("no dpkg")
+        root = self.path("root")
+        dpkg = self.dpkg(root)
+        check([*dpkg, "--force-depends", "--install", *self.debs.values()])
         self.assertEqual(without_config_targets(installed_files(os.path.join(root, "usr"))),
-                         expected_files("lib", libs))
-        check([*dpkg, "--remove", "jwwexchange"])
+                         expected_files("lib", self.libs()))
+        check([*dpkg, "--remove", *self.debs])
         self.assertEqual(installed_files(os.path.join(root, "usr")), set())
 
 

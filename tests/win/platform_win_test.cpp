@@ -166,6 +166,25 @@ void Files(const std::u16string& text) {
   Expect("a missing file is not read", !platform::ReadTextLines(file, back, encoding));
   Expect("a missing file is not deleted", !platform::FileDelete(file));
   Expect("an empty name", !platform::FileExists(u"") && !platform::FileDelete(u""));
+
+  // Why: the fault, the system's code and its words.
+  const auto told = [](const jww::FileFailure& f, jww::FileFault fault, DWORD code) {
+    return f.fault == fault && f.code == static_cast<int>(code) && !f.message.empty();
+  };
+  platform::TextFileReader reader;
+  Expect("a missing file: not found",
+         !reader.Open(file) && told(reader.Failure(), FileFault::NotFound, ERROR_FILE_NOT_FOUND));
+  Expect("a missing folder: not found",
+         !reader.Open(dir + u"\\none\\x.txt") &&
+             told(reader.Failure(), FileFault::NotFound, ERROR_PATH_NOT_FOUND));
+  Expect("a directory read: a directory",
+         !reader.Open(dir) && told(reader.Failure(), FileFault::IsDirectory, ERROR_DIRECTORY));
+  platform::TextFileWriter onto(dir, false);
+  Expect("a directory written: a directory",
+         !onto.Commit() && told(onto.Failure(), FileFault::IsDirectory, ERROR_DIRECTORY));
+  platform::TextFileWriter into(dir + u"\\none\\x.txt", false);
+  Expect("into a missing folder: cannot be written",
+         !into.Commit() && told(into.Failure(), FileFault::CannotWrite, ERROR_PATH_NOT_FOUND));
   RemoveDirectoryW(reinterpret_cast<const wchar_t*>(dir.c_str()));
 }
 

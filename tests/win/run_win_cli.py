@@ -195,10 +195,12 @@ def host_cases():
 
     handed = f"{FOLDER}/見出し932.txt"
     return [
-        # The rectangle tool beside exchange.exe, found by itself; the sample drawing.
+        # The rectangle tool beside exchange.exe, found by itself and run as a copy in
+        # the user's own directory; the sample drawing.
         ("host, default tool, OK", [], ok,
          ["the tool wrote back 9 lines (CP932):\n" + "".join(f"  {l}\n" for l in NINE),
-          f"\\{TOOL_FOLDER}\\JWC_TEMP.TXT (sample drawing)"]),
+          "running a copy of the rectangle tool in ",
+          "\\AppData\\Local\\exchange\\host\\JWC_TEMP.TXT (sample drawing)"]),
         ("host, --tool and FILE, Cancel", ["--tool", f"{TOOL_FOLDER}/rectangle.exe", handed],
          cancel, ["untouched (Cancel,", f"({handed})"]),
     ]
@@ -347,6 +349,10 @@ def run_host(desktop, source, win_exe, rectangle, work, args, keys, words):
     for svg in ("before.svg", "after.svg"):
         if not (previews / svg).is_file():
             errors.append(f"no {svg} in the previews folder")
+    # The default tool runs elsewhere: the programs' own folder stays as it was.
+    written = sorted(p.name for p in tools.iterdir())
+    if "--tool" not in args and written != sorted([win_exe.name, rectangle.name]):
+        errors.append(f"the programs' folder was written: {written}")
     return errors
 
 

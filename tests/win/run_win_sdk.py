@@ -2,18 +2,21 @@
 """The SDK zip for Windows as a tool author gets it, under Wine.
 
 The zip is unpacked into a folder with a Japanese name (and a blank) and must
-hold exactly the programs, headers, library, CMake package, README and format
-document; the example tools (examples/) are cross-built against it as an
-outside project through its CMake package, must need only Windows' own DLLs,
-and are run by the zip's own exchange.exe (`host`) on the built-in sample
-drawing, where each must write back the lines the examples document. A new
-project written by the zip's `exchange.exe new` is cross-built the same way and
-run with its form answered headless.
+hold exactly the programs, headers, library, CMake package, its own README,
+the licence, the format document, the examples with a sample exchange file and
+the cross toolchain; the README's links must stay inside it. The zip's example
+tools are cross-built from its own files alone, its toolchain and its CMake
+package, must need only Windows' own DLLs, and are run by the zip's own
+exchange.exe (`host`) on the built-in sample drawing and on the zip's sample
+file, where each must write back the lines the examples document. A new
+project written by the zip's `exchange.exe new` is cross-built the same way,
+with the zip's toolchain file, and run with its form answered headless.
 
 Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
 
 import argparse
+import re
 import subprocess
 import sys
 import zipfile
@@ -22,7 +25,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "sdk"))
-from sdk_expected import EXPECTED as EXPECTED_LINES, FORM_LIBRARY, FORM_PACKAGE_FILES, PUBLIC_HEADERS  # noqa: E402,E501
+from sdk_expected import (EXAMPLE_FILES, EXPECTED as EXPECTED_LINES, FORM_LIBRARY,  # noqa: E402
+                          FORM_PACKAGE_FILES, PUBLIC_HEADERS)
 from wine import check_imports, on_desktop, preflight, run_case  # noqa: E402
 
 SDK_FOLDER = "SDK フォルダ"
@@ -30,10 +34,15 @@ TOOLS_FOLDER = "道具 一式"
 PACKAGE_FILES = ["JwwExchangeConfig.cmake", "JwwExchangeConfigVersion.cmake",
                  "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake",
                  *FORM_PACKAGE_FILES, "JwwExchangeFormTargets-release.cmake"]
-EXPECTED_FILES = ({"README.md", "docs/format.md", "bin/rectangle.exe", "bin/exchange.exe",
-                   "lib/libjwwgaibu.a", f"lib/{FORM_LIBRARY}", "lib/pkgconfig/jwwgaibu.pc"}
+EXPECTED_FILES = ({"README.md", "LICENSE", "docs/format.md", "docs/dialog-win32.png",
+                   "bin/rectangle.exe", "bin/exchange.exe", "lib/libjwwgaibu.a",
+                   f"lib/{FORM_LIBRARY}", "lib/pkgconfig/jwwgaibu.pc", "cmake/mingw-w64.cmake",
+                   "examples/JWC_TEMP.TXT"}
+                  | {f"examples/{f}" for f in EXAMPLE_FILES}
                   | {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
                   | {f"lib/cmake/JwwExchange/{f}" for f in PACKAGE_FILES})
+# What a README for the repository speaks of, which a Windows author does not have.
+NOT_FOR_WINDOWS = re.compile(r"make (run|test|windows|package)|build/bin|apt-get")
 
 def unpack(zip_path, where):
     """Unpacks the zip; gives its one top folder and the errors in its content."""
@@ -52,11 +61,23 @@ def unpack(zip_path, where):
     return where / top, errors
 
 
-def build_examples(cmake, source, sdk, build):
-    """The examples as an outside project, found through the zip's CMake package
-    alone (the cross toolchain looks for packages inside its own root only)."""
-    for cmd in ([cmake, "-S", str(source / "examples"), "-B", str(build),
-                 f"-DCMAKE_TOOLCHAIN_FILE={source / 'cmake' / 'mingw-w64.cmake'}",
+def readme_errors(sdk):
+    """The README is the Windows author's: what it links is in the zip, and it
+    speaks of no repository command."""
+    text = (sdk / "README.md").read_text(encoding="utf-8")
+    errors = [f"the README links {link}, which the zip lacks"
+              for link in re.findall(r"\]\(([^)#]+)\)", text)
+              if "://" not in link and not (sdk / link).exists()]
+    errors += [f"the README speaks of {m.group(0)!r}" for m in NOT_FOR_WINDOWS.finditer(text)]
+    return errors
+
+
+def build_examples(cmake, sdk, build):
+    """The zip's examples as an outside project, from its own files alone: its
+    toolchain file, and its CMake package named (the cross toolchain looks for
+    packages inside its own root only)."""
+    for cmd in ([cmake, "-S", str(sdk / "examples"), "-B", str(build),
+                 f"-DCMAKE_TOOLCHAIN_FILE={sdk / 'cmake' / 'mingw-w64.cmake'}",
                  "-DCMAKE_BUILD_TYPE=Release",
                  f"-DJwwExchange_DIR={sdk / 'lib' / 'cmake' / 'JwwExchange'}"],
                 [cmake, "--build", str(build), "-j", "4"]):
@@ -66,15 +87,17 @@ def build_examples(cmake, source, sdk, build):
     return []
 
 
-def run_example(desktop, sdk, tools, name):
-    """The example run by the zip's exchange.exe as the host; gives the errors."""
-    where = tools / name
+def run_example(desktop, sdk, tools, name, drawing):
+    """The example run by the zip's exchange.exe as the host, on the sample
+    drawing built in or the given one; gives the errors."""
+    where = tools / (name + ("-" + drawing.stem if drawing else ""))
     where.mkdir()
     tool = where / f"{name}.exe"
     tool.write_bytes((tools / "build" / f"{name}.exe").read_bytes())
+    given = [str(drawing.relative_to(tools.parent))] if drawing else []
     r = subprocess.run(["wine", str(sdk / "bin" / "exchange.exe"), "host", "--tool",
                         str(tool.relative_to(tools.parent)), "--previews",
-                        str(where.relative_to(tools.parent))],
+                        str(where.relative_to(tools.parent)), *given],
                        cwd=str(tools.parent), env=desktop.env, capture_output=True, timeout=120)
     if r.returncode != 0:
         return [f"exit status {r.returncode}: {r.stderr.decode(errors='replace')}"]
@@ -85,7 +108,7 @@ def run_example(desktop, sdk, tools, name):
     return []
 
 
-def new_project(desktop, cmake, source, sdk, tools):
+def new_project(desktop, cmake, sdk, tools):
     """`exchange.exe new` as a Windows tool author uses it: the project written,
     cross-built against the zip, and the tool run by the host with its form
     answered headless (OK, then Cancel); gives the errors."""
@@ -96,7 +119,7 @@ def new_project(desktop, cmake, source, sdk, tools):
         return [f"exchange.exe new: exit status {r.returncode}: {r.stderr.decode(errors='replace')}"]
     project = tools / "offset"
     for cmd in ([cmake, "-S", str(project), "-B", str(project / "build"),
-                 f"-DCMAKE_TOOLCHAIN_FILE={source / 'cmake' / 'mingw-w64.cmake'}",
+                 f"-DCMAKE_TOOLCHAIN_FILE={sdk / 'cmake' / 'mingw-w64.cmake'}",
                  "-DCMAKE_BUILD_TYPE=Release",
                  f"-DJwwExchange_DIR={sdk / 'lib' / 'cmake' / 'JwwExchange'}"],
                 [cmake, "--build", str(project / "build")]):
@@ -124,7 +147,6 @@ def new_project(desktop, cmake, source, sdk, tools):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--zip", required=True, type=Path, help="the SDK's zip (make windows)")
-    ap.add_argument("--source", required=True, type=Path, help="the repository (examples)")
     ap.add_argument("--cmake", default="cmake", help="the cmake to build the examples with")
     ap.add_argument("--work", required=True, type=Path, help="scratch directory (recreated)")
     args = ap.parse_args()
@@ -138,21 +160,24 @@ def main():
         return 1
     sdk, errors = unpack(args.zip, work / SDK_FOLDER)
     failures += run_case(f"the content of {args.zip.name}", lambda: errors)
+    failures += run_case("its README, for a Windows tool author", lambda: readme_errors(sdk))
     tools = work / TOOLS_FOLDER
-    failures += run_case("the examples cross-built against it",
-                         lambda: build_examples(args.cmake, args.source.resolve(), sdk,
-                                                tools / "build"))
+    failures += run_case("its examples cross-built from its own files",
+                         lambda: build_examples(args.cmake, sdk, tools / "build"))
     built = [n for n in EXPECTED_LINES if (tools / "build" / f"{n}.exe").is_file()]
     for name in built:
         failures += run_case(f"{name}.exe needs only Windows' own DLLs",
                              lambda: check_imports(tools / "build" / f"{name}.exe"))
 
+    sample = sdk / "examples" / "JWC_TEMP.TXT"
+
     def body(desktop):
-        failed = sum(run_case(f"{name}.exe run by the zip's exchange.exe host",
-                              lambda: run_example(desktop, sdk, tools, name)) for name in built)
+        failed = sum(run_case(f"{name}.exe run by the zip's exchange.exe host"
+                              + (" on its sample JWC_TEMP.TXT" if drawing else ""),
+                              lambda: run_example(desktop, sdk, tools, name, drawing))
+                     for name in built for drawing in (None, sample))
         return failed + run_case("a project of the zip's exchange.exe new, built and run",
-                                 lambda: new_project(desktop, args.cmake, args.source.resolve(),
-                                                     sdk, tools))
+                                 lambda: new_project(desktop, args.cmake, sdk, tools))
 
     failures += on_desktop(work, body)
     return 1 if failures else 0

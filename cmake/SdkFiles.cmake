@@ -1,0 +1,15 @@
+# What a tool author gets beside the library, for every package of it: the
+# examples as an outside project and the format of the exchange file. The
+# Windows zip adds its own README, the cross toolchain, a sample exchange file
+# and the dialog's picture, which that README shows.
+set(JWW_SDK_EXAMPLE_FILES examples/CMakeLists.txt examples/circle_tool.cpp
+  examples/midpoint_labels.cpp examples/rings.cpp)
+set(JWW_SDK_DOC_FILES docs/format.md)
+set(JWW_WINDOWS_README docs/README-windows.md)
+set(JWW_WINDOWS_SAMPLE examples/JWC_TEMP.TXT)
+set(JWW_WINDOWS_TOOLCHAIN cmake/mingw-w64.cmake)
+set(JWW_WINDOWS_PICTURE docs/dialog-win32.png)
+# Every file above, for a build that depends on them.
+set(JWW_SDK_FILES ${JWW_SDK_EXAMPLE_FILES} ${JWW_SDK_DOC_FILES} ${JWW_WINDOWS_README}
+  ${JWW_WINDOWS_SAMPLE} ${JWW_WINDOWS_TOOLCHAIN} ${JWW_WINDOWS_PICTURE} LICENSE)
+list(TRANSFORM JWW_SDK_FILES PREPEND ${PROJECT_SOURCE_DIR}/)
