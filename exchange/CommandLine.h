@@ -110,6 +110,19 @@ class Line {
 void Append(TJGdata& g, std::u16string_view entry);
 void Append(TJGdata& g, const Line& line);
 
+// Change suppression, the one rule of the attribute commands: a value goes out
+// when its force flag is set or it differs from the last one sent. Then the
+// line that `line()` makes is appended, the value is the last one sent and the
+// flag is cleared. True when the line went out.
+template <class T, class MakeLine>
+bool SendChanged(TJGdata& g, Boolean& force, T& last, const T& value, MakeLine&& line) {
+  if (!force && value == last) return false;
+  Append(g, line());
+  last = value;
+  force = false;
+  return true;
+}
+
 // A caller's text placed on a command line: CR and LF, where the exchange file's
 // lines break, become blanks, so the text can never start a second command line.
 string OneLine(std::u16string_view s);

@@ -122,54 +122,35 @@ void TJGdata::S_Area() {
 }
 
 void TJGdata::S_LGrp(Integer lgrp) {
-  if (!w_FlgLGrp && lgrp == w_LGrp) return;
-  string line(lineforms::kLayerGroupKey);
-  line += Hex(lgrp);
-  cmdline::Append(*this, line);
-  w_LGrp = lgrp;
-  w_FlgLGrp = false;
-  w_FlgLay = true;  // a layer is addressed within its group: state it again
+  if (cmdline::SendChanged(*this, w_FlgLGrp, w_LGrp, lgrp,
+                           [&] { return string(lineforms::kLayerGroupKey) + Hex(lgrp); }))
+    w_FlgLay = true;  // a layer is addressed within its group: state it again
 }
 
 void TJGdata::S_Lay(Integer lay) {
-  if (!w_FlgLay && lay == w_Lay) return;
-  string line(lineforms::kLayerKey);
-  line += Hex(lay);
-  cmdline::Append(*this, line);
-  w_Lay = lay;
-  w_FlgLay = false;
+  cmdline::SendChanged(*this, w_FlgLay, w_Lay, lay,
+                       [&] { return string(lineforms::kLayerKey) + Hex(lay); });
 }
 
 void TJGdata::S_Col(Integer col, Integer mode) {
   const Integer v = (mode == 1) ? ConvCol(col) : col;
-  if (!w_FlgCol && v == w_Col) return;
-  string line(lineforms::kColourKey);
-  line += IntToText(v);
-  cmdline::Append(*this, line);
-  w_Col = v;
-  w_FlgCol = false;
-  w_FlgSCol = false;
+  // A plain colour puts the next solid colour out again.
+  if (cmdline::SendChanged(*this, w_FlgCol, w_Col, v,
+                           [&] { return string(lineforms::kColourKey) + IntToText(v); }))
+    w_FlgSCol = false;
 }
 
 void TJGdata::S_Ltp(Integer ltp, Integer mode) {
   const Integer v = (mode == 1) ? ConvLtp(ltp) : ltp;
-  if (!w_FlgLtp && v == w_Ltp) return;
-  string line(lineforms::kLineTypeKey);
-  line += IntToText(v);
-  cmdline::Append(*this, line);
-  w_Ltp = v;
-  w_FlgLtp = false;
+  cmdline::SendChanged(*this, w_FlgLtp, w_Ltp, v,
+                       [&] { return string(lineforms::kLineTypeKey) + IntToText(v); });
 }
 
 void TJGdata::S_Wid(Integer wid) {
   if (!WidF) return;  // the host stated no width: leave its own
   const Integer v = attributes::Width(wid, CurWid);
-  if (!w_FlgWid && v == w_Wid) return;
-  string line(lineforms::kWidthKey);
-  line += IntToText(v);
-  cmdline::Append(*this, line);
-  w_Wid = v;
-  w_FlgWid = false;
+  cmdline::SendChanged(*this, w_FlgWid, w_Wid, v,
+                       [&] { return string(lineforms::kWidthKey) + IntToText(v); });
 }
 
 Integer TJGdata::ConvCol(Integer col) {

@@ -70,34 +70,24 @@ void TJGdata::S_Mjs(Integer mjs, Double mw, Double mh, Double md, Integer col, I
 }
 
 void TJGdata::S_Mbs(Integer mbs) {
-  mbs = attributes::MbsCode(mbs);
-  if (!w_FlgMbs && mbs == w_Mbs) return;
-  string line(lineforms::kMbsKey);
-  line += IntToText(mbs);
-  cmdline::Append(*this, line);
-  w_Mbs = mbs;
-  w_FlgMbs = false;
+  const Integer v = attributes::MbsCode(mbs);
+  cmdline::SendChanged(*this, w_FlgMbs, w_Mbs, v,
+                       [&] { return string(lineforms::kMbsKey) + IntToText(v); });
 }
 
 void TJGdata::S_Font(const string& fnt) {
-  string name = cmdline::OneLine(attributes::Font(fnt, CurFont));
-  if (!w_FlgFont && name == w_Font) return;
-  string line(lineforms::kFontLineHead);
-  line += name;
-  cmdline::KeepApart(line);
-  cmdline::Append(*this, line);
-  w_Font = std::move(name);
-  w_FlgFont = false;
+  const string name = cmdline::OneLine(attributes::Font(fnt, CurFont));
+  cmdline::SendChanged(*this, w_FlgFont, w_Font, name, [&] {
+    string line = string(lineforms::kFontLineHead) + name;
+    cmdline::KeepApart(line);
+    return line;
+  });
 }
 
 void TJGdata::S_PCol(Integer col, Integer mode) {
-  if (mode == 1) col = ConvCol(col);
-  if (!w_FlgPCol && col == w_PtCol) return;
-  string line(lineforms::kPointColourKey);
-  line += IntToText(col);
-  cmdline::Append(*this, line);
-  w_PtCol = col;
-  w_FlgPCol = false;
+  const Integer v = (mode == 1) ? ConvCol(col) : col;
+  cmdline::SendChanged(*this, w_FlgPCol, w_PtCol, v,
+                       [&] { return string(lineforms::kPointColourKey) + IntToText(v); });
 }
 
 void TJGdata::S_SCol(Integer col) {

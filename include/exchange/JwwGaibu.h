@@ -1,9 +1,11 @@
 // Unit JwwGaibu: TJGdata, the one object through which a tool talks to the host.
 // It reads the exchange file, holds the drawing state and the entity store, turns
 // commands into command lines, re-emits loaded entities, builds entities in memory
-// and writes the exchange file back. Nothing here throws or reports errors:
-// malformed numbers read as 0, out-of-range codes are replaced by fixed
-// fallbacks, degenerate geometry is dropped and unknown lines are skipped.
+// and writes the exchange file back. Nothing here reports errors: malformed
+// numbers read as 0, out-of-range codes are replaced by fixed fallbacks,
+// degenerate geometry is dropped and unknown lines are skipped. Nothing throws
+// but std::bad_alloc, from a command or a builder whose line or record finds no
+// memory (reading and writing the file catch it and give false).
 //
 // A run: create the object, OpenTempFile(ProgramDir() + u"JWC_TEMP.TXT"),
 // S_Init, any commands (S_...) and builders (A_...), SaveTempFile with the same
