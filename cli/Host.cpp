@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -151,6 +152,43 @@ bool FileBytes(const std::string& file, std::string& bytes) {
   return false;
 }
 
+// JWC_TEMP.TXT in the working directory, when that is not the tool's: a tool
+// that opens the bare name reads and writes there, and the host never sees it.
+// Told by its kind, size and time alone: the file is never opened, so no link
+// is followed and no FIFO waited on.
+struct StrayFile {
+  fs::path path;  // empty when the working directory is the tool's
+  fs::file_type type = fs::file_type::none;
+  std::uintmax_t size = 0;
+  fs::file_time_type time{};
+
+  bool operator==(const StrayFile&) const = default;
+};
+
+StrayFile LookAtStray(const fs::path& p) {
+  StrayFile f{p};
+  std::error_code ec;
+  f.type = fs::symlink_status(p, ec).type();
+  if (f.type == fs::file_type::regular) {
+    f.size = fs::file_size(p, ec);
+    f.time = fs::last_write_time(p, ec);
+  }
+  return f;
+}
+
+StrayFile WatchStray(const fs::path& toolDir) {
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  if (ec || fs::equivalent(here, toolDir, ec)) return {};
+  return LookAtStray(here / "JWC_TEMP.TXT");
+}
+
+bool StrayWritten(const StrayFile& before) {
+  if (before.path.empty()) return false;
+  const StrayFile now = LookAtStray(before.path);
+  return now.type != fs::file_type::not_found && now != before;
+}
+
 // The exit status of a tool ended by signal N, as a shell gives it: 128 + N.
 constexpr int kSignalStatusBase = 128;
 
@@ -271,9 +309,11 @@ bool ReadBack(const fs::path& exchangeFile, const std::string& handed, int resul
       break;
   }
   if (HoldsBytes(name, handed)) {
-    // A tool that failed left the file alone, but nobody pressed Cancel.
+    // A tool that failed left the file alone, but nobody pressed Cancel; one
+    // that ended well either was cancelled or never saved.
     std::cout << "exchange host: the tool left JWC_TEMP.TXT untouched"
-              << (result == 0 ? " (Cancel)" : "") << nothing;
+              << (result == 0 ? " (Cancel, or a tool that never called SaveTempFile)" : "")
+              << nothing;
     return false;
   }
   if (!ListLines(name)) {
@@ -298,9 +338,10 @@ std::string HostHelp() {
          "a sample drawing built in, in the ANSI code page, " + platform::AnsiCodePageName() + ") as JWC_TEMP.TXT\n"
          "into the tool's directory, starts the tool without arguments, waits for it,\n"
          "then prints the lines the tool wrote back, or says that it left the file\n"
-         "untouched (Cancel, when it ended with status 0), removed it, or left something\n"
-         "that is not read back (a symbolic link, a directory, a FIFO, a file that\n"
-         "cannot be read).\n"
+         "untouched (Cancel, or a tool that never saved, when it ended with status 0),\n"
+         "removed it, or left something that is not read back (a symbolic link, a\n"
+         "directory, a FIFO, a file that cannot be read), and whether it wrote a\n"
+         "JWC_TEMP.TXT into the working directory instead.\n"
          "  --tool PATH        the tool to run (on Windows PATH.exe too); default: a copy\n"
          "                     of the rectangle tool beside this program, run in a\n"
          "                     directory of its own, never this program's (exchange/host\n"
@@ -387,6 +428,7 @@ int HostMain(const std::vector<std::string>& args) {
             << ShownPath(toolPath) << "\n";
   std::cout.flush();
 
+  const StrayFile stray = WatchStray(toolPath.parent_path());
   ProgramEnd end;
   if (!RunAndWait(PathToUtf8(toolPath), end, timeout)) {
     std::cerr << "exchange host: " << ShownPath(toolPath) << ": cannot be started\n";
@@ -404,6 +446,10 @@ int HostMain(const std::vector<std::string>& args) {
 
   // The host now reads the file back and carries out its lines on its drawing.
   const bool wroteBack = ReadBack(exchangeFile, handed, result);
+  if (StrayWritten(stray))
+    std::cout << "exchange host: the tool wrote " << ShownPath(stray.path)
+              << " in the working directory, which the host never reads: a tool reads and "
+                 "writes JWC_TEMP.TXT beside its own program (ProgramDir())\n";
   TJGdata after;
   detail::Inspection::LoadTempBytes(after, std::move(handed));
   if (wroteBack) after.OpenTempFile(PathText(exchangeFile));

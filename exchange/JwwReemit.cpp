@@ -11,6 +11,7 @@
 #include "exchange/CommandBufferWriting.h"
 #include "exchange/EntityKinds.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwTransform.h"
 #include "exchange/LineForms.h"
 #include "exchange/Slots.h"
 
@@ -148,15 +149,35 @@ struct TJGdata::Emitting {
   // the attribute steps of its kind, the text settings of a text or a
   // dimension, its flags, and its drawing command. A dimension's layer and
   // flags are its own, its pen its line's, its text settings its text's.
+  // While a transform is in force the record's image is sent instead; a
+  // two-point solid turned off the axes goes as the four-point solid of its
+  // corners.
   template <class Kind>
   static void Emit(TJGdata& g, Kind k, const typename Kind::Record* e, const Overrides& o) {
     using T = typename Kind::Record;
     if (!e || !k.steps.written) return;
-    Attributes(g, e->att, Pen(*e), Rgb(*e), k.steps, o);
-    if constexpr (std::is_same_v<T, TJwwEntText>) TextSettings(g, *e, o);
-    if constexpr (std::is_same_v<T, TJwwEntDim>) TextSettings(g, e->txt, o);
-    g.S_Attr(e->att.Attr);
-    Draw<Kind::kKind>(g, *e);
+    const Transform* t = g.w_Through;
+    if (!t) return Send(g, k, *e, o);
+    if constexpr (std::is_same_v<T, TJwwEntSld2>) {
+      if (!t->KeepsAxes()) {
+        const TJwwEntSld4 corners = t->Corners(*e);
+        entitykinds::With(kSolid4, [&](auto four) {
+          if constexpr (std::is_same_v<typename decltype(four)::Record, TJwwEntSld4>)
+            Send(g, four, corners, o);
+        });
+        return;
+      }
+    }
+    Send(g, k, t->Apply(*e), o);
+  }
+  template <class Kind>
+  static void Send(TJGdata& g, Kind k, const typename Kind::Record& e, const Overrides& o) {
+    using T = typename Kind::Record;
+    Attributes(g, e.att, Pen(e), Rgb(e), k.steps, o);
+    if constexpr (std::is_same_v<T, TJwwEntText>) TextSettings(g, e, o);
+    if constexpr (std::is_same_v<T, TJwwEntDim>) TextSettings(g, e.txt, o);
+    g.S_Attr(e.att.Attr);
+    Draw<Kind::kKind>(g, e);
   }
 
   // The entity a drawing-order entry names; unknown kinds write nothing.
@@ -175,7 +196,8 @@ struct TJGdata::Emitting {
       c = l.CrvNo;
     }
     g.S_Attr(l.att.Attr);
-    g.S_Line(l.x1, l.y1, l.x2, l.y2);
+    const TJwwEntLine drawn = g.w_Through ? g.w_Through->Apply(l) : l;
+    g.S_Line(drawn.x1, drawn.y1, drawn.x2, drawn.y2);
     // The block stays open while the position after p holds a line of the same curve.
     const std::int64_t next = static_cast<std::int64_t>(p) + 1;
     const TJwwEntLine* n = (next >= 0 && next <= static_cast<std::int64_t>(g.EntN) - 1)
@@ -303,6 +325,35 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
 
   if (stop) StopJwwGaibu();
   Emitting::RestoreLayer(*this);
+}
+
+// ---- Through a transform ---------------------------------------------------------
+
+namespace detail {
+
+// The two runs with the transform in force for their length only.
+struct Reemission {
+  template <class Run>
+  static void Through(TJGdata& g, const Transform& t, Run run) {
+    struct InForce {
+      TJGdata& g;
+      ~InForce() { g.w_Through = nullptr; }
+    } in_force{g};
+    g.w_Through = &t;
+    run();
+  }
+};
+
+}  // namespace detail
+
+void S_EntAll(TJGdata& jg, const Transform& t, Integer a1, Integer a2, Integer a3, Integer a4,
+              Integer a5, Integer a6, Integer a7, Integer a8) {
+  detail::Reemission::Through(jg, t, [&] { jg.S_EntAll(a1, a2, a3, a4, a5, a6, a7, a8); });
+}
+
+void S_EntAllp(TJGdata& jg, const Transform& t, Integer a1, Integer a2, Integer a3, Integer a4,
+               Integer a5, Integer a6, Integer a7, Integer a8) {
+  detail::Reemission::Through(jg, t, [&] { jg.S_EntAllp(a1, a2, a3, a4, a5, a6, a7, a8); });
 }
 
 }  // namespace jww

@@ -194,6 +194,9 @@ std::string AnsiEncode(std::u16string_view text, std::size_t& lost);
 // UTF-8 <-> UTF-16. Utf8Decode fails on malformed input; Utf8Encode writes a lone
 // surrogate as U+FFFD's bytes.
 bool Utf8Decode(std::string_view bytes, std::u16string& text);
+// The same, never failing: each byte that begins no well-formed sequence
+// becomes U+FFFD.
+std::u16string Utf8DecodeReplacing(std::string_view bytes);
 std::string Utf8Encode(std::u16string_view text);
 
 // What bytes read without a mark hold, judged as UTF-8: only ASCII (the same in

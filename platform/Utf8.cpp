@@ -53,10 +53,10 @@ std::size_t Utf8Sequence(const unsigned char* p, std::size_t n, std::uint32_t& c
   return len;
 }
 
-}  // namespace
-
-bool Utf8Decode(std::string_view bytes, std::u16string& text) {
-  // Never more code units than bytes.
+// Decodes bytes into text (sized for it, never more code units than bytes); at a
+// malformed sequence gives up (false) or, with `replace`, writes U+FFFD for its
+// first byte and goes on with the next.
+bool Utf8DecodeInto(std::string_view bytes, std::u16string& text, bool replace) {
   text.resize(bytes.size());
   char16_t* out = text.data();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -70,10 +70,14 @@ bool Utf8Decode(std::string_view bytes, std::u16string& text) {
       continue;
     }
     std::uint32_t cp;
-    const std::size_t len = Utf8Sequence(p + i, n - i, cp);
+    std::size_t len = Utf8Sequence(p + i, n - i, cp);
     if (len == 0) {
-      text.clear();
-      return false;
+      if (!replace) {
+        text.clear();
+        return false;
+      }
+      cp = 0xFFFD;
+      len = 1;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
@@ -86,6 +90,18 @@ bool Utf8Decode(std::string_view bytes, std::u16string& text) {
   }
   text.resize(static_cast<std::size_t>(out - text.data()));
   return true;
+}
+
+}  // namespace
+
+bool Utf8Decode(std::string_view bytes, std::u16string& text) {
+  return Utf8DecodeInto(bytes, text, false);
+}
+
+std::u16string Utf8DecodeReplacing(std::string_view bytes) {
+  std::u16string text;
+  Utf8DecodeInto(bytes, text, true);
+  return text;
 }
 
 std::string Utf8Encode(std::u16string_view text) {

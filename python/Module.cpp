@@ -9,6 +9,7 @@
 #include "python/Records.h"
 #include "python/Sequences.h"
 #include "python/Text.h"
+#include "python/Transform.h"
 #include "python/Values.h"
 
 namespace jww {
@@ -47,6 +48,12 @@ struct AttrRef {
   TJwwEntAttr* p;
 };
 
+// A file name as a str or any os.PathLike (pathlib.Path; bytes as os.fsdecode
+// takes them).
+struct PathText {
+  string text;
+};
+
 }  // namespace
 
 }  // namespace pyjww
@@ -65,6 +72,28 @@ struct type_caster<jww::pyjww::AttrRef> {
     return true;
   }
   static handle cast(jww::pyjww::AttrRef, return_value_policy, handle) = delete;
+};
+
+template <>
+struct type_caster<jww::pyjww::PathText> {
+  PYBIND11_TYPE_CASTER(jww::pyjww::PathText, const_name("str | os.PathLike"));
+  bool load(handle src, bool) {
+    if (jww::pyjww::StrToText(src.ptr(), value.text)) return true;
+    PyObject* path = PyOS_FSPath(src.ptr());
+    if (!path) {
+      PyErr_Clear();
+      return false;
+    }
+    PyObject* name = PyBytes_Check(path) ? PyUnicode_DecodeFSDefaultAndSize(
+                                               PyBytes_AS_STRING(path), PyBytes_GET_SIZE(path))
+                                         : Py_NewRef(path);
+    Py_DECREF(path);
+    if (!name) throw error_already_set();
+    const bool ok = jww::pyjww::StrToText(name, value.text);
+    Py_DECREF(name);
+    return ok;
+  }
+  static handle cast(jww::pyjww::PathText, return_value_policy, handle) = delete;
 };
 
 }  // namespace pybind11::detail
@@ -198,6 +227,18 @@ void AddFields(Class& c) {
   }
 }
 
+// OpenTempFile and SaveTempFile, whose file name may be any os.PathLike.
+template <Boolean (TJGdata::*Fn)(const string&)>
+void FileOperation(Class& c, const char* name) {
+  c.def(
+      name,
+      [](PyJGdata& g, const PathText& fn) {
+        CheckLive(g);
+        return (g.*Fn)(fn.text);
+      },
+      "fn"_a, Doc("TJGdata", name));
+}
+
 void AddLifeAndFiles(Class& c) {
   c.def(py::init<>(), "A drawing with the host's defaults: nothing read, no command sent.");
   c.def(
@@ -217,8 +258,8 @@ void AddLifeAndFiles(Class& c) {
        " Until then every other operation raises ValueError, and views into the released "
        "arrays raise IndexError.")
           .c_str());
-  OP(OpenTempFile, "fn"_a);
-  OP(SaveTempFile, "fn"_a);
+  FileOperation<&TJGdata::OpenTempFile>(c, "OpenTempFile");
+  FileOperation<&TJGdata::SaveTempFile>(c, "SaveTempFile");
   c.def(
       "SaveLostChars",
       [](const PyJGdata& g) {
@@ -329,9 +370,50 @@ void AddBuilders(Class& c) {
   OP(A_SolidG, "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "ari"_a);
 }
 
+// What each override of the re-emission means, for help(): the header explains
+// them once for both operations, beside neither.
+constexpr const char* kOverrides =
+    "\n\nEvery argument is optional; its default keeps each entity's own value.\n"
+    "  a1  layer group 0 to 15 for every entity; any other value (default -1) keeps each "
+    "entity's.\n"
+    "  a2  layer 0 to 15, the same way.\n"
+    "  a3  colour code (host code) of lines, circles, arcs, dimensions; the point colour of "
+    "points and marks; the colour of solids, where 10 switches to the RGB value a8. "
+    "Exactly -1 keeps each entity's.\n"
+    "  a4  line-type code of lines, circles, arcs, dimensions; -1 keeps.\n"
+    "  a5  line width of lines, circles, arcs, points, marks, dimensions and the solids of "
+    "kinds 9 and 13; -1 keeps.\n"
+    "  a6  text colour of texts and dimensions; a text then goes out as the free size "
+    "(type 0) of its own size; -1 keeps the text type.\n"
+    "  a7  Mbs code of texts and dimensions; -1 keeps.\n"
+    "  a8  RGB value (r + 256 g + 65536 b) of every solid, read only when a3 is 10.\n"
+    "  transform  a Transform every entity passes before it is sent (moved, turned, "
+    "scaled, mirrored; see Transform.Apply); None sends them as they are. The store is "
+    "not changed.";
+
+template <void (TJGdata::*Plain)(Integer, Integer, Integer, Integer, Integer, Integer, Integer,
+                                 Integer),
+          void (*Through)(TJGdata&, const jww::Transform&, Integer, Integer, Integer, Integer,
+                          Integer, Integer, Integer, Integer)>
+void Reemission(Class& c, const char* name) {
+  c.def(
+      name,
+      [](PyJGdata& g, Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6,
+         Integer a7, Integer a8, const jww::Transform* t) {
+        CheckLive(g);
+        if (t)
+          Through(g, *t, a1, a2, a3, a4, a5, a6, a7, a8);
+        else
+          (g.*Plain)(a1, a2, a3, a4, a5, a6, a7, a8);
+      },
+      "a1"_a = -1, "a2"_a = -1, "a3"_a = -1, "a4"_a = -1, "a5"_a = -1, "a6"_a = -1, "a7"_a = -1,
+      "a8"_a = 0, py::kw_only(), "transform"_a = py::none(),
+      (std::string(Doc("TJGdata", name)) + kOverrides).c_str());
+}
+
 void AddReemission(Class& c) {
-  OP(S_EntAll, "a1"_a, "a2"_a, "a3"_a, "a4"_a, "a5"_a, "a6"_a, "a7"_a, "a8"_a);
-  OP(S_EntAllp, "a1"_a, "a2"_a, "a3"_a, "a4"_a, "a5"_a, "a6"_a, "a7"_a, "a8"_a);
+  Reemission<&TJGdata::S_EntAll, &jww::S_EntAll>(c, "S_EntAll");
+  Reemission<&TJGdata::S_EntAllp, &jww::S_EntAllp>(c, "S_EntAllp");
   c.def(
       "entities",
       [](PyJGdata& g) { return Steal(NewEntityIterator(Owner(g).ptr(), g)); },
@@ -366,6 +448,7 @@ PYBIND11_MODULE(_jwwgaibu, m) {
   const py::object ownName = m.attr("__name__");
   m.attr("__name__") = "jwwgaibu";
   if (!AddRecordTypes(m.ptr()) || !AddSequenceTypes(m.ptr())) throw py::error_already_set();
+  AddTransform(m);
   Class c(m, "TJGdata",
           "The drawing exchange with the host: reads the exchange file, holds the drawing "
           "state and the entity store, turns commands into command lines, re-emits loaded "

@@ -47,3 +47,38 @@ R Contained(F&& f, R failed) noexcept {
 }  // namespace pyjww
 
 }  // namespace jww
+
+namespace pybind11::detail {
+
+// Integer arguments: an int outside 32 bits is refused as out of range
+// (OverflowError) rather than as an argument of the wrong type; everything else
+// as pybind11 decides for an int.
+template <>
+struct type_caster<jww::Integer> {
+  PYBIND11_TYPE_CASTER(jww::Integer, const_name("int"));
+  bool load(handle src, bool convert) {
+    type_caster<long long> wide;
+    if (!wide.load(src, convert)) {
+      if (!PyLong_Check(src.ptr()) || PyBool_Check(src.ptr())) return false;
+      PyErr_Clear();
+      OutOfRange(src);  // beyond even 64 bits
+    }
+    const long long v = wide;
+    if (v < -2147483648LL || v > 2147483647LL) OutOfRange(src);
+    value = static_cast<jww::Integer>(v);
+    return true;
+  }
+  static handle cast(jww::Integer v, return_value_policy, handle) {
+    return PyLong_FromLong(v);
+  }
+
+ private:
+  [[noreturn]] static void OutOfRange(handle src) {
+    PyErr_Format(PyExc_OverflowError,
+                 "%S is out of range: an int argument takes -2147483648 to 2147483647",
+                 src.ptr());
+    throw error_already_set();
+  }
+};
+
+}  // namespace pybind11::detail

@@ -27,8 +27,10 @@
 namespace jww {
 
 struct TJGdataProbe;  // the private state's reader for our own tests
+class Transform;      // exchange/JwwTransform.h
 namespace detail {
 struct Inspection;  // what the exchange program reads beyond the interface
+struct Reemission;  // the re-emission through a Transform
 }
 
 class JWW_API TJGdata {
@@ -63,6 +65,9 @@ class JWW_API TJGdata {
   Boolean w_DimFl;
   Integer w_PtCol;
   Integer w_SlCol;
+  // While S_EntAll and S_EntAllp run through a transform (jww::S_EntAll), the
+  // transform every record passes before it is sent; null otherwise.
+  const Transform* w_Through = nullptr;
   // What the last SaveTempFile could not hold (SaveLostChars, SaveLostLines).
   Integer lastSaveLostChars_;
   std::vector<Integer> lastSaveLostLines_;
@@ -550,6 +555,8 @@ class JWW_API TJGdata {
   // private state.
   friend struct detail::Inspection;
   friend struct TJGdataProbe;
+  // The re-emission through a transform (exchange/JwwTransform.h).
+  friend struct detail::Reemission;
 };
 
 }  // namespace jww

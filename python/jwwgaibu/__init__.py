@@ -51,6 +51,7 @@ from ._jwwgaibu import (  # noqa: F401  (the module's public names)
     TJwwIndPoint,
     TJwwMojisyu,
     TJwwPLine,
+    Transform,
 )
 
 EXCHANGE_FILE = "JWC_TEMP.TXT"
@@ -60,8 +61,8 @@ __all__ = [
     "RealToText", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
     "TJwwEntBlk", "TJwwEntCircle", "TJwwEntDim", "TJwwEntLine", "TJwwEntMark", "TJwwEntNo",
     "TJwwEntPnt", "TJwwEntSld2", "TJwwEntSld3", "TJwwEntSld4", "TJwwEntSldC", "TJwwEntSldD",
-    "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "exchange", "program_dir",
-    "Form", "FormCheck", "FormRefused", "run_tool",
+    "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "Transform", "exchange",
+    "program_dir", "Form", "FormCheck", "FormRefused", "run_tool",
 ]
 
 _FORM_NAMES = ("Form", "FormCheck", "FormRefused", "run_tool")
@@ -87,24 +88,38 @@ class exchange:
     """A tool's run: `with exchange(path) as jg:` reads the exchange file `path`
     (default: JWC_TEMP.TXT in program_dir()) into a new TJGdata and calls S_Init;
     leaving the block normally writes the command buffer back to the same file.
-    After an exception the file stays as the host wrote it.
+    After an exception, or after cancel(), the file stays as the host wrote it
+    (the tool's Cancel).
 
-    Raises the library's reason as OSError when the file cannot be read or
-    written (FileNotFoundError when there is no such file; see
-    TJGdata.LastFileFailure)."""
+    As the host's contract has it, a missing file is no error: the tool works with
+    the defaults (as a C++ tool does), and `exists` tells which. With
+    strict=True a file that cannot be read raises the library's reason as
+    OSError (FileNotFoundError when there is no such file; see
+    TJGdata.LastFileFailure). A file that cannot be written back always raises
+    it. `path` may be a str or any os.PathLike."""
 
-    def __init__(self, path=None):
+    def __init__(self, path=None, *, strict=False):
         self.path = os.fspath(path) if path is not None else os.path.join(program_dir(), EXCHANGE_FILE)
+        self.strict = strict
+        self.exists = False
         self.jg = None
+        self._cancelled = False
 
     def __enter__(self):
+        self.exists = os.path.isfile(self.path)
         self.jg = TJGdata()
-        if not self.jg.OpenTempFile(self.path):
+        if not self.jg.OpenTempFile(self.path) and self.strict:
             raise self.jg.LastFileFailure()
         self.jg.S_Init()
         return self.jg
 
+    def cancel(self):
+        """Leaves the file as the host wrote it when the block ends (the tool's
+        Cancel): `run = exchange()`, `with run as jg:`, and `run.cancel()` in the
+        block."""
+        self._cancelled = True
+
     def __exit__(self, kind, value, traceback):
-        if kind is None and not self.jg.SaveTempFile(self.path):
+        if kind is None and not self._cancelled and not self.jg.SaveTempFile(self.path):
             raise self.jg.LastFileFailure()
         return False

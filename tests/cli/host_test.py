@@ -40,7 +40,8 @@ class HostWithStandIns(TempDirCase):
 
     def test_outcomes(self):
         cases = [
-            ("exit 0\n", "left JWC_TEMP.TXT untouched (Cancel)"),
+            ("exit 0\n",
+             "left JWC_TEMP.TXT untouched (Cancel, or a tool that never called SaveTempFile)"),
             ('rm "$here/JWC_TEMP.TXT"\n', "the tool removed JWC_TEMP.TXT"),
             ("printf '\\357\\273\\277ci 0 0 5\\r\\n' > \"$here/JWC_TEMP.TXT\"\n",
              "the tool wrote back 1 line (UTF-8 with mark):\n  ci 0 0 5\n"),
@@ -56,6 +57,22 @@ class HostWithStandIns(TempDirCase):
                 circles_after = self.svg("after.svg").count("<circle")
                 # Only the tool that wrote a circle back changes the drawing.
                 self.assertEqual(circles_after - circles_before, 1 if "ci 0" in body else 0)
+
+    def test_a_file_written_in_the_working_directory_is_told(self):
+        work = self.path("work")
+        os.makedirs(work)
+        tool = self.tool("printf 'ci 0 0 5\\r\\n' > JWC_TEMP.TXT\n")
+        # The host starts the tool in its own working directory, not the tool's.
+        code, out, err = run("host", "--tool", tool, "--previews", self.dir,
+                             env=no_display_env(), cwd=work)
+        self.assertEqual(code, 0, err)
+        self.assertIn("untouched (Cancel, or a tool that never called SaveTempFile)", out)
+        self.assertIn("the tool wrote " + os.path.join(work, "JWC_TEMP.TXT") +
+                      " in the working directory", out)
+        # A file that was there already and stays as it was is nobody's mistake.
+        code, out, err = run("host", "--tool", self.tool("exit 0\n"), "--previews", self.dir,
+                             env=no_display_env(), cwd=work)
+        self.assertNotIn("working directory", out)
 
     def test_what_reads_badly_in_the_file_written_back_is_told(self):
         note = "exchange host: note: JWC_TEMP.TXT reads as CP932; it looks like UTF-8 " \
@@ -310,7 +327,7 @@ class HostWithRectangle(TempDirCase):
 
     def test_cancel_leaves_the_file(self):
         out = self.run_host(["123", "key:Escape"])
-        self.assertIn("untouched (Cancel)", out)
+        self.assertIn("untouched (Cancel,", out)
 
 
 if __name__ == "__main__":

@@ -57,8 +57,9 @@ def test_every_operation_has_the_cpp_argument_names_in_order():
         if name == "TJGdata":
             continue
         doc = getattr(jwwgaibu.TJGdata, name).__doc__
-        signatures = re.findall(rf"{name}\(self: jwwgaibu\.TJGdata((?:, \w+: [\w.]+)*)\)", doc)
-        offered = [re.findall(r", (\w+):", s) for s in signatures]
+        signatures = re.findall(rf"{name}\(self: jwwgaibu\.TJGdata([^)]*)\)", doc)
+        # The C++ arguments; keyword-only ones after "*" are Python's own additions.
+        offered = [re.findall(r", (\w+):", s.split(", *,")[0]) for s in signatures]
         assert sorted(offered) == sorted(overloads), name
 
 

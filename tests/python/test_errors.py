@@ -8,10 +8,10 @@ import jwwgaibu
 @pytest.mark.parametrize("call,signature", [
     (lambda jg: jg.S_Line("0", 0, 1, 1), "(self: jwwgaibu.TJGdata, x1: float, y1: float, x2: float, y2: float) -> None"),
     (lambda jg: jg.S_LGrp(1.5), "(self: jwwgaibu.TJGdata, lgrp: int) -> None"),
-    (lambda jg: jg.S_LGrp(2 ** 31), "lgrp: int"),
     (lambda jg: jg.S_Col(1), "col: int, mode: int"),
     (lambda jg: jg.S_Text(1, 0, 0, 1, 0, b"bytes"), "m: str"),
-    (lambda jg: jg.OpenTempFile(None), "(self: jwwgaibu.TJGdata, fn: str) -> bool"),
+    (lambda jg: jg.OpenTempFile(None),
+     "(self: jwwgaibu.TJGdata, fn: str | os.PathLike) -> bool"),
     (lambda jg: jg.S_Attr(True, False, 1.5, False, True), "at3: bool"),
     (lambda jg: jg.CopyEntAttr(jwwgaibu.TJwwEntLine(), jwwgaibu.TJwwEntAttr()), "a1: TJwwEntAttr"),
 ])
@@ -19,6 +19,17 @@ def test_wrong_argument_types_name_the_signature(call, signature):
     with pytest.raises(TypeError) as e:
         call(jwwgaibu.TJGdata())
     assert signature in str(e.value)
+
+
+@pytest.mark.parametrize("call", [
+    lambda jg: jg.S_LGrp(2 ** 31),
+    lambda jg: jg.S_Col(1, -2 ** 31 - 1),
+    lambda jg: jg.S_EntAll(2 ** 80),
+])
+def test_an_int_out_of_range_says_so(call):
+    with pytest.raises(OverflowError, match="is out of range: an int argument takes "
+                                            "-2147483648 to 2147483647"):
+        call(jwwgaibu.TJGdata())
 
 
 @pytest.mark.parametrize("target,field,value,message", [

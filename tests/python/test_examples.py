@@ -3,20 +3,21 @@ launchers on the host's sample drawing, as the host starts any tool."""
 import os
 import shutil
 import subprocess
+import sys
 
 from conftest import EXCHANGE, SOURCE
 
 EXAMPLES = os.environ["JWW_PYTHON_EXAMPLES"]
 
-# The sample drawing: layer group 0, layer 1, colour 2, and a polyline of three
-# segments 160, 100 and 160 long. A tool with a form is answered headless.
-EXPECTED = {
-    "midpoint_labels": ["lg0", "ly1", "lc2",
-                        "ci 100 20 2", 'ch 103 23 1 0 "160',
-                        "ci 180 70 2", 'ch 183 73 1 0 "100',
-                        "ci 100 120 2", 'ch 103 123 1 0 "160'],
-    "rings": ["lg0", "ly1", "ci 0 0 2.5", "ci 0 0 5", "ci 0 0 7.5"],
-}
+# What each tool writes on the sample drawing (layer group 0, layer 1, colour 2,
+# and a polyline of three segments 160, 100 and 160 long), the same in C++ and in
+# Python. A tool with a form is answered headless.
+sys.path.insert(0, os.path.join(SOURCE, "tests", "sdk"))
+from sdk_expected import EXPECTED as ALL_EXPECTED  # noqa: E402
+
+EXPECTED = {name: ALL_EXPECTED[name] for name in (
+    "midpoint_labels", "offset_copy", "move_selection", "number_circles", "drawing_label")}
+EXPECTED["rings"] = ["lg0", "ly1", "ci 0 0 2.5", "ci 0 0 5", "ci 0 0 7.5"]
 ANSWERS = {"rings": "ok,radius=2.5"}  # the count offered at first: 3
 
 

@@ -39,18 +39,35 @@ def test_an_exception_leaves_the_file_as_the_host_wrote_it(tmp):
     assert path.read_bytes() == HOST
 
 
-def test_a_missing_unreadable_or_unwritable_file_raises_the_librarys_reason(tmp):
+def test_a_missing_file_is_the_defaults_as_the_host_has_it(tmp):
+    path = tmp / "JWC_TEMP.TXT"
+    run = jwwgaibu.exchange(path)
+    with run as jg:
+        assert jg.EntN == 0 and jg.CurCol == 1
+        jg.S_Circle(0, 0, 5)
+    assert run.exists is False
+    assert path.read_bytes() == b"ci 0 0 5\r\n"
+
+
+def test_strict_raises_the_librarys_reason_for_a_missing_or_unreadable_file(tmp):
     with pytest.raises(FileNotFoundError) as e:
-        with jwwgaibu.exchange(tmp / "none.txt"):
+        with jwwgaibu.exchange(tmp / "none.txt", strict=True):
             pass
     assert (e.value.errno, e.value.strerror, e.value.filename, e.value.fault) == (
         errno.ENOENT, os.strerror(errno.ENOENT), str(tmp / "none.txt"), "no such file")
+    assert not (tmp / "none.txt").exists()
     path = tmp / "JWC_TEMP.TXT"
     path.write_bytes(b"\xef\xbb\xbflc2\r\n\xff\xfe\r\n")   # not UTF-8 after its mark
     with pytest.raises(OSError, match="malformed UTF-8") as e:
-        with jwwgaibu.exchange(path):
+        with jwwgaibu.exchange(path, strict=True):
             pass
     assert (e.value.errno, e.value.fault) == (errno.EILSEQ, "cannot be decoded")
+    with jwwgaibu.exchange(path) as jg:     # not strict: what could be read, and go on
+        assert jg.EntN == 0
+
+
+def test_an_unwritable_file_always_raises(tmp):
+    path = tmp / "JWC_TEMP.TXT"
     path.write_bytes(HOST)
     with pytest.raises(IsADirectoryError) as e:
         with jwwgaibu.exchange(path) as jg:
@@ -58,6 +75,29 @@ def test_a_missing_unreadable_or_unwritable_file_raises_the_librarys_reason(tmp)
             os.mkdir(path)               # a directory stands where the file was
     assert (e.value.errno, e.value.filename) == (errno.EISDIR, str(path))
     assert path.is_dir()
+
+
+def test_cancel_leaves_the_file_as_the_host_wrote_it(tmp):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(HOST)
+    run = jwwgaibu.exchange(path)
+    with run as jg:
+        jg.S_Circle(0, 0, 5)
+        run.cancel()
+    assert run.exists is True
+    assert path.read_bytes() == HOST
+
+
+def test_file_names_may_be_path_like(tmp):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(HOST)
+    jg = jwwgaibu.TJGdata()
+    assert jg.OpenTempFile(path) is True                       # pathlib.Path
+    assert jg.OpenTempFile(os.fsencode(str(path))) is True     # bytes, as os.fsdecode reads them
+    jg.S_Init()
+    jg.S_Circle(0, 0, 5)
+    assert jg.SaveTempFile(tmp / "out.txt") is True
+    assert (tmp / "out.txt").read_bytes() == b"ci 0 0 5\r\n"
 
 
 def test_the_last_file_failure_is_none_after_a_success(tmp):

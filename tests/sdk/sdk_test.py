@@ -21,8 +21,8 @@ SOURCE = os.environ["JWW_SOURCE"]
 CMAKE = os.environ["CMAKE"]
 CPACK = os.environ["CPACK"]
 CXX = os.environ["CXX"]
-IN_TREE_TOOLS = {"circle_tool": os.environ["CIRCLE_TOOL"],
-                 "midpoint_labels": os.environ["MIDPOINT_LABELS"]}
+# The example tools built in the tree, by name.
+IN_TREE_TOOLS = {os.path.basename(p): p for p in os.environ["EXAMPLE_TOOLS"].split(",")}
 PROGRAMS = os.environ["PROGRAMS"].split(",")  # the programs the build installs
 # The Python package's files and directory, relative to the prefix, where it is built.
 PYTHON_FILES = set(filter(None, os.environ.get("PYTHON_FILES", "").split(",")))
@@ -116,12 +116,32 @@ class InTree(TempDir):
     def test_examples_under_the_host(self):
         self.assert_examples_work(IN_TREE_TOOLS, "in-tree")
 
+    def test_moving_from_the_first_indicated_point_to_the_second(self):
+        drawing = self.path("points.txt")
+        with open(drawing, "wb") as f:
+            f.write(b"hp1 10 10\r\nhp2 15 5\r\nlg0\r\nly1\r\nlc3\r\nci 10 10 3\r\n"
+                    b"pl\r\n0 0 10 0\r\n10 0 10 10\r\n#\r\n")
+        # Moved by (5, -5); after S_Init the circle's attributes, then the polyline.
+        self.assertEqual(self.run_under_host(IN_TREE_TOOLS["move_selection"], "points", drawing),
+                         ["lg0", "ly1", "lc3", "lt1", "ci 15 5 3", "pl", "5 -5 15 -5",
+                          "15 -5 15 5", "#"])
+
     def test_readme_shows_the_circle_tool_as_it_compiles(self):
         with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
             readme = f.read()
         with open(os.path.join(SOURCE, "examples", "circle_tool.cpp"), encoding="utf-8") as f:
             source = f.read()
         self.assertIn("```cpp\n" + source + "```\n", readme)
+
+    def test_tools_guide_shows_each_example_whole(self):
+        with open(os.path.join(SOURCE, "docs", "tools.md"), encoding="utf-8") as f:
+            guide = f.read()
+        shown = re.findall(r"^`(examples/[\w/]+\.(?:cpp|py))`:\n\n```\w+\n(.*?)```$", guide,
+                           re.M | re.S)
+        self.assertEqual(len(shown), 8)  # four tools, in C++ and in Python
+        for name, code in shown:
+            with open(os.path.join(SOURCE, name), encoding="utf-8") as f:
+                self.assertEqual(code, f.read(), name)
 
     def test_tools_guide_shows_the_form_examples_as_they_are(self):
         with open(os.path.join(SOURCE, "docs", "tools.md"), encoding="utf-8") as f:

@@ -202,7 +202,7 @@ def host_cases():
           "running a copy of the rectangle tool in ",
           "\\AppData\\Local\\exchange\\host\\JWC_TEMP.TXT (sample drawing)"]),
         ("host, --tool and FILE, Cancel", ["--tool", f"{TOOL_FOLDER}/rectangle.exe", handed],
-         cancel, ["untouched (Cancel)", f"({handed})"]),
+         cancel, ["untouched (Cancel,", f"({handed})"]),
     ]
 
 
@@ -295,7 +295,7 @@ def code_page_1252_cases():
         # What the host says of its own drawing comes before the run it starts.
         if not (0 <= both.find(said) < both.find("exchange host: wrote")):
             errors.append(f"the warning about the sample drawing is not first:\n{both}")
-        return errors + ([] if code == 0 and "untouched (Cancel)" in out else [out])
+        return errors + ([] if code == 0 and "untouched (Cancel," in out else [out])
 
     return [
         ("code page 1252: audit names it", ["audit", f"{FOLDER}/見出し932.txt"], b"", audit),
