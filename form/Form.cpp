@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "exchange/JwwRun.h"
 #include "form/FormDialog.h"
 #include "support/ToolServices.h"
 
@@ -264,10 +265,11 @@ int RunTool(Form& form, const std::function<void(TJGdata& jg, const FormAnswers&
     return 2;
   }
   if (!result.Ok()) return 0;  // Cancel: the exchange file stays as the host wrote it
-  const string file = ProgramDir() + u"JWC_TEMP.TXT";
+  // The run's own steps (which file, S_Init first); the failure's reason is
+  // told here, so the drawing object stays in reach.
+  const string file = ExchangeFile();
   TJGdata jg;
-  jg.OpenTempFile(file);
-  jg.S_Init();
+  StartRun(jg, file);
   draw(jg, result.answers);
   if (!jg.SaveTempFile(file)) {
     const FileFailure& why = jg.LastFileFailure();
