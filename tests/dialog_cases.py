@@ -273,6 +273,15 @@ CASES = [
 BY_NAME = {c.name: c for c in CASES}
 
 
+def named_paths(values):
+    """NAME=PATH arguments of a driver's command line as a dict of paths."""
+    found = {}
+    for v in values:
+        name, _, path = v.partition("=")
+        found[name] = Path(path)
+    return found
+
+
 def lay_out(case, program, where):
     """The case's directory afresh: a copy of the program (the tools read and
     write beside themselves) and the files the case starts with; gives the copy."""

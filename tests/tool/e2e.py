@@ -166,14 +166,6 @@ def play(x, program, case, work, shot):
     return errors + dialog_cases.scaling_errors(case, *opened)
 
 
-def programs(values):
-    found = {}
-    for v in values:
-        name, _, path = v.partition("=")
-        found[name] = Path(path)
-    return found
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(dialog_cases.BY_NAME))
@@ -186,7 +178,7 @@ def main():
             print("%s is missing (scripts/install-deps.sh installs it)" % tool)
             return 1
     case = dialog_cases.BY_NAME[args.case]
-    program = programs(args.program).get(case.program.name)
+    program = dialog_cases.named_paths(args.program).get(case.program.name)
     if program is None:
         print(f"SKIP {args.case}: no {case.program.name} given")
         return 77

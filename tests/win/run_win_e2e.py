@@ -197,14 +197,6 @@ def play(desktop, exe, case, work, shot):
     return errors + dialog_cases.scaling_errors(case, *opened)
 
 
-def named_paths(values):
-    found = {}
-    for v in values:
-        name, _, path = v.partition("=")
-        found[name] = Path(path)
-    return found
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--exe", action="append", default=[], metavar="NAME=EXE",
@@ -217,8 +209,8 @@ def main():
     args = ap.parse_args()
 
     work = args.work.resolve()
-    exes = named_paths(args.exe)
-    shots = named_paths(args.screenshot)
+    exes = dialog_cases.named_paths(args.exe)
+    shots = dialog_cases.named_paths(args.screenshot)
     end, failures = preflight("the Windows end-to-end tests", list(exes.values()), work)
     if end is not None:
         return end
