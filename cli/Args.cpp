@@ -10,7 +10,7 @@ namespace jww {
 namespace cli {
 
 bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
-               const std::vector<OptionSpec>& specs, std::size_t maxFiles, std::string (*help)(),
+               const std::vector<OptionRule>& rules, std::size_t maxFiles, std::string (*help)(),
                ParsedArgs& parsed, int& status) {
   auto refuse = [&](const std::string& message) {
     status = UsageError(sub, message);
@@ -35,8 +35,8 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
       parsed.files.push_back(a);
       continue;
     }
-    const OptionSpec* option = nullptr;
-    for (const OptionSpec& s : specs)
+    const OptionRule* option = nullptr;
+    for (const OptionRule& s : rules)
       if (s.name == a) option = &s;
     if (!option) return refuse("unknown option " + ShownBytes(a));
     if (option->value.empty()) {

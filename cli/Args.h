@@ -13,7 +13,7 @@ namespace jww {
 
 namespace cli {
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;   // "--pretty", "-o"
   std::string_view value;  // what the option needs after it ("a path"); empty for a flag
 };
@@ -32,7 +32,7 @@ struct ParsedArgs {
 // usage (an unknown option, a missing value, too many FILEs) is told as
 // UsageError tells it: false, and status 2.
 bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
-               const std::vector<OptionSpec>& specs, std::size_t maxFiles, std::string (*help)(),
+               const std::vector<OptionRule>& rules, std::size_t maxFiles, std::string (*help)(),
                ParsedArgs& parsed, int& status);
 
 }  // namespace cli

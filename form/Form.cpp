@@ -118,8 +118,8 @@ std::u16string NumberText(double v) { return RealToText(v); }
 
 }  // namespace
 
-Form::Form(std::u16string title) : spec_(std::make_unique<Spec>()) {
-  spec_->title = std::move(title);
+Form::Form(std::u16string title) : declaration_(std::make_unique<Declaration>()) {
+  declaration_->title = std::move(title);
 }
 
 Form::~Form() = default;
@@ -129,51 +129,52 @@ Form& Form::operator=(Form&&) noexcept = default;
 namespace {
 
 // Adds the field, or notes the first rule it breaks.
-void AddField(Form::Spec& spec, Field field) {
+void AddField(Form::Declaration& declared, Field field) {
   auto broken = [&](const std::string& why) {
-    if (spec.declarationError.empty()) spec.declarationError = "field " + field.key + ": " + why;
+    if (declared.declarationError.empty())
+      declared.declarationError = "field " + field.key + ": " + why;
   };
   if (!KeyWellFormed(field.key)) {
     broken("a key is ASCII letters, digits and _");
   } else {
-    for (const Field& f : spec.fields)
+    for (const Field& f : declared.fields)
       if (f.key == field.key) broken("the key is declared twice");
   }
   if (!detail::form::Acceptable(field, field.initial))
     broken(
         "the field does not take its own default (its check refuses it, or a choice's index lies "
         "outside its items)");
-  spec.fields.push_back(std::move(field));
+  declared.fields.push_back(std::move(field));
 }
 
 }  // namespace
 
 Form& Form::AddReal(std::string key, std::u16string label, std::u16string unit, double value,
                     FormCheck check) {
-  AddField(*spec_, Field{FieldKind::Real,
-                         std::move(key),
-                         std::move(label),
-                         std::move(unit),
-                         NumberText(value),
-                         std::move(check),
-                         {}});
+  AddField(*declaration_, Field{FieldKind::Real,
+                                std::move(key),
+                                std::move(label),
+                                std::move(unit),
+                                NumberText(value),
+                                std::move(check),
+                                {}});
   return *this;
 }
 
 Form& Form::AddInteger(std::string key, std::u16string label, std::u16string unit, int value,
                        FormCheck check) {
-  AddField(*spec_, Field{FieldKind::Integer,
-                         std::move(key),
-                         std::move(label),
-                         std::move(unit),
-                         IntToText(value),
-                         std::move(check),
-                         {}});
+  AddField(*declaration_, Field{FieldKind::Integer,
+                                std::move(key),
+                                std::move(label),
+                                std::move(unit),
+                                IntToText(value),
+                                std::move(check),
+                                {}});
   return *this;
 }
 
 Form& Form::AddText(std::string key, std::u16string label, std::u16string value) {
-  AddField(*spec_,
+  AddField(*declaration_,
            Field{FieldKind::Text, std::move(key), std::move(label), u"", std::move(value), {}, {}});
   return *this;
 }
@@ -182,18 +183,18 @@ Form& Form::AddChoice(std::string key, std::u16string label, std::vector<std::u1
                       int index) {
   const bool inside = index >= 0 && static_cast<std::size_t>(index) < items.size();
   std::u16string initial = inside ? items[static_cast<std::size_t>(index)] : u"";
-  AddField(*spec_, Field{FieldKind::Choice,
-                         std::move(key),
-                         std::move(label),
-                         u"",
-                         std::move(initial),
-                         {},
-                         std::move(items)});
+  AddField(*declaration_, Field{FieldKind::Choice,
+                                std::move(key),
+                                std::move(label),
+                                u"",
+                                std::move(initial),
+                                {},
+                                std::move(items)});
   return *this;
 }
 
 Form& Form::AddCheckBox(std::string key, std::u16string label, bool checked) {
-  AddField(*spec_,
+  AddField(*declaration_,
            Field{FieldKind::CheckBox,
                  std::move(key),
                  std::move(label),
@@ -205,8 +206,8 @@ Form& Form::AddCheckBox(std::string key, std::u16string label, bool checked) {
 }
 
 Form& Form::SetMemoryFile(std::u16string path) {
-  spec_->memorySet = true;
-  spec_->memoryFile = std::move(path);
+  declaration_->memorySet = true;
+  declaration_->memoryFile = std::move(path);
   return *this;
 }
 
@@ -215,26 +216,26 @@ FormResult Form::Ask() {
   FormResult result;
   auto refuse = [&](std::string why) {
     result.outcome = FormOutcome::Refused;
-    result.refusal = "form \"" + f::TextToUtf8(spec_->title) + "\": " + why;
+    result.refusal = "form \"" + f::TextToUtf8(declaration_->title) + "\": " + why;
     return result;
   };
-  if (!spec_->declarationError.empty()) return refuse(spec_->declarationError);
-  if (!spec_->memorySet) {
+  if (!declaration_->declarationError.empty()) return refuse(declaration_->declarationError);
+  if (!declaration_->memorySet) {
     const std::u16string program = ProgramFile();
-    spec_->memoryFile = program.empty() ? std::u16string() : f::MemoryFileFor(program);
+    declaration_->memoryFile = program.empty() ? std::u16string() : f::MemoryFileFor(program);
   }
 
-  f::Memory memory = f::LoadMemory(*spec_);
-  f::DialogState state{f::OfferedTexts(*spec_, memory), memory.position};
+  f::Memory memory = f::LoadMemory(*declaration_);
+  f::DialogState state{f::OfferedTexts(*declaration_, memory), memory.position};
   bool accepted = false;
   if (const char* answers = std::getenv(kFormAnswersVariable)) {
-    const f::Headless h = f::AnswerHeadless(*spec_, answers, state.texts);
+    const f::Headless h = f::AnswerHeadless(*declaration_, answers, state.texts);
     if (h.outcome == FormOutcome::Refused) return refuse(h.refusal);
     accepted = h.outcome == FormOutcome::Ok;
   } else {
     std::string why;
     if (!f::DisplayAvailable(why)) return refuse(why);
-    const f::DialogEnd end = f::ShowDialog(*spec_, state, why);
+    const f::DialogEnd end = f::ShowDialog(*declaration_, state, why);
     if (end == f::DialogEnd::Failed) return refuse(why);
     accepted = end == f::DialogEnd::Accepted;
   }
@@ -242,8 +243,8 @@ FormResult Form::Ask() {
   // The position wherever the dialog was left; the values only when accepted.
   memory.position = state.position;
   if (accepted) {
-    for (std::size_t i = 0; i < spec_->fields.size(); ++i) {
-      const Field& field = spec_->fields[i];
+    for (std::size_t i = 0; i < declaration_->fields.size(); ++i) {
+      const Field& field = declaration_->fields[i];
       memory.values[i] = state.texts[i];
       const f::ParsedValue v = f::Parse(field, state.texts[i]);
       FormAnswers::Value value{field.key, v.real, v.integer, 0, {}, v.checked};
@@ -254,7 +255,7 @@ FormResult Form::Ask() {
     }
     result.outcome = FormOutcome::Ok;
   }
-  f::SaveMemory(*spec_, memory);  // a memory that cannot be kept is no reason to fail
+  f::SaveMemory(*declaration_, memory);  // a memory that cannot be kept is no reason to fail
   return result;
 }
 

@@ -23,6 +23,6 @@ bool DisplayAvailable(std::string& why);
 
 // Shows the dialog modally until OK with acceptable values, Cancel, Escape or
 // the close button. Failed (with why) when no window could be made.
-DialogEnd ShowDialog(const Form::Spec& spec, DialogState& state, std::string& why);
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why);
 
 }  // namespace jww::detail::form

@@ -58,9 +58,9 @@ const char* KindName(FieldKind kind) {
 }
 
 // "key:kind ..." : which form a memory file belongs to.
-std::u16string FieldsLine(const Form::Spec& spec) {
+std::u16string FieldsLine(const Form::Declaration& declared) {
   std::string line = "fields";
-  for (const Field& f : spec.fields) line += " " + f.key + ":" + KindName(f.kind);
+  for (const Field& f : declared.fields) line += " " + f.key + ":" + KindName(f.kind);
   return Ascii(line);
 }
 
@@ -100,15 +100,16 @@ bool SplitAnswers(std::string_view s, std::vector<std::string>& parts) {
   return true;
 }
 
-std::string KnownKeys(const Form::Spec& spec) {
+std::string KnownKeys(const Form::Declaration& declared) {
   std::string keys;
-  for (const Field& f : spec.fields) keys += (keys.empty() ? "" : ", ") + f.key;
+  for (const Field& f : declared.fields) keys += (keys.empty() ? "" : ", ") + f.key;
   return keys.empty() ? "none" : keys;
 }
 
-const Field* FindField(const Form::Spec& spec, std::string_view key, std::size_t& index) {
-  for (index = 0; index < spec.fields.size(); ++index)
-    if (spec.fields[index].key == key) return &spec.fields[index];
+const Field* FindField(const Form::Declaration& declared, std::string_view key,
+                       std::size_t& index) {
+  for (index = 0; index < declared.fields.size(); ++index)
+    if (declared.fields[index].key == key) return &declared.fields[index];
   return nullptr;
 }
 
@@ -149,9 +150,9 @@ std::optional<int> ReadInteger(std::u16string_view text) {
   return v;
 }
 
-Texts InitialTexts(const Form::Spec& spec) {
+Texts InitialTexts(const Form::Declaration& declared) {
   Texts texts;
-  for (const Field& f : spec.fields) texts.push_back(f.initial);
+  for (const Field& f : declared.fields) texts.push_back(f.initial);
   return texts;
 }
 
@@ -175,9 +176,9 @@ bool Acceptable(const Field& field, std::u16string_view text) {
   return false;
 }
 
-std::optional<Rejection> FirstRejection(const Form::Spec& spec, const Texts& texts) {
-  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-    const Field& f = spec.fields[i];
+std::optional<Rejection> FirstRejection(const Form::Declaration& declared, const Texts& texts) {
+  for (std::size_t i = 0; i < declared.fields.size(); ++i) {
+    const Field& f = declared.fields[i];
     const std::u16string_view text = i < texts.size() ? std::u16string_view(texts[i]) : u"";
     if (Acceptable(f, text)) continue;
     std::u16string message = LabelWithoutColon(f.label);
@@ -213,23 +214,24 @@ ParsedValue Parse(const Field& field, std::u16string_view text) {
 
 // ---- The memory file
 
-std::vector<std::u16string> MemoryLines(const Form::Spec& spec, const Memory& memory) {
-  std::vector<std::u16string> lines = {std::u16string(kMemoryMagic), FieldsLine(spec)};
+std::vector<std::u16string> MemoryLines(const Form::Declaration& declared, const Memory& memory) {
+  std::vector<std::u16string> lines = {std::u16string(kMemoryMagic), FieldsLine(declared)};
   if (memory.position) {
     lines.push_back(Ascii("position " + std::to_string(memory.position->left) + " " +
                           std::to_string(memory.position->top)));
   }
-  for (std::size_t i = 0; i < spec.fields.size() && i < memory.values.size(); ++i) {
+  for (std::size_t i = 0; i < declared.fields.size() && i < memory.values.size(); ++i) {
     if (memory.values[i])
-      lines.push_back(Ascii("value " + spec.fields[i].key + " ") + *memory.values[i]);
+      lines.push_back(Ascii("value " + declared.fields[i].key + " ") + *memory.values[i]);
   }
   return lines;
 }
 
-Memory MemoryFromLines(const Form::Spec& spec, const std::vector<std::u16string>& lines) {
+Memory MemoryFromLines(const Form::Declaration& declared,
+                       const std::vector<std::u16string>& lines) {
   Memory none;
-  none.values.resize(spec.fields.size());
-  if (lines.size() < 2 || lines[0] != kMemoryMagic || lines[1] != FieldsLine(spec)) return none;
+  none.values.resize(declared.fields.size());
+  if (lines.size() < 2 || lines[0] != kMemoryMagic || lines[1] != FieldsLine(declared)) return none;
   Memory memory = none;
   for (std::size_t n = 2; n < lines.size(); ++n) {
     const std::u16string& line = lines[n];
@@ -247,7 +249,7 @@ Memory MemoryFromLines(const Form::Spec& spec, const std::vector<std::u16string>
       std::string key;
       if (blank == std::u16string_view::npos || !AsciiOf(rest.substr(0, blank), key)) return none;
       std::size_t index = 0;
-      const Field* field = FindField(spec, key, index);
+      const Field* field = FindField(declared, key, index);
       if (!field || memory.values[index]) return none;
       const std::u16string_view value = rest.substr(blank + 1);
       // A value the field no longer takes (its check changed) is not offered.
@@ -259,18 +261,19 @@ Memory MemoryFromLines(const Form::Spec& spec, const std::vector<std::u16string>
   return memory;
 }
 
-Memory LoadMemory(const Form::Spec& spec) {
+Memory LoadMemory(const Form::Declaration& declared) {
   std::vector<std::u16string> lines;
-  if (!spec.memoryFile.empty() && !ReadTextFile(spec.memoryFile, lines)) lines.clear();
-  return MemoryFromLines(spec, lines);
+  if (!declared.memoryFile.empty() && !ReadTextFile(declared.memoryFile, lines)) lines.clear();
+  return MemoryFromLines(declared, lines);
 }
 
-bool SaveMemory(const Form::Spec& spec, const Memory& memory) {
-  return spec.memoryFile.empty() || WriteTextFile(spec.memoryFile, MemoryLines(spec, memory), true);
+bool SaveMemory(const Form::Declaration& declared, const Memory& memory) {
+  return declared.memoryFile.empty() ||
+         WriteTextFile(declared.memoryFile, MemoryLines(declared, memory), true);
 }
 
-Texts OfferedTexts(const Form::Spec& spec, const Memory& memory) {
-  Texts texts = InitialTexts(spec);
+Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory) {
+  Texts texts = InitialTexts(declared);
   for (std::size_t i = 0; i < texts.size() && i < memory.values.size(); ++i)
     if (memory.values[i]) texts[i] = *memory.values[i];
   return texts;
@@ -278,7 +281,7 @@ Texts OfferedTexts(const Form::Spec& spec, const Memory& memory) {
 
 // ---- Headless answers
 
-Headless AnswerHeadless(const Form::Spec& spec, std::string_view answers, Texts& texts) {
+Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answers, Texts& texts) {
   const std::string variable = kFormAnswersVariable;
   auto refuse = [&](const std::string& why) {
     return Headless{FormOutcome::Refused, variable + ": " + why};
@@ -293,16 +296,16 @@ Headless AnswerHeadless(const Form::Spec& spec, std::string_view answers, Texts&
   if (parts[0] != "ok")
     return refuse("must begin with ok or cancel, not \"" + parts[0] +
                   "\" (e.g. ok,key=value,key=value)");
-  std::vector<bool> named(spec.fields.size(), false);
+  std::vector<bool> named(declared.fields.size(), false);
   for (std::size_t p = 1; p < parts.size(); ++p) {
     const std::size_t eq = parts[p].find('=');
     if (eq == std::string::npos) return refuse("\"" + parts[p] + "\" is not key=value");
     const std::string key = parts[p].substr(0, eq);
     const std::string value = parts[p].substr(eq + 1);
     std::size_t index = 0;
-    const Field* field = FindField(spec, key, index);
+    const Field* field = FindField(declared, key, index);
     if (!field)
-      return refuse("the form has no field " + key + " (its keys: " + KnownKeys(spec) + ")");
+      return refuse("the form has no field " + key + " (its keys: " + KnownKeys(declared) + ")");
     if (named[index]) return refuse(key + " is given twice");
     named[index] = true;
     if (field->kind == FieldKind::CheckBox) {
@@ -315,8 +318,8 @@ Headless AnswerHeadless(const Form::Spec& spec, std::string_view answers, Texts&
       if (texts[index].empty() && !value.empty()) return refuse(key + ": the value is not UTF-8");
     }
   }
-  if (const auto rejection = FirstRejection(spec, texts)) {
-    const Field& f = spec.fields[rejection->field];
+  if (const auto rejection = FirstRejection(declared, texts)) {
+    const Field& f = declared.fields[rejection->field];
     std::string why = f.key + "=" + TextToUtf8(texts[rejection->field]) +
                       " is refused: " + TextToUtf8(rejection->message);
     if (f.kind == FieldKind::Choice) {

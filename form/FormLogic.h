@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "form/FormSpec.h"
+#include "form/FormDeclaration.h"
 
 namespace jww::detail::form {
 
@@ -21,7 +21,7 @@ std::optional<double> ReadReal(std::u16string_view text);
 std::optional<int> ReadInteger(std::u16string_view text);
 
 // The declaration's initial texts.
-Texts InitialTexts(const Form::Spec& spec);
+Texts InitialTexts(const Form::Declaration& declared);
 
 // Whether the text is a value the field can take (a number that passes the
 // check, one of the items, 1 or 0).
@@ -34,7 +34,7 @@ struct Rejection {
   std::size_t field;
   std::u16string message;
 };
-std::optional<Rejection> FirstRejection(const Form::Spec& spec, const Texts& texts);
+std::optional<Rejection> FirstRejection(const Form::Declaration& declared, const Texts& texts);
 
 // The answers of accepted texts.
 struct ParsedValue {
@@ -58,19 +58,19 @@ struct Memory {
 
 // The memory file's lines for the declaration (UTF-8 with a byte-order mark,
 // CR LF after each line, when written).
-std::vector<std::u16string> MemoryLines(const Form::Spec& spec, const Memory& memory);
+std::vector<std::u16string> MemoryLines(const Form::Declaration& declared, const Memory& memory);
 // The memory that lines read back hold: nothing unless they are this form's, of
 // this version, and every line is whole; a value its field can no longer take is
 // dropped alone.
-Memory MemoryFromLines(const Form::Spec& spec, const std::vector<std::u16string>& lines);
+Memory MemoryFromLines(const Form::Declaration& declared, const std::vector<std::u16string>& lines);
 
 // The file: read (missing or unreadable: nothing kept) and written whole or not
 // at all (the old file stays when the new one cannot be written).
-Memory LoadMemory(const Form::Spec& spec);
-bool SaveMemory(const Form::Spec& spec, const Memory& memory);
+Memory LoadMemory(const Form::Declaration& declared);
+bool SaveMemory(const Form::Declaration& declared, const Memory& memory);
 
 // The texts to offer: the remembered values over the initial ones.
-Texts OfferedTexts(const Form::Spec& spec, const Memory& memory);
+Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory);
 
 // ---- Headless answers
 
@@ -79,7 +79,7 @@ struct Headless {
   std::string refusal;  // why, for Refused
 };
 // Applies the answers (the variable's value, UTF-8) to texts, the values offered.
-Headless AnswerHeadless(const Form::Spec& spec, std::string_view answers, Texts& texts);
+Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answers, Texts& texts);
 
 // ---- Layout
 

@@ -21,10 +21,10 @@ namespace {
 
 // The form of the examples: a radius above 0, a count from 1 to 100, a name,
 // a choice and a check box.
-Form::Spec SampleSpec() {
-  Form::Spec spec;
-  spec.title = u"同心円";
-  spec.fields = {
+Form::Declaration SampleSpec() {
+  Form::Declaration declared;
+  declared.title = u"同心円";
+  declared.fields = {
       {f::FieldKind::Real,
        "radius",
        u"半径：",
@@ -37,7 +37,7 @@ Form::Spec SampleSpec() {
       {f::FieldKind::Choice, "side", u"向き", u"", u"左", {}, {u"左", u"右"}},
       {f::FieldKind::CheckBox, "mark", u"印を付ける", u"", u"0", {}, {}},
   };
-  return spec;
+  return declared;
 }
 
 std::string ReadBytes(const fs::path& p) {
@@ -119,7 +119,7 @@ TEST(FormChecks, BoundsAreAsNamed) {
 }
 
 TEST(FormChecks, FirstFailingFieldIsNamedWithItsMessage) {
-  const Form::Spec spec = SampleSpec();
+  const Form::Declaration declared = SampleSpec();
   const struct {
     f::Texts texts;
     std::optional<std::size_t> field;
@@ -136,7 +136,7 @@ TEST(FormChecks, FirstFailingFieldIsNamedWithItsMessage) {
       {{u"1", u"2", u"a\nb", u"左", u"0"}, 2, u"名前: 改行は入力できません。"},
   };
   for (const auto& c : cases) {
-    const auto r = f::FirstRejection(spec, c.texts);
+    const auto r = f::FirstRejection(declared, c.texts);
     ASSERT_EQ(r.has_value(), c.field.has_value()) << f::TextToUtf8(c.texts[0]);
     if (!r) continue;
     EXPECT_EQ(r->field, *c.field);
@@ -145,17 +145,17 @@ TEST(FormChecks, FirstFailingFieldIsNamedWithItsMessage) {
 }
 
 TEST(FormMemory, LinesRoundTripAndDamageIsIgnored) {
-  const Form::Spec spec = SampleSpec();
+  const Form::Declaration declared = SampleSpec();
   f::Memory m;
   m.position = f::Position{-20, 300};
   m.values = {u"2.5", std::nullopt, u"a b  c", u"右", u"1"};
-  const auto lines = f::MemoryLines(spec, m);
+  const auto lines = f::MemoryLines(declared, m);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], u"JwwForm 1");
   EXPECT_EQ(lines[1], u"fields radius:real count:integer name:text side:choice mark:check");
   EXPECT_EQ(lines[2], u"position -20 300");
   EXPECT_EQ(lines[3], u"value radius 2.5");
-  const f::Memory back = f::MemoryFromLines(spec, lines);
+  const f::Memory back = f::MemoryFromLines(declared, lines);
   ASSERT_TRUE(back.position);
   EXPECT_EQ(back.position->left, -20);
   EXPECT_EQ(back.position->top, 300);
@@ -177,48 +177,48 @@ TEST(FormMemory, LinesRoundTripAndDamageIsIgnored) {
       {},
   };
   for (const auto& d : damaged) {
-    const f::Memory none = f::MemoryFromLines(spec, d);
+    const f::Memory none = f::MemoryFromLines(declared, d);
     EXPECT_FALSE(none.position);
     EXPECT_EQ(none.values, std::vector<std::optional<std::u16string>>(5));
   }
   // A value its field no longer takes is dropped alone.
-  const f::Memory partly = f::MemoryFromLines(spec, with(3, u"value radius -1"));
+  const f::Memory partly = f::MemoryFromLines(declared, with(3, u"value radius -1"));
   EXPECT_TRUE(partly.position);
   EXPECT_FALSE(partly.values[0]);
   EXPECT_EQ(partly.values[2], u"a b  c");
 }
 
 TEST_F(TempDir, MemoryFileIsUtf8WithMarkAndWrittenWhole) {
-  Form::Spec spec = SampleSpec();
-  spec.memoryFile = (dir_ / "tool.dat").u16string();
+  Form::Declaration declared = SampleSpec();
+  declared.memoryFile = (dir_ / "tool.dat").u16string();
   f::Memory m;
   m.position = f::Position{7, 8};
   m.values = {u"2.5", std::nullopt, u"名", std::nullopt, std::nullopt};
-  ASSERT_TRUE(f::SaveMemory(spec, m));
+  ASSERT_TRUE(f::SaveMemory(declared, m));
   EXPECT_EQ(ReadBytes(dir_ / "tool.dat"),
             "\xEF\xBB\xBFJwwForm 1\r\n"
             "fields radius:real count:integer name:text side:choice mark:check\r\n"
             "position 7 8\r\nvalue radius 2.5\r\nvalue name \xE5\x90\x8D\r\n");
-  const f::Memory back = f::LoadMemory(spec);
+  const f::Memory back = f::LoadMemory(declared);
   EXPECT_EQ(back.values, m.values);
-  EXPECT_EQ(f::OfferedTexts(spec, back), (f::Texts{u"2.5", u"3", u"名", u"左", u"0"}));
+  EXPECT_EQ(f::OfferedTexts(declared, back), (f::Texts{u"2.5", u"3", u"名", u"左", u"0"}));
 
   // Damaged on disk: bytes that are no UTF-8, a file cut before its form's
   // line, nothing at all.
   for (const std::string& bytes : {std::string("\xEF\xBB\xBF\xFF\xFE"),
                                    std::string("\xEF\xBB\xBFJwwForm 1\r\n"), std::string()}) {
     WriteBytes(dir_ / "tool.dat", bytes);
-    EXPECT_FALSE(f::LoadMemory(spec).position);
+    EXPECT_FALSE(f::LoadMemory(declared).position);
   }
   // Where nothing can be written, the old file stays and no part is left.
-  spec.memoryFile = (dir_ / "missing" / "tool.dat").u16string();
-  EXPECT_FALSE(f::SaveMemory(spec, m));
+  declared.memoryFile = (dir_ / "missing" / "tool.dat").u16string();
+  EXPECT_FALSE(f::SaveMemory(declared, m));
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 TEST(FormHeadless, AnswersAreTakenOrRefused) {
-  const Form::Spec spec = SampleSpec();
-  const f::Texts offered = f::InitialTexts(spec);
+  const Form::Declaration declared = SampleSpec();
+  const f::Texts offered = f::InitialTexts(declared);
   const struct {
     std::string_view answers;
     FormOutcome outcome;
@@ -245,7 +245,7 @@ TEST(FormHeadless, AnswersAreTakenOrRefused) {
   };
   for (const auto& c : cases) {
     f::Texts texts = offered;
-    const f::Headless h = f::AnswerHeadless(spec, c.answers, texts);
+    const f::Headless h = f::AnswerHeadless(declared, c.answers, texts);
     EXPECT_EQ(h.outcome, c.outcome) << c.answers << ": " << h.refusal;
     if (c.outcome == FormOutcome::Ok) {
       EXPECT_EQ(texts, c.texts) << c.answers;

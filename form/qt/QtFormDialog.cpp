@@ -45,11 +45,11 @@ QRect RectOf(const Box& b) { return QRect(b.x, b.y, b.width, b.height); }
 
 class FormDialog : public QDialog {
  public:
-  FormDialog(const Form::Spec& spec, const Texts& texts) : spec_(spec) {
+  FormDialog(const Form::Declaration& declared, const Texts& texts) : declaration_(declared) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(ToQt(spec.title));
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) AddRow(spec.fields[i], texts[i]);
+    setWindowTitle(ToQt(declared.title));
+    for (std::size_t i = 0; i < declared.fields.size(); ++i) AddRow(declared.fields[i], texts[i]);
     ok_ = new QPushButton(ToQt(kOkCaption), this);
     cancel_ = new QPushButton(ToQt(kCancelCaption), this);
     ok_->setDefault(true);
@@ -89,7 +89,7 @@ class FormDialog : public QDialog {
   Position Where() const { return Position{pos().x(), pos().y()}; }
 
   void accept() override {
-    const auto rejection = FirstRejection(spec_, Values());
+    const auto rejection = FirstRejection(declaration_, Values());
     if (!rejection) {
       QDialog::accept();
       return;
@@ -179,7 +179,7 @@ class FormDialog : public QDialog {
     setTabOrder(ok_, cancel_);
   }
 
-  const Form::Spec& spec_;
+  const Form::Declaration& declaration_;
   std::vector<QLabel*> labels_, units_;
   std::vector<QWidget*> fields_;
   QPushButton* ok_ = nullptr;
@@ -209,13 +209,13 @@ bool DisplayAvailable(std::string& why) {
   return false;
 }
 
-DialogEnd ShowDialog(const Form::Spec& spec, DialogState& state, std::string& why) {
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why) {
   const auto app = ApplicationIfNone();
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     why = "the program's Qt application is no QApplication: a dialog needs one";
     return DialogEnd::Failed;
   }
-  FormDialog dialog(spec, state.texts);
+  FormDialog dialog(declared, state.texts);
   dialog.MoveTo(state.position);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   state.position = dialog.Where();

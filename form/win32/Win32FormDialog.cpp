@@ -68,7 +68,8 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 class FormWindow {
  public:
-  FormWindow(const Form::Spec& spec, DialogState& state) : spec_(spec), state_(state) {}
+  FormWindow(const Form::Declaration& declared, DialogState& state)
+      : declaration_(declared), state_(state) {}
   ~FormWindow() {
     if (hwnd_) DestroyWindow(hwnd_);
     if (font_) DeleteObject(font_);
@@ -93,7 +94,7 @@ class FormWindow {
   void End(DialogEnd end);
   void ShowDefaultButton();
 
-  const Form::Spec& spec_;
+  const Form::Declaration& declaration_;
   DialogState& state_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
@@ -131,7 +132,7 @@ bool FormWindow::Open(std::string& why) {
     font_ = CreateFontIndirectW(&metrics.lfMessageFont);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
-  hwnd_ = CreateWindowExW(exStyle, kWindowClass, Wide(spec_.title), style, CW_USEDEFAULT,
+  hwnd_ = CreateWindowExW(exStyle, kWindowClass, Wide(declaration_.title), style, CW_USEDEFAULT,
                           CW_USEDEFAULT, Px(200), Px(100), nullptr, nullptr, instance, this);
   if (!hwnd_) {
     why = "the form's window cannot be created";
@@ -160,8 +161,8 @@ HWND FormWindow::Child(const wchar_t* cls, std::u16string_view text, DWORD style
 
 void FormWindow::CreateControls() {
   const DWORD label = SS_LEFT | SS_NOPREFIX;
-  for (std::size_t i = 0; i < spec_.fields.size(); ++i) {
-    const Field& f = spec_.fields[i];
+  for (std::size_t i = 0; i < declaration_.fields.size(); ++i) {
+    const Field& f = declaration_.fields[i];
     const int id = kFirstFieldId + static_cast<int>(i);
     const bool hasLabel = f.kind != FieldKind::CheckBox && !f.label.empty();
     labels_.push_back(hasLabel ? Child(L"STATIC", f.label, label, 0, -1) : nullptr);
@@ -221,8 +222,8 @@ void FormWindow::PlaceControls() {
   NaturalSizes sizes;
   const Box line = Measure(u"0");
   const int editHeight = line.height + Px(8);
-  for (std::size_t i = 0; i < spec_.fields.size(); ++i) {
-    const Field& f = spec_.fields[i];
+  for (std::size_t i = 0; i < declaration_.fields.size(); ++i) {
+    const Field& f = declaration_.fields[i];
     sizes.labels.push_back(labels_[i] ? Measure(f.label) : Box{});
     sizes.units.push_back(units_[i] ? Measure(f.unit) : Box{});
     Box field{0, 0, Measure(u"0000000000000000").width, editHeight};
@@ -249,8 +250,8 @@ void FormWindow::PlaceControls() {
     put(labels_[i], layout.labels[i]);
     // A drop-down list's height includes its open list.
     const int list =
-        spec_.fields[i].kind == FieldKind::Choice
-            ? static_cast<int>(std::min<std::size_t>(spec_.fields[i].items.size(), 12)) *
+        declaration_.fields[i].kind == FieldKind::Choice
+            ? static_cast<int>(std::min<std::size_t>(declaration_.fields[i].items.size(), 12)) *
                   (line.height + Px(2))
             : 0;
     put(fields_[i], layout.fields[i], list);
@@ -281,7 +282,7 @@ void FormWindow::PlaceWindow(const Layout& layout) {
 Texts FormWindow::Values() const {
   Texts texts;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    switch (spec_.fields[i].kind) {
+    switch (declaration_.fields[i].kind) {
       case FieldKind::CheckBox:
         texts.emplace_back(SendMessageW(fields_[i], BM_GETCHECK, 0, 0) == BST_CHECKED ? kChecked
                                                                                       : kUnchecked);
@@ -296,9 +297,9 @@ Texts FormWindow::Values() const {
 
 void FormWindow::Ok() {
   const Texts texts = Values();
-  if (const auto rejection = FirstRejection(spec_, texts)) {
+  if (const auto rejection = FirstRejection(declaration_, texts)) {
     jww::MessageBeep();
-    const std::u16string title(spec_.title);
+    const std::u16string title(declaration_.title);
     MessageBoxW(hwnd_, Wide(rejection->message), Wide(title), MB_OK);
     HWND field = fields_[rejection->field];
     SetFocus(field);
@@ -393,13 +394,13 @@ void BecomeDpiAware() {
 
 bool DisplayAvailable(std::string&) { return true; }
 
-DialogEnd ShowDialog(const Form::Spec& spec, DialogState& state, std::string& why) {
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why) {
   BecomeDpiAware();
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES;
   InitCommonControlsEx(&controls);
-  FormWindow window(spec, state);
+  FormWindow window(declared, state);
   if (!window.Open(why)) return DialogEnd::Failed;
   return window.Run();
 }

@@ -150,10 +150,10 @@ class Form {
   // Never throws; a form that cannot be asked gives Refused with the reason.
   FormResult Ask();
 
-  struct Spec;  // the declaration, for the toolkit layers
+  struct Declaration;  // the declaration, for the toolkit layers
 
  private:
-  std::unique_ptr<Spec> spec_;
+  std::unique_ptr<Declaration> declaration_;
 };
 
 // The shape of a tool with a form: asks the form; on OK reads the exchange file

@@ -31,7 +31,7 @@ inline constexpr std::u16string_view kUnchecked = u"0";
 
 namespace jww {
 
-struct Form::Spec {
+struct Form::Declaration {
   std::u16string title;
   std::vector<detail::form::Field> fields;
   bool memorySet = false;        // SetMemoryFile was called
