@@ -4,7 +4,7 @@
 
 #include "cli/Json.h"
 #include "cli/SystemCalls.h"
-#include "exchange/JwwInspection.h"
+#include "exchange/JwwProgramAccess.h"
 #include "platform/Platform.h"
 
 namespace jww {
@@ -63,11 +63,11 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
   if (IsStandardInput(path)) {
     std::string bytes;
     if (!StandardInputBytes(sub, bytes)) return false;
-    read = detail::Inspection::LoadTempBytes(g, std::move(bytes), seen);
+    read = detail::ProgramAccess::LoadTempBytes(g, std::move(bytes), seen);
   } else {
     string name;
     if (!ReadableName(path, sub, name)) return false;
-    read = seen ? detail::Inspection::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
+    read = seen ? detail::ProgramAccess::OpenTempFileSeen(g, name, *seen) : g.OpenTempFile(name);
   }
   if (!read) Complain(sub, path, FailureWords(g.LastFileFailure()));
   return read;

@@ -4,7 +4,7 @@
 
 #include "cli/Json.h"
 #include "exchange/EntityKinds.h"
-#include "exchange/JwwInspection.h"
+#include "exchange/JwwProgramAccess.h"
 
 namespace jww {
 
@@ -58,7 +58,7 @@ void Whole(JsonWriter& w, const char* name, const C& c) {
 void WriteState(const TJGdata& g, TextSink& out) {
   JsonWriter w(out);
   w.BeginObject();
-  detail::Inspection::ForEachAttributeField(g, [&](const char* name, const auto& v) {
+  detail::ProgramAccess::ForEachAttributeField(g, [&](const char* name, const auto& v) {
     w.Key(name);
     Put(w, v);
   });

@@ -19,7 +19,7 @@
 #include "cli/Render.h"
 #include "cli/SystemCalls.h"
 #include "cli/ToolEnd.h"
-#include "exchange/JwwInspection.h"
+#include "exchange/JwwProgramAccess.h"
 #include "platform/Platform.h"
 
 namespace jww {
@@ -451,7 +451,7 @@ int HostMain(const std::vector<std::string>& args) {
               << " in the working directory, which the host never reads: a tool reads and "
                  "writes JWC_TEMP.TXT beside its own program (ProgramDir())\n";
   TJGdata after;
-  detail::Inspection::LoadTempBytes(after, std::move(handed));
+  detail::ProgramAccess::LoadTempBytes(after, std::move(handed));
   if (wroteBack) after.OpenTempFile(PathText(exchangeFile));
   if (!WriteOrSay(afterSvg, [&](TextSink& out) { WriteSvg(after, out); }))
     return result ? result : 1;

@@ -1,4 +1,4 @@
-// JSON text for the inspection program: a compact writer whose strings are the
+// JSON text for the exchange program: a compact writer whose strings are the
 // library's UTF-16 texts (a lone surrogate is kept as a \u escape, so nothing of a
 // text is lost), and the reader of one JSON string literal used by `call`.
 #pragma once

@@ -15,7 +15,7 @@
 #include "cli/Output.h"
 #include "cli/Paths.h"
 #include "exchange/EntityKinds.h"
-#include "exchange/JwwInspection.h"
+#include "exchange/JwwProgramAccess.h"
 #include "exchange/Slots.h"
 
 namespace jww {
@@ -116,7 +116,7 @@ class Collector {
  public:
   Collector(TJGdata& g, std::function<void(const Prim&)> visit) : g_(g), visit_(std::move(visit)) {}
 
-  Integer Colour(Integer code) { return detail::Inspection::ColRGB(g_, code); }
+  Integer Colour(Integer code) { return detail::ProgramAccess::ColRGB(g_, code); }
   Integer SolidColour(const TJwwEntAttr& a, Integer rgb) {
     return a.Col == 10 ? rgb : Colour(a.Col);
   }

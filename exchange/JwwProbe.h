@@ -5,11 +5,11 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwInspection.h"
+#include "exchange/JwwProgramAccess.h"
 
 namespace jww {
 
-struct TJGdataProbe : detail::Inspection {
+struct TJGdataProbe : detail::ProgramAccess {
 #define JWW_PROBE_ACCESSOR(name)                   \
   static auto& name(TJGdata& g) { return g.name; } \
   static const auto& name(const TJGdata& g) { return g.name; }

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "exchange/EntityKinds.h"
-#include "exchange/JwwInspection.h"
+#include "exchange/JwwProgramAccess.h"
 #include "exchange/JwwReadRows.h"
 #include "exchange/LineForms.h"
 #include "exchange/LineGrammar.h"
@@ -186,12 +186,12 @@ void TJGdata::Reading::MakeRoom(TJGdata& g, const platform::LineBytes& file) {
   }
 }
 
-bool detail::Inspection::OpenTempFileSeen(TJGdata& g, const string& fn,
+bool detail::ProgramAccess::OpenTempFileSeen(TJGdata& g, const string& fn,
                                           linegrammar::LineObserver& seen) {
   return TJGdata::Reading::Load(g, fn, &seen);
 }
 
-bool detail::Inspection::LoadTempBytes(TJGdata& g, std::string bytes,
+bool detail::ProgramAccess::LoadTempBytes(TJGdata& g, std::string bytes,
                                        linegrammar::LineObserver* seen) {
   return TJGdata::Reading::LoadBytes(g, std::move(bytes), seen);
 }

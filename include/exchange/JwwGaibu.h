@@ -29,8 +29,8 @@ namespace jww {
 struct TJGdataProbe;  // the private state's reader for our own tests
 class Transform;      // exchange/JwwTransform.h
 namespace detail {
-struct Inspection;  // what the exchange program reads beyond the interface
-struct Reemission;  // the re-emission through a Transform
+struct ProgramAccess;  // what the exchange program reads beyond the interface
+struct Reemission;     // the re-emission through a Transform
 }
 
 class JWW_API TJGdata {
@@ -553,7 +553,7 @@ class JWW_API TJGdata {
 
   // Read access for the exchange program, and the tests' access to the
   // private state.
-  friend struct detail::Inspection;
+  friend struct detail::ProgramAccess;
   friend struct TJGdataProbe;
   // The re-emission through a transform (exchange/JwwTransform.h).
   friend struct detail::Reemission;

@@ -160,7 +160,7 @@ struct TJwwEntNo {  // one entry of the drawing-order list EntNo
 };
 
 // ---- Every record's fields, each named once, in declared order, for code that
-// treats every field alike: the inspection program's dump, the Python module's
+// treats every field alike: the exchange program's dump, the Python module's
 // records, columns and stubs, comparisons of whole stores.
 
 // RecordFields<R>::kName is the record's name, and RecordFields<R>::ForEach(f)

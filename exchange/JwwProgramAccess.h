@@ -26,13 +26,13 @@ class LineObserver;
 
 namespace detail {
 
-struct Inspection {
+struct ProgramAccess {
   // Calls f(name, value) for every private attribute field in declared order.
   template <class F>
   static void ForEachAttributeField(const TJGdata& g, F&& f) {
-#define JWW_INSPECTION_VISIT(name) f(#name, g.name);
-    JWW_ATTRIBUTE_FIELDS(JWW_INSPECTION_VISIT)
-#undef JWW_INSPECTION_VISIT
+#define JWW_PROGRAM_ACCESS_VISIT(name) f(#name, g.name);
+    JWW_ATTRIBUTE_FIELDS(JWW_PROGRAM_ACCESS_VISIT)
+#undef JWW_PROGRAM_ACCESS_VISIT
   }
 
   // OpenTempFile, telling `seen` how each line was taken.
