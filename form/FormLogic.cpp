@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 
+#include "exchange/JwwText.h"
 #include "support/ToolServices.h"
 
 namespace jww::detail::form {
@@ -388,24 +388,13 @@ Position Centred(Box window, Box screen) {
 // ---- Texts
 
 std::u16string Utf8ToText(std::string_view utf8) {
-  // The standard library's own conversion, through a path; bytes that are no
-  // UTF-8 make it throw.
-  try {
-    const std::u8string bytes(utf8.begin(), utf8.end());
-    return std::filesystem::path(bytes).u16string();
-  } catch (...) {
-    return {};
-  }
+  // The library's conversion, made strict: bytes that do not come back as they
+  // were held something that is no UTF-8.
+  std::u16string text = FromUtf8(utf8);
+  return ToUtf8(text) == utf8 ? text : std::u16string();
 }
 
-std::string TextToUtf8(std::u16string_view text) {
-  try {
-    const std::u8string bytes = std::filesystem::path(std::u16string(text)).u8string();
-    return std::string(bytes.begin(), bytes.end());
-  } catch (...) {
-    return {};
-  }
-}
+std::string TextToUtf8(std::u16string_view text) { return ToUtf8(text); }
 
 std::u16string MemoryFileFor(const std::u16string& programPath) {
   const std::size_t dot = programPath.rfind(u'.');
