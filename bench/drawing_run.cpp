@@ -8,7 +8,7 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 int main(int argc, char** argv) {
   std::string in, out;

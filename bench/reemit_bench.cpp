@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "exchange/JwwGaibu.h"
-#include "platform/Platform.h"
-#include "platform/PlatformInternal.h"
+#include "src/platform/Platform.h"
+#include "src/platform/PlatformInternal.h"
 
 namespace jww {
 

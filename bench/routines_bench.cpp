@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Tokenizer.h"
+#include "src/exchange/Tokenizer.h"
 #include "support/MyFunc.h"
 
 namespace jww {

@@ -9,13 +9,13 @@
 #include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/Json.h"
-#include "exchange/EntityKinds.h"
-#include "exchange/LineForms.h"
-#include "exchange/LineGrammar.h"
-#include "exchange/Slots.h"
-#include "exchange/Tokenizer.h"
-#include "platform/Platform.h"
-#include "support/MyFuncInternal.h"
+#include "src/exchange/EntityKinds.h"
+#include "src/exchange/LineForms.h"
+#include "src/exchange/LineGrammar.h"
+#include "src/exchange/Slots.h"
+#include "src/exchange/Tokenizer.h"
+#include "src/platform/Platform.h"
+#include "src/support/MyFuncInternal.h"
 
 namespace jww {
 

@@ -16,7 +16,7 @@
 #include "cli/Json.h"
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

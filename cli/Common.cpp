@@ -4,8 +4,8 @@
 
 #include "cli/Json.h"
 #include "cli/SystemCalls.h"
-#include "exchange/JwwProgramAccess.h"
-#include "platform/Platform.h"
+#include "src/exchange/JwwProgramAccess.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

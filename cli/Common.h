@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
-#include "exchange/LineGrammar.h"
-#include "platform/Platform.h"
+#include "src/exchange/LineGrammar.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

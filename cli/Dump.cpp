@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cli/Json.h"
-#include "exchange/EntityKinds.h"
-#include "exchange/JwwProgramAccess.h"
+#include "src/exchange/EntityKinds.h"
+#include "src/exchange/JwwProgramAccess.h"
 
 namespace jww {
 

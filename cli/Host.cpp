@@ -19,8 +19,8 @@
 #include "cli/Render.h"
 #include "cli/SystemCalls.h"
 #include "cli/ToolEnd.h"
-#include "exchange/JwwProgramAccess.h"
-#include "platform/Platform.h"
+#include "src/exchange/JwwProgramAccess.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -14,9 +14,9 @@
 #include "cli/Json.h"
 #include "cli/Output.h"
 #include "cli/Paths.h"
-#include "exchange/EntityKinds.h"
-#include "exchange/JwwProgramAccess.h"
-#include "exchange/Slots.h"
+#include "src/exchange/EntityKinds.h"
+#include "src/exchange/JwwProgramAccess.h"
+#include "src/exchange/Slots.h"
 
 namespace jww {
 

@@ -14,7 +14,7 @@
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
 #include "exchange/JwwVersion.h"
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -4,7 +4,7 @@
 # also a static copy for our own programs and tests, which reach inside.
 
 # The headers a tool includes: include/, laid out as installed. Everything under
-# support/, platform/ and exchange/ is internal and stays out of the install.
+# src/ is internal and stays out of the install.
 # include/form/ is the form kit's, which installs it with its own library.
 file(GLOB_RECURSE JWW_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/*.h)
 list(FILTER JWW_PUBLIC_HEADERS EXCLUDE REGEX "/include/form/")
@@ -19,13 +19,13 @@ endif()
 configure_file(cmake/JwwExport.h.in ${JWW_GENERATED_DIR}/support/JwwExport.h @ONLY)
 
 file(GLOB JWW_LIBRARY_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/support/*.cpp
-  ${PROJECT_SOURCE_DIR}/platform/*.cpp
-  ${PROJECT_SOURCE_DIR}/exchange/*.cpp)
+  ${PROJECT_SOURCE_DIR}/src/support/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
+  ${PROJECT_SOURCE_DIR}/src/exchange/*.cpp)
 if(WIN32)
-  file(GLOB JWW_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/*.cpp)
+  file(GLOB JWW_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/win32/*.cpp)
 else()
-  file(GLOB JWW_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/posix/*.cpp)
+  file(GLOB JWW_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/posix/*.cpp)
 endif()
 # The system libraries the library itself needs: on POSIX the dynamic loader,
 # through which the desktop's X11 library is found at run time, if at all.

@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "exchange/EntityKinds.h"
+#include "src/exchange/EntityKinds.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace jww {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Tokenizer.h"
+#include "src/exchange/Tokenizer.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace jww {

@@ -1,15 +1,16 @@
-#include "python/Columns.h"
+#include "Columns.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/LargeBlocks.h"
-#include "python/Values.h"
+#include "exchange/LargeArray.h"
+#include "Values.h"
 
 namespace jww {
 
@@ -31,13 +32,14 @@ struct NumbersObject {
 
 PyTypeObject* gNumbersType = nullptr;
 
+// The drawing's own allocator: a large column is a block of its own, given back
+// to the system whole.
+using BlockAllocator = detail::LargeBlockAllocator<std::byte>;
+std::size_t AllocatedBytes(Py_ssize_t bytes) { return bytes > 0 ? static_cast<std::size_t>(bytes) : 1; }
+
 void NumbersDealloc(PyObject* self) {
   auto* o = reinterpret_cast<NumbersObject*>(self);
-  const auto bytes = static_cast<std::size_t>(o->bytes);
-  if (bytes >= platform::kLargeBlockFrom)
-    platform::FreeLargeBlock(o->data, bytes);
-  else
-    PyMem_Free(o->data);
+  if (o->data) BlockAllocator().deallocate(static_cast<std::byte*>(o->data), AllocatedBytes(o->bytes));
   PyTypeObject* type = Py_TYPE(self);
   type->tp_free(self);
   Py_DECREF(type);
@@ -88,9 +90,11 @@ PyObject* NewNumbers(char format, Py_ssize_t count, Py_ssize_t itemsize) {
   o->itemsize = itemsize;
   o->format[0] = format;
   o->format[1] = '\0';
-  const auto bytes = static_cast<std::size_t>(o->bytes);
-  o->data = bytes >= platform::kLargeBlockFrom ? platform::AllocateLargeBlock(bytes)
-                                                : PyMem_Malloc(bytes ? bytes : 1);
+  try {
+    o->data = BlockAllocator().allocate(AllocatedBytes(o->bytes));
+  } catch (const std::bad_alloc&) {
+    o->data = nullptr;
+  }
   if (!o->data) {
     o->bytes = 0;  // nothing to give back
     Py_DECREF(o);

@@ -5,7 +5,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "python/Records.h"
+#include "Records.h"
 
 namespace jww {
 

@@ -1,4 +1,4 @@
-#include "python/Docs.h"
+#include "Docs.h"
 
 #include "python/Docstrings.h"
 

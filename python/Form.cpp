@@ -5,7 +5,7 @@
 #include <pybind11/stl.h>
 
 #include "form/JwwForm.h"
-#include "python/Text.h"
+#include "Text.h"
 
 namespace py = pybind11;
 using namespace py::literals;

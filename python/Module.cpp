@@ -5,12 +5,12 @@
 #include <pybind11/pybind11.h>
 
 #include "exchange/JwwGaibu.h"
-#include "python/Docs.h"
-#include "python/Records.h"
-#include "python/Sequences.h"
-#include "python/Text.h"
-#include "python/Transform.h"
-#include "python/Values.h"
+#include "Docs.h"
+#include "Records.h"
+#include "Sequences.h"
+#include "Text.h"
+#include "Transform.h"
+#include "Values.h"
 
 namespace jww {
 

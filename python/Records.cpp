@@ -1,10 +1,10 @@
-#include "python/Records.h"
+#include "Records.h"
 
 #include <cstddef>
 #include <new>
 
-#include "python/Docs.h"
-#include "python/Values.h"
+#include "Docs.h"
+#include "Values.h"
 
 namespace jww {
 

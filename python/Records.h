@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "exchange/JwwRecords.h"
-#include "python/Docs.h"
+#include "Docs.h"
 
 namespace jww {
 

@@ -1,11 +1,11 @@
-#include "python/Sequences.h"
+#include "Sequences.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <type_traits>
 
-#include "python/Columns.h"
-#include "python/Values.h"
+#include "Columns.h"
+#include "Values.h"
 
 namespace jww {
 

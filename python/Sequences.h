@@ -7,7 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include "exchange/JwwGaibu.h"
-#include "python/Records.h"
+#include "Records.h"
 
 namespace jww {
 

@@ -1,4 +1,4 @@
-#include "python/Text.h"
+#include "Text.h"
 
 namespace jww {
 

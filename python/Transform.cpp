@@ -1,13 +1,13 @@
-#include "python/Transform.h"
+#include "Transform.h"
 
 #include <pybind11/stl.h>
 
 #include <string>
 #include <utility>
 
-#include "python/Docs.h"
-#include "python/Records.h"
-#include "python/Values.h"
+#include "Docs.h"
+#include "Records.h"
+#include "Values.h"
 
 namespace py = pybind11;
 using namespace py::literals;

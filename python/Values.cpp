@@ -1,8 +1,8 @@
-#include "python/Values.h"
+#include "Values.h"
 
 #include <limits>
 
-#include "python/Text.h"
+#include "Text.h"
 
 namespace jww {
 

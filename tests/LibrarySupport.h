@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwProbe.h"
+#include "src/exchange/JwwProbe.h"
 
 namespace jww {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwProbe.h"
-#include "platform/Platform.h"
+#include "src/exchange/JwwProbe.h"
+#include "src/platform/Platform.h"
 #include "tests/TestSupport.h"
 
 namespace jww {

@@ -13,9 +13,9 @@
 #include "LibrarySupport.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwProbe.h"
-#include "exchange/LineForms.h"
-#include "platform/Platform.h"
+#include "src/exchange/JwwProbe.h"
+#include "src/exchange/LineForms.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "CommandCases.h"
-#include "exchange/CommandLine.h"
+#include "src/exchange/CommandLine.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwProbe.h"
+#include "src/exchange/JwwProbe.h"
 
 namespace jww {
 

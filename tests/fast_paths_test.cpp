@@ -18,10 +18,10 @@
 
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "platform/Platform.h"
-#include "platform/PlatformInternal.h"
+#include "src/platform/Platform.h"
+#include "src/platform/PlatformInternal.h"
 #include "support/MyFunc.h"
-#include "support/MyFuncInternal.h"
+#include "src/support/MyFuncInternal.h"
 
 namespace jww {
 

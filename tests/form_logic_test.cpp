@@ -9,7 +9,7 @@
 #include <iterator>
 #include <optional>
 
-#include "form/FormLogic.h"
+#include "src/form/FormLogic.h"
 
 namespace f = jww::detail::form;
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/LineGrammar.h"
+#include "src/exchange/LineGrammar.h"
 
 namespace jww {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
-#include "support/MyFuncInternal.h"
+#include "src/platform/Platform.h"
+#include "src/support/MyFuncInternal.h"
 #include "tests/TestSupport.h"
 
 namespace jww {

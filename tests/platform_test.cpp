@@ -1,7 +1,7 @@
 // The platform layer: reading text files with mark detection and line breaks,
 // writing them, the CP932 code page (checked whole against Python's cp932
 // codec), the program's path and the beep.
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

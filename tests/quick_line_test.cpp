@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "exchange/QuickLine.h"
+#include "src/exchange/QuickLine.h"
 
 namespace jww {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "exchange/EntityKinds.h"
+#include "src/exchange/EntityKinds.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwProbe.h"
-#include "exchange/Slots.h"
-#include "platform/LargeBlocks.h"
-#include "platform/Platform.h"
-#include "platform/PlatformInternal.h"
+#include "src/exchange/JwwProbe.h"
+#include "src/exchange/Slots.h"
+#include "src/platform/LargeBlocks.h"
+#include "src/platform/Platform.h"
+#include "src/platform/PlatformInternal.h"
 
 namespace jww {
 

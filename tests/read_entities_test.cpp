@@ -9,7 +9,7 @@
 #include "LibrarySupport.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwProbe.h"
+#include "src/exchange/JwwProbe.h"
 
 namespace jww {
 

@@ -11,8 +11,8 @@
 #include "LibrarySupport.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwProbe.h"
-#include "exchange/Tokenizer.h"
+#include "src/exchange/JwwProbe.h"
+#include "src/exchange/Tokenizer.h"
 
 namespace jww {
 

@@ -12,12 +12,12 @@
 
 #include "LibrarySupport.h"
 #include "TestSupport.h"
-#include "exchange/EntityKinds.h"
+#include "src/exchange/EntityKinds.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwProbe.h"
-#include "exchange/LineForms.h"
-#include "exchange/Slots.h"
-#include "platform/Platform.h"
+#include "src/exchange/JwwProbe.h"
+#include "src/exchange/LineForms.h"
+#include "src/exchange/Slots.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -3,7 +3,7 @@
 #include "CommandCases.h"
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
-#include "exchange/JwwProbe.h"
+#include "src/exchange/JwwProbe.h"
 
 namespace jww {
 

@@ -12,7 +12,7 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwRun.h"
 #include "exchange/JwwText.h"
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwTransform.h"
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 #include "tests/TestSupport.h"
 #include "tool/Unit1.h"
 

@@ -1,13 +1,13 @@
 // Unit Unit1: the rectangle tool's logic. Everything that decides what is read
 // and written lives here, behind TFormView, so that every toolkit layer shows the
 // same dialog with the same behaviour.
-#include "tool/Unit1.h"
+#include "Unit1.h"
 
 #include <cmath>
 #include <vector>
 
 #include "support/ToolServices.h"
-#include "tool/DialogLayout.h"
+#include "DialogLayout.h"
 
 namespace jww {
 

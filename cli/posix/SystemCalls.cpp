@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 #include "cli/win32/ConsoleText.h"
 
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

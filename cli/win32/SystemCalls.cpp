@@ -15,7 +15,7 @@
 #include <string>
 
 #include "cli/Common.h"
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 

@@ -5,7 +5,7 @@
 
 #include "cli/SystemCalls.h"
 #include "cli/win32/StandardStreams.h"
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;

@@ -12,6 +12,8 @@ PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/J
                   "support/JwwFileFailure.h", "support/MyFunc.h", "support/ToolServices.h",
                   "form/JwwForm.h", "exchange/JwwEntities.h", "exchange/JwwRun.h",
                   "exchange/JwwText.h", "exchange/JwwTransform.h"}
+# The form kit's helpers for a Win32 dialog of one's own, in the Windows SDK only.
+WINDOWS_PUBLIC_HEADERS = {"form/win32/JwwDialogWindow.h"}
 
 # The form kit beside the library: its static library and its CMake targets.
 FORM_LIBRARY = "libjwwform.a"

@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "platform/Platform.h"
+#include "src/platform/Platform.h"
 #include "tool/DialogLayout.h"
 #include "tool/qt/RectangleDialog.h"
 

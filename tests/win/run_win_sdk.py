@@ -26,7 +26,8 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "sdk"))
 from sdk_expected import (EXAMPLE_FILES, EXPECTED as EXPECTED_LINES, FORM_LIBRARY,  # noqa: E402
-                          FORM_PACKAGE_FILES, PUBLIC_HEADERS)
+                          FORM_PACKAGE_FILES, PUBLIC_HEADERS,
+                          WINDOWS_PUBLIC_HEADERS)
 from wine import check_imports, on_desktop, preflight, run_case  # noqa: E402
 
 SDK_FOLDER = "SDK フォルダ"
@@ -39,7 +40,7 @@ EXPECTED_FILES = ({"README.md", "LICENSE", "docs/format.md", "docs/dialog-win32.
                    f"lib/{FORM_LIBRARY}", "lib/pkgconfig/jwwgaibu.pc", "cmake/mingw-w64.cmake",
                    "examples/JWC_TEMP.TXT"}
                   | {f"examples/{f}" for f in EXAMPLE_FILES}
-                  | {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS}
+                  | {f"include/jwwexchange/{h}" for h in PUBLIC_HEADERS | WINDOWS_PUBLIC_HEADERS}
                   | {f"lib/cmake/JwwExchange/{f}" for f in PACKAGE_FILES})
 # What a README for the repository speaks of, which a Windows author does not have.
 NOT_FOR_WINDOWS = re.compile(r"make (run|test|windows|package)|build/bin|apt-get")

@@ -1,4 +1,4 @@
-#include "tool/qt/RectangleDialog.h"
+#include "qt/RectangleDialog.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -6,8 +6,8 @@
 #include <QValidator>
 #include <array>
 
-#include "tool/DialogLayout.h"
-#include "tool/Unit1.h"
+#include "DialogLayout.h"
+#include "Unit1.h"
 
 class QLineEdit;
 class QPushButton;

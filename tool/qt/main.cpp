@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "tool/DialogLayout.h"
-#include "tool/qt/RectangleDialog.h"
+#include "DialogLayout.h"
+#include "qt/RectangleDialog.h"
 
 int main(int, char** argv) {
   // The dialog is laid out in pixels for 96 dpi and is not scaled for other screens.

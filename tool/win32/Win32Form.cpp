@@ -2,7 +2,7 @@
 // window run through IsDialogMessage, so Tab, Enter, Escape and the "&" accelerators
 // behave as in a dialog box; the group box and the panel are real containers,
 // so every control sits at its position relative to its own parent.
-#include "tool/win32/Win32Form.h"
+#include "win32/Win32Form.h"
 
 #include <commctrl.h>
 #include <imm.h>
@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "form/win32/DialogWindow.h"
-#include "tool/win32/resource.h"
+#include "form/win32/JwwDialogWindow.h"
+#include "win32/resource.h"
 
 namespace jww {
 
@@ -254,7 +254,7 @@ void TWin32Form::OnCommand(WPARAM wp) {
 // As in a dialog box, a button with the focus is the one Enter presses; from an
 // edit box Enter presses OK.
 void TWin32Form::ShowDefaultButton() {
-  defaultButton_ = jww::detail::win32::FrameDefaultButton(
+  defaultButton_ = jww::win32::FrameDefaultButton(
       {Control(dialog::Control::Button1), Control(dialog::Control::Button2)},
       Control(dialog::Control::Button1));
 }

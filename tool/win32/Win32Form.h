@@ -10,9 +10,9 @@
 
 #include <array>
 
-#include "form/win32/DialogWindow.h"
-#include "tool/DialogLayout.h"
-#include "tool/Unit1.h"
+#include "form/win32/JwwDialogWindow.h"
+#include "DialogLayout.h"
+#include "Unit1.h"
 
 namespace jww {
 
@@ -60,7 +60,7 @@ class TWin32Form final : public TFormView {
   HBRUSH background_ = nullptr;
   HICON iconLarge_ = nullptr;
   HICON iconSmall_ = nullptr;
-  jww::detail::win32::FocusKeeper focus_;  // restored when the dialog is activated again
+  jww::win32::FocusKeeper focus_;  // restored when the dialog is activated again
   HWND defaultButton_ = nullptr;
   TForm1 form_;
 };

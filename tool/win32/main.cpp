@@ -7,7 +7,7 @@
 // After windows.h, whose types it uses.
 #include <commctrl.h>
 
-#include "tool/win32/Win32Form.h"
+#include "win32/Win32Form.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   INITCOMMONCONTROLSEX controls{};

@@ -1,0 +1,127 @@
+// What both toolkit layers share: reading and checking the values, the memory
+// file, the headless answers, the layout and bringing a window back on screen.
+// Pure functions of the declaration, so the tests drive them without a display.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/form/FormDeclaration.h"
+
+namespace jww::detail::form {
+
+using Texts = std::vector<std::u16string>;  // one value text per field, in order
+
+// Numbers as people type them: blanks around are allowed, "." is the decimal
+// separator, an exponent may follow; nothing else. Empty when the text is no
+// number (or, for an integer, none within 32 bits).
+std::optional<double> ReadReal(std::u16string_view text);
+std::optional<int> ReadInteger(std::u16string_view text);
+
+// The declaration's initial texts.
+Texts InitialTexts(const Form::Declaration& declared);
+
+// Whether the text is a value the field can take (a number that passes the
+// check, one of the items, 1 or 0).
+bool Acceptable(const Field& field, std::u16string_view text);
+
+// The first field whose text is not acceptable, with the message to show: the
+// field's label (without a trailing colon), then the check's message, or the
+// kit's own when the field has none.
+struct Rejection {
+  std::size_t field;
+  std::u16string message;
+};
+std::optional<Rejection> FirstRejection(const Form::Declaration& declared, const Texts& texts);
+
+// The answers of accepted texts.
+struct ParsedValue {
+  double real = 0;
+  int integer = 0;
+  bool checked = false;
+  int choice = -1;
+};
+ParsedValue Parse(const Field& field, std::u16string_view text);
+
+// ---- The memory file
+
+struct Position {
+  int left = 0, top = 0;
+};
+
+struct Memory {
+  std::optional<Position> position;
+  std::vector<std::optional<std::u16string>> values;  // per field; empty: none kept
+};
+
+// The memory file's lines for the declaration (UTF-8 with a byte-order mark,
+// CR LF after each line, when written).
+std::vector<std::u16string> MemoryLines(const Form::Declaration& declared, const Memory& memory);
+// The memory that lines read back hold: nothing unless they are this form's, of
+// this version, and every line is whole; a value its field can no longer take is
+// dropped alone.
+Memory MemoryFromLines(const Form::Declaration& declared, const std::vector<std::u16string>& lines);
+
+// The file: read (missing or unreadable: nothing kept) and written whole or not
+// at all (the old file stays when the new one cannot be written).
+Memory LoadMemory(const Form::Declaration& declared);
+bool SaveMemory(const Form::Declaration& declared, const Memory& memory);
+
+// The texts to offer: the remembered values over the initial ones.
+Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory);
+
+// ---- Headless answers
+
+struct Headless {
+  FormOutcome outcome = FormOutcome::Refused;
+  std::string refusal;  // why, for Refused
+};
+// Applies the answers (the variable's value, UTF-8) to texts, the values offered.
+Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answers, Texts& texts);
+
+// ---- Layout
+
+struct Box {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// What a toolkit measured: each field's label, control and unit at their natural
+// size (a label or unit of zero width takes no room), the buttons', and the
+// spacing, all in the toolkit's units.
+struct NaturalSizes {
+  std::vector<Box> labels, fields, units;  // only width and height are read
+  Box ok, cancel;
+  int margin = 0;  // around everything
+  int gap = 0;     // between columns, between rows, and above the buttons
+};
+
+// Columns of labels, fields and units, each as wide as its widest; every row as
+// high as its highest part, the parts centred on it; OK and Cancel of one width
+// at the bottom right.
+struct Layout {
+  std::vector<Box> labels, fields, units;
+  Box ok, cancel;
+  int width = 0, height = 0;  // the client area
+};
+Layout LayOut(const NaturalSizes& sizes);
+
+// The window where it was left when enough of its top edge (64 pixels, or all
+// of a narrower window) lies on a screen to take it by its title bar; else
+// centred on the first screen.
+Position OnScreen(Box window, const std::vector<Box>& screens);
+// The window's corner that centres it on the screen (at the screen's corner when
+// larger).
+Position Centred(Box window, Box screen);
+
+// ---- Texts
+
+std::u16string Utf8ToText(std::string_view utf8);  // invalid bytes: empty text
+std::string TextToUtf8(std::u16string_view text);
+
+// The program file's path with its extension replaced by ".dat" (appended when
+// its name has none).
+std::u16string MemoryFileFor(const std::u16string& programPath);
+
+}  // namespace jww::detail::form

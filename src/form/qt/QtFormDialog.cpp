@@ -1,0 +1,226 @@
+// The form on Qt Widgets: the widgets at the places the shared layout gives
+// them, measured by their own size hints, so the dialog follows the desktop's
+// fonts and DPI. OK goes through the shared checks; Escape and the close button
+// reject the dialog, which is Cancel.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <cstdlib>
+#include <memory>
+
+#include "src/form/FormDialog.h"
+#include "support/ToolServices.h"
+
+namespace jww::detail::form {
+
+namespace {
+
+QString ToQt(std::u16string_view s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::u16string FromQt(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
+                        static_cast<std::size_t>(s.size()));
+}
+
+// The captions of the rectangle tool's buttons, with the same Alt mnemonics.
+constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
+constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
+
+Box BoxOf(const QRect& r) { return Box{r.x(), r.y(), r.width(), r.height()}; }
+Box SizeOf(const QWidget* w) {
+  if (!w) return Box{};
+  const QSize s = w->sizeHint();
+  return Box{0, 0, s.width(), s.height()};
+}
+QRect RectOf(const Box& b) { return QRect(b.x, b.y, b.width, b.height); }
+
+class FormDialog : public QDialog {
+ public:
+  FormDialog(const Form::Declaration& declared, const Texts& texts) : declaration_(declared) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(ToQt(declared.title));
+    for (std::size_t i = 0; i < declared.fields.size(); ++i) AddRow(declared.fields[i], texts[i]);
+    ok_ = new QPushButton(ToQt(kOkCaption), this);
+    cancel_ = new QPushButton(ToQt(kCancelCaption), this);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &FormDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &FormDialog::reject);
+    Place();
+  }
+
+  Texts Values() const {
+    Texts texts;
+    for (QWidget* w : fields_) {
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        texts.push_back(FromQt(edit->text()));
+      } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        texts.push_back(FromQt(combo->currentText()));
+      } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        texts.emplace_back(box->isChecked() ? kChecked : kUnchecked);
+      }
+    }
+    return texts;
+  }
+
+  void MoveTo(const std::optional<Position>& remembered) {
+    std::vector<Box> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+      screens.push_back(BoxOf(primary->availableGeometry()));
+    for (QScreen* s : QGuiApplication::screens())
+      if (s != QGuiApplication::primaryScreen()) screens.push_back(BoxOf(s->availableGeometry()));
+    const Box here{remembered ? remembered->left : 0, remembered ? remembered->top : 0, width(),
+                   height()};
+    const Position p = remembered        ? OnScreen(here, screens)
+                       : screens.empty() ? Position{}
+                                         : Centred(here, screens.front());
+    move(p.left, p.top);
+  }
+
+  Position Where() const { return Position{pos().x(), pos().y()}; }
+
+  void accept() override {
+    const auto rejection = FirstRejection(declaration_, Values());
+    if (!rejection) {
+      QDialog::accept();
+      return;
+    }
+    MessageBeep();
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), ToQt(rejection->message), QMessageBox::Ok,
+                    this);
+    box.exec();
+    QWidget* field = fields_[rejection->field];
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    if (!fields_.empty()) {
+      fields_.front()->setFocus(Qt::TabFocusReason);
+      if (auto* edit = qobject_cast<QLineEdit*>(fields_.front())) edit->selectAll();
+    }
+  }
+
+ private:
+  void AddRow(const Field& field, const std::u16string& text) {
+    QLabel* label = nullptr;
+    QWidget* control = nullptr;
+    switch (field.kind) {
+      case FieldKind::Real:
+      case FieldKind::Integer:
+      case FieldKind::Text: {
+        auto* edit = new QLineEdit(ToQt(text), this);
+        // Numbers are typed in plain digits: no input method while editing them.
+        if (field.kind != FieldKind::Text) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        control = edit;
+        break;
+      }
+      case FieldKind::Choice: {
+        auto* combo = new QComboBox(this);
+        for (const std::u16string& item : field.items) combo->addItem(ToQt(item));
+        combo->setCurrentText(ToQt(text));
+        control = combo;
+        break;
+      }
+      case FieldKind::CheckBox: {
+        // The check box carries its label itself; "&" is shown, not a mnemonic.
+        auto* box = new QCheckBox(ToQt(field.label).replace(u'&', QStringLiteral("&&")), this);
+        box->setChecked(text == kChecked);
+        control = box;
+        break;
+      }
+    }
+    if (field.kind != FieldKind::CheckBox && !field.label.empty())
+      label = new QLabel(ToQt(field.label), this);
+    labels_.push_back(label);
+    fields_.push_back(control);
+    units_.push_back(field.unit.empty() ? nullptr : new QLabel(ToQt(field.unit), this));
+  }
+
+  void Place() {
+    NaturalSizes sizes;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      sizes.labels.push_back(SizeOf(labels_[i]));
+      sizes.fields.push_back(SizeOf(fields_[i]));
+      sizes.units.push_back(SizeOf(units_[i]));
+    }
+    sizes.ok = SizeOf(ok_);
+    sizes.cancel = SizeOf(cancel_);
+    sizes.margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    sizes.gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    if (sizes.gap < 0) sizes.gap = sizes.margin / 2;
+    const Layout layout = LayOut(sizes);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (labels_[i]) labels_[i]->setGeometry(RectOf(layout.labels[i]));
+      fields_[i]->setGeometry(RectOf(layout.fields[i]));
+      if (units_[i]) units_[i]->setGeometry(RectOf(layout.units[i]));
+    }
+    ok_->setGeometry(RectOf(layout.ok));
+    cancel_->setGeometry(RectOf(layout.cancel));
+    setFixedSize(layout.width, layout.height);
+    // Tab follows the rows, then OK and Cancel.
+    QWidget* previous = nullptr;
+    for (QWidget* w : fields_) {
+      if (previous) setTabOrder(previous, w);
+      previous = w;
+    }
+    if (previous) setTabOrder(previous, ok_);
+    setTabOrder(ok_, cancel_);
+  }
+
+  const Form::Declaration& declaration_;
+  std::vector<QLabel*> labels_, units_;
+  std::vector<QWidget*> fields_;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+// The application a dialog needs: the program's own when it has one, else one
+// made for the time of the dialog.
+std::unique_ptr<QApplication> ApplicationIfNone() {
+  if (QCoreApplication::instance()) return nullptr;
+  static int argc = 1;
+  static char name[] = "form";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string& why) {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+  why = std::string("no display (DISPLAY is not set): the form needs one, or its answers in ") +
+        kFormAnswersVariable + " (e.g. " + kFormAnswersVariable + "=ok)";
+  return false;
+}
+
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why) {
+  const auto app = ApplicationIfNone();
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    why = "the program's Qt application is no QApplication: a dialog needs one";
+    return DialogEnd::Failed;
+  }
+  FormDialog dialog(declared, state.texts);
+  dialog.MoveTo(state.position);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  state.position = dialog.Where();
+  if (accepted) state.texts = dialog.Values();
+  return accepted ? DialogEnd::Accepted : DialogEnd::Cancelled;
+}
+
+}  // namespace jww::detail::form

@@ -1,0 +1,408 @@
+// The form on plain Win32: an ordinary top-level window run through
+// IsDialogMessage, so that Tab, Enter, Escape and the Alt mnemonics behave as
+// in a dialog box. The controls are measured in the desktop's message font at
+// the desktop's DPI (the process says it is DPI-aware) and placed by the shared
+// layout.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, whose types they use.
+#include <commctrl.h>
+#include <imm.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "src/form/FormDialog.h"
+#include "form/win32/JwwDialogWindow.h"
+#include "support/ToolServices.h"
+
+namespace jww::detail::form {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"JwwForm";
+constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
+constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
+constexpr int kFirstFieldId = 100;
+
+const wchar_t* Wide(std::u16string_view text) {
+  return reinterpret_cast<const wchar_t*>(text.data());
+}
+
+std::u16string TextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
+  const int got = GetWindowTextW(hwnd, buffer.data(), length + 1);
+  return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()),
+                        static_cast<std::size_t>(std::max(got, 0)));
+}
+
+// "&" in a check box's caption is shown, not taken as a mnemonic.
+std::u16string Shown(std::u16string_view text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c == u'&') out += u'&';
+    out += c;
+  }
+  return out;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  auto* screens = reinterpret_cast<std::vector<Box>*>(data);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const RECT& r = info.rcWork;
+  const Box box{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  // The primary screen first: a window off every screen comes back there.
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    screens->insert(screens->begin(), box);
+  } else {
+    screens->push_back(box);
+  }
+  return TRUE;
+}
+
+class FormWindow {
+ public:
+  FormWindow(const Form::Declaration& declared, DialogState& state)
+      : declaration_(declared), state_(state) {}
+  ~FormWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    if (font_) DeleteObject(font_);
+  }
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  bool Open(std::string& why);
+  DialogEnd Run();
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  int Px(int at96) const { return MulDiv(at96, dpi_, 96); }
+  HWND Child(const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle, int id);
+  void CreateControls();
+  Box Measure(std::u16string_view text) const;
+  void PlaceControls();
+  void PlaceWindow(const Layout& layout);
+  Texts Values() const;
+  void Ok();
+  void End(DialogEnd end);
+  void ShowDefaultButton();
+
+  const Form::Declaration& declaration_;
+  DialogState& state_;
+  HWND hwnd_ = nullptr;
+  HFONT font_ = nullptr;
+  int dpi_ = 96;
+  std::vector<HWND> labels_, fields_, units_;
+  HWND ok_ = nullptr, cancel_ = nullptr;
+  HWND shownDefault_ = nullptr;  // the button that shows the default frame
+  win32::FocusKeeper focus_;
+  bool done_ = false;
+  DialogEnd end_ = DialogEnd::Cancelled;
+};
+
+bool FormWindow::Open(std::string& why) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof cls;
+  cls.lpfnWndProc = Proc;
+  cls.hInstance = instance;
+  cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the program's first icon, if any
+  cls.lpszClassName = kWindowClass;
+  if (!RegisterClassExW(&cls) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    why = "the form's window class cannot be registered";
+    return false;
+  }
+  HDC screen = GetDC(nullptr);
+  if (screen) {
+    dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
+  hwnd_ = CreateWindowExW(exStyle, kWindowClass, Wide(declaration_.title), style, CW_USEDEFAULT,
+                          CW_USEDEFAULT, Px(200), Px(100), nullptr, nullptr, instance, this);
+  if (!hwnd_) {
+    why = "the form's window cannot be created";
+    return false;
+  }
+  CreateControls();
+  PlaceControls();
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+  HWND first = fields_.empty() ? ok_ : fields_.front();
+  SetFocus(first);
+  SendMessageW(first, EM_SETSEL, 0, -1);  // as in a dialog box: the first text selected
+  ShowDefaultButton();
+  return true;
+}
+
+HWND FormWindow::Child(const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle,
+                       int id) {
+  const std::u16string caption(text);
+  HWND hwnd = CreateWindowExW(exStyle, cls, Wide(caption), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                              0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+  if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return hwnd;
+}
+
+void FormWindow::CreateControls() {
+  const DWORD label = SS_LEFT | SS_NOPREFIX;
+  for (std::size_t i = 0; i < declaration_.fields.size(); ++i) {
+    const Field& f = declaration_.fields[i];
+    const int id = kFirstFieldId + static_cast<int>(i);
+    const bool hasLabel = f.kind != FieldKind::CheckBox && !f.label.empty();
+    labels_.push_back(hasLabel ? Child(L"STATIC", f.label, label, 0, -1) : nullptr);
+    HWND field = nullptr;
+    switch (f.kind) {
+      case FieldKind::Real:
+      case FieldKind::Integer:
+      case FieldKind::Text:
+        field = Child(L"EDIT", state_.texts[i], WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                      WS_EX_CLIENTEDGE, id);
+        // Numbers are typed in half-width digits: no input method on their boxes.
+        if (field && f.kind != FieldKind::Text) ImmAssociateContextEx(field, nullptr, 0);
+        break;
+      case FieldKind::Choice:
+        field = Child(L"COMBOBOX", u"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, id);
+        for (const std::u16string& item : f.items) {
+          const std::u16string text(item);
+          SendMessageW(field, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text)));
+        }
+        SendMessageW(field, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(Wide(state_.texts[i])));
+        break;
+      case FieldKind::CheckBox:
+        field = Child(L"BUTTON", Shown(f.label), WS_TABSTOP | BS_AUTOCHECKBOX, 0, id);
+        SendMessageW(field, BM_SETCHECK, state_.texts[i] == kChecked ? BST_CHECKED : BST_UNCHECKED,
+                     0);
+        break;
+    }
+    fields_.push_back(field);
+    units_.push_back(f.unit.empty() ? nullptr : Child(L"STATIC", f.unit, label, 0, -1));
+  }
+  ok_ = Child(L"BUTTON", kOkCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+  cancel_ = Child(L"BUTTON", kCancelCaption, WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
+  shownDefault_ = ok_;
+}
+
+// The text's extent in the form's font.
+Box FormWindow::Measure(std::u16string_view text) const {
+  Box box;
+  HDC dc = GetDC(hwnd_);
+  if (!dc) return box;
+  HGDIOBJ old =
+      SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SIZE extent{};
+  const std::u16string s(text);
+  if (!s.empty()) GetTextExtentPoint32W(dc, Wide(s), static_cast<int>(s.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  box.width = extent.cx;
+  box.height = tm.tmHeight;
+  return box;
+}
+
+void FormWindow::PlaceControls() {
+  NaturalSizes sizes;
+  const Box line = Measure(u"0");
+  const int editHeight = line.height + Px(8);
+  for (std::size_t i = 0; i < declaration_.fields.size(); ++i) {
+    const Field& f = declaration_.fields[i];
+    sizes.labels.push_back(labels_[i] ? Measure(f.label) : Box{});
+    sizes.units.push_back(units_[i] ? Measure(f.unit) : Box{});
+    Box field{0, 0, Measure(u"0000000000000000").width, editHeight};
+    if (f.kind == FieldKind::Choice) {
+      for (const std::u16string& item : f.items)
+        field.width =
+            std::max(field.width, Measure(item).width + GetSystemMetrics(SM_CXVSCROLL) + Px(12));
+    } else if (f.kind == FieldKind::CheckBox) {
+      field = Box{0, 0, GetSystemMetrics(SM_CXMENUCHECK) + Px(6) + Measure(Shown(f.label)).width,
+                  std::max(line.height, GetSystemMetrics(SM_CYMENUCHECK)) + Px(2)};
+    }
+    sizes.fields.push_back(field);
+  }
+  for (auto [button, caption] :
+       {std::pair{&sizes.ok, kOkCaption}, std::pair{&sizes.cancel, kCancelCaption}})
+    *button = Box{0, 0, std::max(Measure(caption).width + Px(24), Px(75)), line.height + Px(12)};
+  sizes.margin = Px(11);
+  sizes.gap = Px(7);
+  const Layout layout = LayOut(sizes);
+  auto put = [](HWND hwnd, const Box& b, int extraHeight = 0) {
+    if (hwnd) MoveWindow(hwnd, b.x, b.y, b.width, b.height + extraHeight, FALSE);
+  };
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    put(labels_[i], layout.labels[i]);
+    // A drop-down list's height includes its open list.
+    const int list =
+        declaration_.fields[i].kind == FieldKind::Choice
+            ? static_cast<int>(std::min<std::size_t>(declaration_.fields[i].items.size(), 12)) *
+                  (line.height + Px(2))
+            : 0;
+    put(fields_[i], layout.fields[i], list);
+    put(units_[i], layout.units[i]);
+  }
+  put(ok_, layout.ok);
+  put(cancel_, layout.cancel);
+  PlaceWindow(layout);
+}
+
+void FormWindow::PlaceWindow(const Layout& layout) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+  RECT outer = {0, 0, layout.width, layout.height};
+  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  const Box window{state_.position ? state_.position->left : 0,
+                   state_.position ? state_.position->top : 0, outer.right - outer.left,
+                   outer.bottom - outer.top};
+  std::vector<Box> screens;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&screens));
+  const Position p = state_.position   ? OnScreen(window, screens)
+                     : screens.empty() ? Position{}
+                                       : Centred(window, screens.front());
+  SetWindowPos(hwnd_, nullptr, p.left, p.top, window.width, window.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Texts FormWindow::Values() const {
+  Texts texts;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    switch (declaration_.fields[i].kind) {
+      case FieldKind::CheckBox:
+        texts.emplace_back(SendMessageW(fields_[i], BM_GETCHECK, 0, 0) == BST_CHECKED ? kChecked
+                                                                                      : kUnchecked);
+        break;
+      default:
+        texts.push_back(TextOf(fields_[i]));  // a drop-down list's text is its item's
+        break;
+    }
+  }
+  return texts;
+}
+
+void FormWindow::Ok() {
+  const Texts texts = Values();
+  if (const auto rejection = FirstRejection(declaration_, texts)) {
+    jww::MessageBeep();
+    const std::u16string title(declaration_.title);
+    MessageBoxW(hwnd_, Wide(rejection->message), Wide(title), MB_OK);
+    HWND field = fields_[rejection->field];
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    return;
+  }
+  state_.texts = texts;
+  End(DialogEnd::Accepted);
+}
+
+void FormWindow::End(DialogEnd end) {
+  if (done_) return;
+  RECT rc;
+  if (GetWindowRect(hwnd_, &rc)) state_.position = Position{rc.left, rc.top};
+  end_ = end;
+  done_ = true;
+  ShowWindow(hwnd_, SW_HIDE);
+}
+
+// As in a dialog box, a push button with the focus shows the default frame (Enter
+// presses it); from any other control Enter presses OK, which shows it.
+void FormWindow::ShowDefaultButton() {
+  shownDefault_ = win32::FrameDefaultButton({ok_, cancel_}, ok_);
+}
+
+DialogEnd FormWindow::Run() {
+  MSG msg;
+  while (!done_) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the program's own loop
+      End(DialogEnd::Cancelled);
+      break;
+    }
+    if (!IsDialogMessageW(hwnd_, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    // After every message, whatever moved the focus (Tab, a click, a mnemonic).
+    if (!done_) ShowDefaultButton();
+  }
+  return end_;
+}
+
+LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return self ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case DM_GETDEFID:
+      return MAKELRESULT(GetDlgCtrlID(shownDefault_ ? shownDefault_ : ok_), DC_HASDEFID);
+    case WM_COMMAND:
+      if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == IDOK) Ok();
+      if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == IDCANCEL) End(DialogEnd::Cancelled);
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      // Labels and check boxes on the window's own colour.
+      HDC dc = reinterpret_cast<HDC>(wp);
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_ACTIVATE:
+      focus_.OnActivate(hwnd_, wp, fields_.empty() ? ok_ : fields_.front());
+      return 0;
+    case WM_CLOSE:  // the title bar's close button, Alt+F4, the system menu
+      End(DialogEnd::Cancelled);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd_, msg, wp, lp);
+  }
+}
+
+// Once per process, before the first window: the form is measured in pixels of
+// the desktop's own DPI instead of being stretched by the system.
+void BecomeDpiAware() {
+  static const bool done = [] {
+    SetProcessDPIAware();
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string&) { return true; }
+
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why) {
+  BecomeDpiAware();
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_STANDARD_CLASSES;
+  InitCommonControlsEx(&controls);
+  FormWindow window(declared, state);
+  if (!window.Open(why)) return DialogEnd::Failed;
+  return window.Run();
+}
+
+}  // namespace jww::detail::form
