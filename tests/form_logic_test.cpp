@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "src/form/FormLogic.h"
+#include "support/ToolServices.h"
 
 namespace f = jww::detail::form;
 namespace fs = std::filesystem;
@@ -324,10 +325,36 @@ TEST(FormPosition, OffEveryScreenComesBackCentred) {
 }
 
 TEST(FormTexts, MemoryFileBesideTheProgram) {
-  EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings"), u"/opt/tools/rings.dat");
-  EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings.exe"), u"/opt/tools/rings.dat");
+  const struct {
+    std::u16string_view program, memory;
+  } cases[] = {
+      {u"/opt/tools/rings", u"/opt/tools/rings.dat"},
+      {u"/opt/tools/rings.exe", u"/opt/tools/rings.dat"},
+      {u"/opt/tools/rings.dat", u"/opt/tools/rings.dat"},
+      {u"/opt/v1.2/rings", u"/opt/v1.2/rings.dat"},  // a dot in the folder is no extension
+      {u"/opt/tools/pytool.tar.py", u"/opt/tools/pytool.tar.dat"},
+      {u"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(jww::MemoryFileFor(std::u16string(c.program)), c.memory) << f::TextToUtf8(c.program);
+  }
   EXPECT_EQ(f::Utf8ToText("半径"), u"半径");
   EXPECT_EQ(f::TextToUtf8(u"半径"), "半径");
+}
+
+// Refusals quote what came from outside on one line, harmless to a terminal.
+TEST(FormTexts, ShownOnOneLine) {
+  const struct {
+    std::string_view text, shown;
+  } cases[] = {
+      {"半径=2.5", "半径=2.5"},
+      {"a\nb\r\tc", "a\\nb\\r\\tc"},
+      {"\x1b[31m\x07", "\\u001b[31m\\u0007"},
+      {"\x7f\xc2\x85", "\\u007f\\u0085"},  // DEL and a C1 control (NEL)
+      {"\xff\xc3(\xe5\x8d", "\\xff\\xc3(\\xe5\\x8d"},  // no UTF-8: a byte at a time
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},          // an encoded surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(f::ShownOnOneLine(c.text), c.shown) << c.text;
 }
 
 // Form::Ask answered headless, as a tool's test answers it: values, the memory

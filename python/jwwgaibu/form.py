@@ -46,8 +46,7 @@ def _default_memory_file():
     script = getattr(main, "__file__", None)
     if not script:
         return ""  # an interactive session keeps nothing
-    script = os.path.realpath(script)
-    return os.path.splitext(script)[0] + ".dat"
+    return _form.memory_file_for(os.path.realpath(script))
 
 
 class Form:

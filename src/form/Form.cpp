@@ -1,5 +1,7 @@
 // Form: the declaration, Ask (the headless answers or the dialog, with the memory
 // file around it) and RunTool.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -114,7 +116,14 @@ bool KeyWellFormed(const std::string& key) {
   return true;
 }
 
-std::u16string NumberText(double v) { return RealToText(v); }
+// A default as the text that reads back as exactly the same number (the
+// shortest one), so that it passes every check the number itself passes.
+// Not finite: "nan" or "inf", which no real field takes.
+std::u16string NumberText(double v) {
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+  return std::u16string(digits, ec == std::errc() ? end : digits);
+}
 
 }  // namespace
 
@@ -128,30 +137,47 @@ Form& Form::operator=(Form&&) noexcept = default;
 
 namespace {
 
-// Adds the field, or notes the first rule it breaks.
-void AddField(Form::Declaration& declared, Field field) {
+// The first rule a choice's items break, or nothing. An item is a line of the
+// memory file and the answer that names it, so it must be one line and unique.
+std::string ItemsFault(const Field& field) {
+  for (auto item = field.items.begin(); item != field.items.end(); ++item) {
+    if (item->find_first_of(u"\r\n") != std::u16string::npos)
+      return "the item \"" + detail::form::TextToUtf8(*item) + "\" holds a line break";
+    if (std::find(field.items.begin(), item, *item) != item)
+      return "the item \"" + detail::form::TextToUtf8(*item) + "\" is listed twice";
+  }
+  return {};
+}
+
+// Adds the field, or notes the first rule it breaks. A form moved from has no
+// declaration to add to.
+void AddField(Form::Declaration* declared, Field field) {
+  if (!declared) return;
   auto broken = [&](const std::string& why) {
-    if (declared.declarationError.empty())
-      declared.declarationError = "field " + field.key + ": " + why;
+    if (declared->declarationError.empty())
+      declared->declarationError = "field " + field.key + ": " + why;
   };
   if (!KeyWellFormed(field.key)) {
     broken("a key is ASCII letters, digits and _");
   } else {
-    for (const Field& f : declared.fields)
+    for (const Field& f : declared->fields)
       if (f.key == field.key) broken("the key is declared twice");
   }
+  if (const std::string fault = ItemsFault(field); !fault.empty()) broken(fault);
+  if (field.kind == FieldKind::Real && !detail::form::ReadReal(field.initial))
+    broken("the default is not a finite number");
   if (!detail::form::Acceptable(field, field.initial))
     broken(
         "the field does not take its own default (its check refuses it, or a choice's index lies "
         "outside its items)");
-  declared.fields.push_back(std::move(field));
+  declared->fields.push_back(std::move(field));
 }
 
 }  // namespace
 
 Form& Form::AddReal(std::string key, std::u16string label, std::u16string unit, double value,
                     FormCheck check) {
-  AddField(*declaration_, Field{FieldKind::Real,
+  AddField(declaration_.get(), Field{FieldKind::Real,
                                 std::move(key),
                                 std::move(label),
                                 std::move(unit),
@@ -163,7 +189,7 @@ Form& Form::AddReal(std::string key, std::u16string label, std::u16string unit, 
 
 Form& Form::AddInteger(std::string key, std::u16string label, std::u16string unit, int value,
                        FormCheck check) {
-  AddField(*declaration_, Field{FieldKind::Integer,
+  AddField(declaration_.get(), Field{FieldKind::Integer,
                                 std::move(key),
                                 std::move(label),
                                 std::move(unit),
@@ -174,7 +200,7 @@ Form& Form::AddInteger(std::string key, std::u16string label, std::u16string uni
 }
 
 Form& Form::AddText(std::string key, std::u16string label, std::u16string value) {
-  AddField(*declaration_,
+  AddField(declaration_.get(),
            Field{FieldKind::Text, std::move(key), std::move(label), u"", std::move(value), {}, {}});
   return *this;
 }
@@ -183,7 +209,7 @@ Form& Form::AddChoice(std::string key, std::u16string label, std::vector<std::u1
                       int index) {
   const bool inside = index >= 0 && static_cast<std::size_t>(index) < items.size();
   std::u16string initial = inside ? items[static_cast<std::size_t>(index)] : u"";
-  AddField(*declaration_, Field{FieldKind::Choice,
+  AddField(declaration_.get(), Field{FieldKind::Choice,
                                 std::move(key),
                                 std::move(label),
                                 u"",
@@ -194,7 +220,7 @@ Form& Form::AddChoice(std::string key, std::u16string label, std::vector<std::u1
 }
 
 Form& Form::AddCheckBox(std::string key, std::u16string label, bool checked) {
-  AddField(*declaration_,
+  AddField(declaration_.get(),
            Field{FieldKind::CheckBox,
                  std::move(key),
                  std::move(label),
@@ -206,6 +232,7 @@ Form& Form::AddCheckBox(std::string key, std::u16string label, bool checked) {
 }
 
 Form& Form::SetMemoryFile(std::u16string path) {
+  if (!declaration_) return *this;
   declaration_->memorySet = true;
   declaration_->memoryFile = std::move(path);
   return *this;
@@ -214,16 +241,18 @@ Form& Form::SetMemoryFile(std::u16string path) {
 FormResult Form::Ask() {
   namespace f = detail::form;
   FormResult result;
-  auto refuse = [&](std::string why) {
+  // The one way out of a refusal: on one line, whatever the answers, keys and
+  // items held.
+  auto refuse = [&](const std::string& why) {
     result.outcome = FormOutcome::Refused;
-    result.refusal = "form \"" + f::TextToUtf8(declaration_->title) + "\": " + why;
+    const std::string form =
+        declaration_ ? "form \"" + f::TextToUtf8(declaration_->title) + "\": " : "form: ";
+    result.refusal = f::ShownOnOneLine(form + why);
     return result;
   };
+  if (!declaration_) return refuse("moved from, it has no fields to ask");
   if (!declaration_->declarationError.empty()) return refuse(declaration_->declarationError);
-  if (!declaration_->memorySet) {
-    const std::u16string program = ProgramFile();
-    declaration_->memoryFile = program.empty() ? std::u16string() : f::MemoryFileFor(program);
-  }
+  if (!declaration_->memorySet) declaration_->memoryFile = MemoryFileFor(ProgramFile());
 
   f::Memory memory = f::LoadMemory(*declaration_);
   f::DialogState state{f::OfferedTexts(*declaration_, memory), memory.position};

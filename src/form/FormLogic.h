@@ -64,10 +64,14 @@ std::vector<std::u16string> MemoryLines(const Form::Declaration& declared, const
 // dropped alone.
 Memory MemoryFromLines(const Form::Declaration& declared, const std::vector<std::u16string>& lines);
 
-// The file: read (missing or unreadable: nothing kept) and written whole or not
-// at all (the old file stays when the new one cannot be written).
+// The file: read (missing, unreadable or too large: nothing kept) and written
+// whole or not at all, by the memory file's rules (support/ToolServices.h): the
+// old file stays when the new one cannot be written, and a file that is not a
+// memory file of the kit's (its first line) is never replaced.
 Memory LoadMemory(const Form::Declaration& declared);
 bool SaveMemory(const Form::Declaration& declared, const Memory& memory);
+// Whether a file's bytes are a memory file of the kit's, of any form or version.
+bool IsKitMemory(std::string_view bytes);
 
 // The texts to offer: the remembered values over the initial ones.
 Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory);
@@ -120,8 +124,10 @@ Position Centred(Box window, Box screen);
 std::u16string Utf8ToText(std::string_view utf8);  // invalid bytes: empty text
 std::string TextToUtf8(std::u16string_view text);
 
-// The program file's path with its extension replaced by ".dat" (appended when
-// its name has none).
-std::u16string MemoryFileFor(const std::u16string& programPath);
+// A message that holds text from outside, as the kit shows it: on one line and
+// harmless to a terminal. Control characters (line breaks, ESC, BEL, DEL, the C1
+// controls) become JSON's escapes (\n, \r, \t, \u001b), a byte that begins no
+// UTF-8 character \xff; everything else stays as it is.
+std::string ShownOnOneLine(std::string_view utf8);
 
 }  // namespace jww::detail::form

@@ -3,6 +3,7 @@
 // Every function here is total: failures are reported by the result, never thrown.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -225,6 +226,13 @@ bool FileDelete(const std::u16string& name);
 // The file that writing a name lands in: through symbolic links, the file they
 // name (whether it is there yet or not); the name itself otherwise.
 std::u16string WrittenFile(const std::u16string& name);
+// What a name holds, through symbolic links: nothing, a regular file (its size
+// in `size`), or anything else, which includes what cannot be told (a failing
+// stat, a name no file can have).
+enum class NameHolds { Nothing, RegularFile, SomethingElse };
+NameHolds WhatIsAt(const std::u16string& name, std::uint64_t& size);
+// Whether both names, through links, are one and the same existing file.
+bool SameFile(const std::u16string& a, const std::u16string& b);
 
 // The live state of the Escape key. Tests replace the source with a script.
 bool EscapeKeyDown();

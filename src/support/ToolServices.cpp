@@ -1,5 +1,9 @@
-// The tool's services: the platform layer's, under the names a tool sees.
+// The tool's services: the platform layer's, under the names a tool sees, and
+// the memory file's rules, which every dialog tool shares.
 #include "support/ToolServices.h"
+
+#include <cstdint>
+#include <new>
 
 #include "src/platform/Platform.h"
 
@@ -19,5 +23,66 @@ Boolean WriteTextFile(const string& path, const std::vector<string>& lines, Bool
 }
 
 void MessageBeep() { platform::MessageBeep(); }
+
+// ---- The memory file
+
+namespace {
+
+// The bytes the lines take in a memory file: the mark, then each line and CR LF.
+std::size_t MemoryFileBytes(const std::vector<string>& lines) {
+  std::size_t bytes = 3;
+  for (const string& line : lines) bytes += platform::Utf8Encode(line).size() + 2;
+  return bytes;
+}
+
+// Whether what the memory file's name holds may be replaced: nothing (but not
+// through a link that names nothing), or the tool's own memory file.
+bool MayReplace(const string& path, MemoryFileTest isOwn) {
+  const string target = platform::WrittenFile(path);
+  std::uint64_t size = 0;
+  switch (platform::WhatIsAt(target, size)) {
+    case platform::NameHolds::Nothing:
+      return target == path;
+    case platform::NameHolds::SomethingElse:
+      return false;
+    case platform::NameHolds::RegularFile:
+      break;
+  }
+  if (size > kMemoryFileMostBytes || platform::SameFile(target, ProgramFile())) return false;
+  std::string bytes;
+  FileFailure why;
+  return isOwn && platform::ReadWholeFile(target, bytes, why) && isOwn(bytes);
+}
+
+}  // namespace
+
+string MemoryFileFor(const string& programFile) {
+  if (programFile.empty()) return string();
+  const std::size_t dot = programFile.rfind(u'.');
+  const bool extension = dot != string::npos && dot >= FileNameStart(programFile);
+  return programFile.substr(0, extension ? dot : programFile.size()) + u".dat";
+}
+
+Boolean ReadMemoryFile(const string& path, std::vector<string>& lines) {
+  lines.clear();
+  std::uint64_t size = 0;
+  if (platform::WhatIsAt(path, size) != platform::NameHolds::RegularFile ||
+      size > kMemoryFileMostBytes)
+    return false;
+  // The file may have grown since it was measured: memory running out for it
+  // is no memory file, not a failure of the tool.
+  try {
+    return ReadTextFile(path, lines);
+  } catch (const std::bad_alloc&) {
+    lines.clear();
+    return false;
+  }
+}
+
+Boolean WriteMemoryFile(const string& path, const std::vector<string>& lines,
+                        MemoryFileTest isOwn) {
+  return MemoryFileBytes(lines) <= kMemoryFileMostBytes && MayReplace(path, isOwn) &&
+         platform::WriteTextLines(path, lines, true);
+}
 
 }  // namespace jww

@@ -556,6 +556,25 @@ std::u16string WrittenFile(const std::u16string& name) {
   return target;
 }
 
+NameHolds WhatIsAt(const std::u16string& name, std::uint64_t& size) {
+  size = 0;
+  std::string bytes;
+  struct stat st {};
+  if (!NameBytes(name, bytes)) return NameHolds::SomethingElse;
+  if (::stat(bytes.c_str(), &st) != 0)
+    return errno == ENOENT ? NameHolds::Nothing : NameHolds::SomethingElse;
+  if (!S_ISREG(st.st_mode)) return NameHolds::SomethingElse;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return NameHolds::RegularFile;
+}
+
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+  std::string bytesA, bytesB;
+  struct stat stA {}, stB {};
+  return NameBytes(a, bytesA) && NameBytes(b, bytesB) && ::stat(bytesA.c_str(), &stA) == 0 &&
+         ::stat(bytesB.c_str(), &stB) == 0 && stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
 bool FileDelete(const std::u16string& name) {
   std::string bytes;
   if (!NameBytes(name, bytes)) return false;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -311,6 +312,42 @@ bool FileExists(const std::u16string& name) {
 }
 
 std::u16string WrittenFile(const std::u16string& name) { return name; }
+
+NameHolds WhatIsAt(const std::u16string& name, std::uint64_t& size) {
+  size = 0;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!UsableName(name)) return NameHolds::SomethingElse;
+  if (!GetFileAttributesExW(Wide(name), GetFileExInfoStandard, &data)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? NameHolds::Nothing
+               : NameHolds::SomethingElse;
+  }
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+    return NameHolds::SomethingElse;
+  size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  return NameHolds::RegularFile;
+}
+
+namespace {
+
+// The volume and index that name an open file, whatever name it was opened by.
+bool FileIdentity(const std::u16string& name, BY_HANDLE_FILE_INFORMATION& info) {
+  if (!UsableName(name)) return false;
+  // No access asked: only the file's identity is read.
+  Handle file(CreateFileW(Wide(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file.valid() && GetFileInformationByHandle(file.get(), &info) != 0;
+}
+
+}  // namespace
+
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+  BY_HANDLE_FILE_INFORMATION infoA{}, infoB{};
+  return FileIdentity(a, infoA) && FileIdentity(b, infoB) &&
+         infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
+}
 
 bool FileDelete(const std::u16string& name) {
   // DeleteFileW never removes a directory.
