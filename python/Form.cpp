@@ -4,9 +4,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include "Text.h"
 #include "form/JwwForm.h"
 #include "support/ToolServices.h"
-#include "Text.h"
 
 namespace py = pybind11;
 using namespace py::literals;

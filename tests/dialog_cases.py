@@ -33,7 +33,8 @@ class Program:
 
 RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS)}
+TALL_FORM = Program("tall_form", "縦長")  # sixty fields: taller than any screen
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, TALL_FORM)}
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -70,7 +71,10 @@ def rings_memory(values=None):
     return expected
 
 
-def centred(window, screen=(1024, 768)):
+SCREEN = (1024, 768)  # the drivers' desktop
+
+
+def centred(window, screen=SCREEN):
     """Where a window of this size opens when nothing (usable) is remembered."""
     _, _, w, h = window
     return (max(0, (screen[0] - w) // 2), max(0, (screen[1] - h) // 2))
@@ -84,11 +88,12 @@ class Case:
     the dialog must open, or a function of its geometry giving that; env: more
     environment (a headless case shows no window: keys None); code: the exit
     status; dpi: the case is played at the desktop's usual 96 dpi and again at
-    this one, where the dialog must be as much larger."""
+    this one, where the dialog must be as much larger; fits_screen: the whole
+    dialog must lie within the desktop's height."""
 
     def __init__(self, name, program, keys, exchange=HOST_CP932, memory=None,
                  expect_exchange=None, expect_memory=None, messages=(), position=None,
-                 env=None, code=0, dirname=None, dpi=None):
+                 env=None, code=0, dirname=None, dpi=None, fits_screen=False):
         self.name = name
         self.program = program
         self.keys = keys
@@ -102,6 +107,7 @@ class Case:
         self.code = code
         self.dirname = dirname or name
         self.dpi = dpi
+        self.fits_screen = fits_screen
 
 
 # What a person does.
@@ -197,6 +203,13 @@ def form_type_7_escape(s):
     s.key("Escape")
 
 
+def tab_to_the_last_of_sixty_then_7(s):
+    s.key(*["Tab"] * 59)  # the view scrolls along to the last field
+    s.type("7")
+    s.screenshot()
+    s.key("Return")
+
+
 def form_moved_then_closed(s):
     s.type("4")
     s.move(200, 150)
@@ -268,6 +281,9 @@ CASES = [
     Case("form_headless_refused", RINGS, None, env={"JWW_FORM_ANSWERS": "ok,count=0"}, code=2),
     Case("form_headless_unwritable", RINGS, None, exchange=EXCHANGE_IS_DIRECTORY,
          env={"JWW_FORM_ANSWERS": "ok"}, code=1),
+    # Taller than the screen: the rows scroll, the buttons stay on it.
+    Case("form_taller_than_screen", TALL_FORM, tab_to_the_last_of_sixty_then_7,
+         expect_exchange=crlf(["0 0 7 0"]), position=centred, fits_screen=True),
 ]
 
 BY_NAME = {c.name: c for c in CASES}
@@ -332,13 +348,17 @@ def scaling_errors(case, usual, scaled):
 
 
 def position_errors(case, geometry):
-    """Whether the dialog opened where the case says. A position remembered is
-    exact; a centred one may be a pixel or two off where a scaled desktop rounds
-    its halves."""
+    """Whether the dialog opened where the case says (and, for a case that says
+    so, within the screen's height). A position remembered is exact; a centred
+    one may be a pixel or two off where a scaled desktop rounds its halves."""
+    errors = []
+    if case.fits_screen and geometry[1] + geometry[3] > SCREEN[1]:
+        errors.append(f"the dialog reaches down to {geometry[1] + geometry[3]}, "
+                      f"below the screen's {SCREEN[1]}")
     if case.position is None:
-        return []
+        return errors
     slack = 2 if callable(case.position) else 0
     expected = case.position(geometry) if callable(case.position) else case.position
     if all(abs(a - b) <= slack for a, b in zip(geometry[:2], expected)):
-        return []
-    return [f"the dialog opened at {geometry[:2]}, not {tuple(expected)}"]
+        return errors
+    return errors + [f"the dialog opened at {geometry[:2]}, not {tuple(expected)}"]

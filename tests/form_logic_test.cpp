@@ -305,6 +305,43 @@ TEST(FormLayout, NoFieldsStillFitsTheButtons) {
   EXPECT_EQ(l.height, 10 + 30 + 10);
 }
 
+// A form taller than the screen leaves room for: its rows scroll in a view as
+// tall as the buttons leave, a scroll bar wider; the buttons stay in sight.
+TEST(FormLayout, TallerThanTheScreenTheRowsScroll) {
+  f::NaturalSizes s;
+  s.labels.assign(100, {0, 0, 40, 16});
+  s.fields.assign(100, {0, 0, 100, 24});
+  s.units.assign(100, {});
+  s.ok = s.cancel = {0, 0, 70, 30};
+  s.margin = 10;
+  s.gap = 6;
+  s.scrollBar = 17;
+  // The rows: the margin, 100 rows of 24 and a gap each, the gap above the
+  // buttons; below them the buttons and the margin.
+  const int rows = 10 + 100 * 30 + 6, below = 30 + 10, natural = 166;
+  for (const int most : {0, rows + below}) {
+    s.mostHeight = most;
+    const f::Layout l = f::LayOut(s);
+    EXPECT_FALSE(l.scrolls) << most;
+    EXPECT_EQ(l.height, rows + below);
+    EXPECT_EQ(l.viewHeight, rows);
+    EXPECT_EQ(l.width, natural);
+  }
+  s.mostHeight = 700;
+  const f::Layout l = f::LayOut(s);
+  EXPECT_TRUE(l.scrolls);
+  EXPECT_EQ(l.rowsHeight, rows);
+  EXPECT_EQ(l.viewHeight, 700 - below);
+  EXPECT_EQ(l.height, 700);
+  EXPECT_EQ(l.width, natural + 17);
+  EXPECT_EQ(l.ok.y, 700 - below);
+  EXPECT_EQ(l.cancel.x + l.cancel.width, natural + 17 - 10);
+  EXPECT_EQ(l.fields[99].y, 10 + 99 * 30);  // in the rows' own area
+  // A screen too small even for the buttons keeps a view a button tall.
+  s.mostHeight = 50;
+  EXPECT_EQ(f::LayOut(s).viewHeight, 30);
+}
+
 TEST(FormPosition, OffEveryScreenComesBackCentred) {
   const std::vector<f::Box> screens = {{0, 0, 1024, 768}, {1024, 0, 800, 600}};
   const struct {
@@ -357,9 +394,9 @@ TEST(FormTexts, ShownOnOneLine) {
       {"半径=2.5", "半径=2.5"},
       {"a\nb\r\tc", "a\\nb\\r\\tc"},
       {"\x1b[31m\x07", "\\u001b[31m\\u0007"},
-      {"\x7f\xc2\x85", "\\u007f\\u0085"},  // DEL and a C1 control (NEL)
+      {"\x7f\xc2\x85", "\\u007f\\u0085"},              // DEL and a C1 control (NEL)
       {"\xff\xc3(\xe5\x8d", "\\xff\\xc3(\\xe5\\x8d"},  // no UTF-8: a byte at a time
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},          // an encoded surrogate
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},             // an encoded surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(f::ShownOnOneLine(c.text), c.shown) << c.text;
 }
@@ -378,7 +415,10 @@ TEST_F(TempDir, OnlyTheKitsOwnMemoryFileIsReplaced) {
       {"another form's", "\xEF\xBB\xBFJwwForm 1\r\nfields width:real\r\n", true},
       {"another version's, damaged", "\xEF\xBB\xBFJwwForm 2\r\n\xFF\xFE", true},
       {"someone's settings", "my own settings: 42\n", false},
-      {"the rectangle's", "\xEF\xBB\xBF" "30\r\n40\r\n1\r\n2\r\n", false},
+      {"the rectangle's",
+       "\xEF\xBB\xBF"
+       "30\r\n40\r\n1\r\n2\r\n",
+       false},
       {"a script", "#!/usr/bin/env python3\nimport jwwgaibu\n", false},
   };
   for (const auto& c : cases) {
@@ -451,12 +491,24 @@ TEST(FormDeclaration, RulesAreKeptAndDefaultsExact) {
        "field r: the default is not a finite number"},
       {"infinity", [](Form& f) { f.AddReal("r", u"", u"", -HUGE_VAL); },
        "field r: the default is not a finite number"},
-      {"an item twice", [](Form& f) { f.AddChoice("c", u"", {u"左", u"右", u"左"}); },
+      {"an item twice",
+       [](Form& f) {
+         f.AddChoice("c", u"", {u"左", u"右", u"左"});
+       },
        "field c: the item \"左\" is listed twice"},
-      {"an item on two lines", [](Form& f) { f.AddChoice("c", u"", {u"a\nb", u"c"}, 1); },
+      {"an item on two lines",
+       [](Form& f) {
+         f.AddChoice("c", u"", {u"a\nb", u"c"}, 1);
+       },
        "field c: the item \"a\\nb\" holds a line break"},
       {"a key with ESC", [](Form& f) { f.AddReal("\x1b[2J", u"", u"", 1); },
        "field \\u001b[2J: a key is ASCII letters"},
+      {"too many fields",
+       [](Form& f) {
+         for (std::size_t i = 0; i <= jww::kFormMostFields; ++i)
+           f.AddCheckBox("f" + std::to_string(i), u"", false);
+       },
+       "field f500: a form holds at most 500 fields"},
       {"two thirds within two thirds",
        [&](Form& f) { f.AddReal("r", u"", u"", twoThirds, FormCheck::Between(0, twoThirds, u"")); },
        ""},

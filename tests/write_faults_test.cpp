@@ -534,13 +534,18 @@ TEST_F(MemoryFileFaults, DiskFullPartWay) {
 // file of the rectangle's shape: someone's own file, a program, a link to either
 // or to nothing, and a file too large to be one stay as they are.
 TEST_F(MemoryFileFaults, OnlyItsOwnMemoryFileIsReplaced) {
-  const std::string written = "\xEF\xBB\xBF" "120\r\n80\r\n12\r\n34\r\n";
+  const std::string written =
+      "\xEF\xBB\xBF"
+      "120\r\n80\r\n12\r\n34\r\n";
   const struct {
     const char* what;
     std::string bytes;
     bool replaced;
   } cases[] = {
-      {"its own", "\xEF\xBB\xBF" "50\r\n60\r\n10\r\n20\r\n", true},
+      {"its own",
+       "\xEF\xBB\xBF"
+       "50\r\n60\r\n10\r\n20\r\n",
+       true},
       {"edited by hand", "-5\n +7\nabc", true},
       {"two lines", "30\r\n40\r\n", true},
       {"empty", "", true},
@@ -548,7 +553,11 @@ TEST_F(MemoryFileFaults, OnlyItsOwnMemoryFileIsReplaced) {
       {"a first line that is no number", "abc\r\n60\r\n10\r\n20\r\n", false},
       {"five lines", "1\r\n2\r\n3\r\n4\r\n5\r\n", false},
       {"a script", "#!/bin/sh\necho hello\n", false},
-      {"in UTF-16", "\xFF\xFE" "5\0" "0\0\r\0\n\0", false},
+      {"in UTF-16",
+       "\xFF\xFE"
+       "5\0"
+       "0\0\r\0\n\0",
+       false},
   };
   for (const auto& c : cases) {
     for (const bool viaLink : {false, true}) {
@@ -586,7 +595,9 @@ TEST_F(MemoryFileFaults, TheProgramsOwnFileIsNotReplaced) {
 // running out of memory) nor replaced.
 TEST_F(MemoryFileFaults, AHugeMemoryFileIsIgnored) {
   const std::string memory = dir + "/rectangle.dat";
-  ASSERT_TRUE(WriteBytes(memory, "\xEF\xBB\xBF" "30\r\n40\r\n"));
+  ASSERT_TRUE(WriteBytes(memory,
+                         "\xEF\xBB\xBF"
+                         "30\r\n40\r\n"));
   ASSERT_EQ(::truncate(memory.c_str(), off_t{100} << 30), 0);  // 100 GiB, sparse
   TForm1 form(view);
   EXPECT_NO_THROW(form.FormShow());

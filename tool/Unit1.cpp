@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/ToolServices.h"
 #include "DialogLayout.h"
+#include "support/ToolServices.h"
 
 namespace jww {
 

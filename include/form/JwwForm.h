@@ -44,6 +44,7 @@
 // cannot take) refuse the form with a message saying why.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,11 @@ namespace jww {
 
 // The environment variable of the headless answers.
 inline constexpr const char* kFormAnswersVariable = "JWW_FORM_ANSWERS";
+
+// The most fields a form holds: a dialog of more would be no help to fill in,
+// and on Windows could run out of the windows a program may make. A form
+// taller than the screen shows its rows in a view that scrolls.
+inline constexpr std::size_t kFormMostFields = 500;
 
 // A check of a number field (real or integer), with the message shown when a
 // value fails it; an empty message gets the kit's own, naming the bounds. The
@@ -143,7 +149,8 @@ class Form {
   // unique and each on one line. A declaration that breaks these rules (a bad
   // or repeated key, a default that is not a finite number or that its check
   // refuses, a choice without items, an index outside them, an item listed
-  // twice or holding a line break) makes Ask() refuse the form, naming it.
+  // twice or holding a line break, more than kFormMostFields fields) makes
+  // Ask() refuse the form, naming it.
   Form& AddReal(std::string key, std::u16string label, std::u16string unit, double value,
                 FormCheck check = {});
   Form& AddInteger(std::string key, std::u16string label, std::u16string unit, int value,

@@ -16,8 +16,10 @@ without a display::
 The dialog lists the fields in the order added: label, field and unit on each
 row, OK and Cancel below. Enter is OK; Escape and the close button are Cancel.
 OK checks the fields in order; the first that fails beeps, shows its message
-and takes the focus. The values last accepted and the window's position are
-kept in a memory file, by default beside the script (its name with ".dat").
+and takes the focus; a form taller than the screen scrolls. The values last
+accepted and the window's position are kept in a memory file, by default
+beside the script (its name with ".dat"); only the kit's own memory file is
+ever replaced there, never the script itself or a file of yours.
 
 Headless answers: with the environment variable JWW_FORM_ANSWERS set, no dialog
 is shown: "cancel", "ok" (the values offered), or "ok,radius=2.5,count=3".
@@ -38,7 +40,8 @@ __all__ = ["ANSWERS_VARIABLE", "Form", "FormCheck", "FormRefused", "run_tool"]
 class FormRefused(RuntimeError):
     """The form could not be asked: no display and no headless answers, answers
     that are malformed, or a declaration that breaks the rules. The message says
-    which."""
+    which, on one line (control characters and bytes that are no UTF-8 in what
+    it quotes escaped)."""
 
 
 def _default_memory_file():

@@ -157,7 +157,9 @@ void AddField(Form::Declaration* declared, Field field) {
     if (declared->declarationError.empty())
       declared->declarationError = "field " + field.key + ": " + why;
   };
-  if (!KeyWellFormed(field.key)) {
+  if (declared->fields.size() >= kFormMostFields) {
+    broken("a form holds at most " + std::to_string(kFormMostFields) + " fields");
+  } else if (!KeyWellFormed(field.key)) {
     broken("a key is ASCII letters, digits and _");
   } else {
     for (const Field& f : declared->fields)
@@ -178,24 +180,24 @@ void AddField(Form::Declaration* declared, Field field) {
 Form& Form::AddReal(std::string key, std::u16string label, std::u16string unit, double value,
                     FormCheck check) {
   AddField(declaration_.get(), Field{FieldKind::Real,
-                                std::move(key),
-                                std::move(label),
-                                std::move(unit),
-                                NumberText(value),
-                                std::move(check),
-                                {}});
+                                     std::move(key),
+                                     std::move(label),
+                                     std::move(unit),
+                                     NumberText(value),
+                                     std::move(check),
+                                     {}});
   return *this;
 }
 
 Form& Form::AddInteger(std::string key, std::u16string label, std::u16string unit, int value,
                        FormCheck check) {
   AddField(declaration_.get(), Field{FieldKind::Integer,
-                                std::move(key),
-                                std::move(label),
-                                std::move(unit),
-                                IntToText(value),
-                                std::move(check),
-                                {}});
+                                     std::move(key),
+                                     std::move(label),
+                                     std::move(unit),
+                                     IntToText(value),
+                                     std::move(check),
+                                     {}});
   return *this;
 }
 
@@ -210,12 +212,12 @@ Form& Form::AddChoice(std::string key, std::u16string label, std::vector<std::u1
   const bool inside = index >= 0 && static_cast<std::size_t>(index) < items.size();
   std::u16string initial = inside ? items[static_cast<std::size_t>(index)] : u"";
   AddField(declaration_.get(), Field{FieldKind::Choice,
-                                std::move(key),
-                                std::move(label),
-                                u"",
-                                std::move(initial),
-                                {},
-                                std::move(items)});
+                                     std::move(key),
+                                     std::move(label),
+                                     u"",
+                                     std::move(initial),
+                                     {},
+                                     std::move(items)});
   return *this;
 }
 

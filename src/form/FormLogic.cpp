@@ -369,9 +369,19 @@ Layout LayOut(const NaturalSizes& sizes) {
   const int rowsWidth = unitX + (unitWidth ? unitWidth + sizes.margin : sizes.margin - sizes.gap);
   out.width = std::max(rowsWidth, sizes.margin * 2 + buttonWidth * 2 + sizes.gap);
   if (rows) y += sizes.gap;  // the buttons stand apart from the rows
-  out.cancel = Box{out.width - sizes.margin - buttonWidth, y, buttonWidth, buttonHeight};
-  out.ok = Box{out.cancel.x - sizes.gap - buttonWidth, y, buttonWidth, buttonHeight};
-  out.height = y + buttonHeight + sizes.margin;
+  out.rowsHeight = out.viewHeight = y;
+  const int below = buttonHeight + sizes.margin;
+  // Too tall for the screen: the rows scroll in what the buttons leave (on a
+  // screen too small even for that, in a button's height).
+  if (sizes.mostHeight > 0 && y + below > sizes.mostHeight) {
+    out.scrolls = true;
+    out.viewHeight = std::max(sizes.mostHeight - below, buttonHeight);
+    out.width += sizes.scrollBar;
+  }
+  out.cancel =
+      Box{out.width - sizes.margin - buttonWidth, out.viewHeight, buttonWidth, buttonHeight};
+  out.ok = Box{out.cancel.x - sizes.gap - buttonWidth, out.viewHeight, buttonWidth, buttonHeight};
+  out.height = out.viewHeight + below;
   return out;
 }
 
@@ -383,8 +393,8 @@ Position OnScreen(Box window, const std::vector<Box>& screens) {
   const long long grip = std::min(window.width, 64);
   const auto end = [](int start, int length) { return static_cast<long long>(start) + length; };
   for (const Box& s : screens) {
-    const long long overlap = std::min(end(window.x, window.width), end(s.x, s.width)) -
-                              std::max(window.x, s.x);
+    const long long overlap =
+        std::min(end(window.x, window.width), end(s.x, s.width)) - std::max(window.x, s.x);
     const bool down = window.y >= s.y && window.y < end(s.y, s.height);
     if (overlap >= grip && down) return Position{window.x, window.y};
   }

@@ -97,17 +97,24 @@ struct Box {
 struct NaturalSizes {
   std::vector<Box> labels, fields, units;  // only width and height are read
   Box ok, cancel;
-  int margin = 0;  // around everything
-  int gap = 0;     // between columns, between rows, and above the buttons
+  int margin = 0;      // around everything
+  int gap = 0;         // between columns, between rows, and above the buttons
+  int mostHeight = 0;  // the tallest client area the screen leaves; 0: no bound
+  int scrollBar = 0;   // the width of a vertical scroll bar
 };
 
 // Columns of labels, fields and units, each as wide as its widest; every row as
 // high as its highest part, the parts centred on it; OK and Cancel of one width
-// at the bottom right.
+// at the bottom right. A form taller than mostHeight shows its rows in a view
+// that scrolls, as tall as the rest leaves, a scroll bar's width wider; the
+// buttons stay below it.
 struct Layout {
-  std::vector<Box> labels, fields, units;
+  std::vector<Box> labels, fields, units;  // in the rows' own area, from its top
   Box ok, cancel;
   int width = 0, height = 0;  // the client area
+  int rowsHeight = 0;         // the rows' area: from the top down to the buttons' gap
+  int viewHeight = 0;         // the part of it in view, at the client area's top
+  bool scrolls = false;       // the view is shorter than the rows, with a scroll bar
 };
 Layout LayOut(const NaturalSizes& sizes);
 

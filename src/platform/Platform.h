@@ -164,7 +164,7 @@ class TextFileWriter {
   std::unique_ptr<internal::FileSink> sink_;
   bool utf8_;
   bool failed_ = false;
-  std::string bytes_;  // the part not yet written
+  std::string bytes_;         // the part not yet written
   std::size_t lines_ = 0;     // ended so far
   std::size_t lineLost_ = 0;  // in the current line
   TextLosses losses_;

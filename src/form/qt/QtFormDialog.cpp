@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <cstdlib>
 #include <memory>
@@ -45,7 +46,8 @@ QRect RectOf(const Box& b) { return QRect(b.x, b.y, b.width, b.height); }
 
 class FormDialog : public QDialog {
  public:
-  FormDialog(const Form::Declaration& declared, const Texts& texts) : declaration_(declared) {
+  FormDialog(const Form::Declaration& declared, const Texts& texts, const QScreen* screen)
+      : declaration_(declared), rows_(new QWidget(this)) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(ToQt(declared.title));
@@ -55,7 +57,7 @@ class FormDialog : public QDialog {
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &FormDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &FormDialog::reject);
-    Place();
+    Place(screen);
   }
 
   Texts Values() const {
@@ -99,6 +101,7 @@ class FormDialog : public QDialog {
                     this);
     box.exec();
     QWidget* field = fields_[rejection->field];
+    if (scroll_) scroll_->ensureWidgetVisible(field);
     field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
   }
@@ -120,14 +123,14 @@ class FormDialog : public QDialog {
       case FieldKind::Real:
       case FieldKind::Integer:
       case FieldKind::Text: {
-        auto* edit = new QLineEdit(ToQt(text), this);
+        auto* edit = new QLineEdit(ToQt(text), rows_);
         // Numbers are typed in plain digits: no input method while editing them.
         if (field.kind != FieldKind::Text) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         control = edit;
         break;
       }
       case FieldKind::Choice: {
-        auto* combo = new QComboBox(this);
+        auto* combo = new QComboBox(rows_);
         for (const std::u16string& item : field.items) combo->addItem(ToQt(item));
         combo->setCurrentText(ToQt(text));
         control = combo;
@@ -135,20 +138,22 @@ class FormDialog : public QDialog {
       }
       case FieldKind::CheckBox: {
         // The check box carries its label itself; "&" is shown, not a mnemonic.
-        auto* box = new QCheckBox(ToQt(field.label).replace(u'&', QStringLiteral("&&")), this);
+        auto* box = new QCheckBox(ToQt(field.label).replace(u'&', QStringLiteral("&&")), rows_);
         box->setChecked(text == kChecked);
         control = box;
         break;
       }
     }
     if (field.kind != FieldKind::CheckBox && !field.label.empty())
-      label = new QLabel(ToQt(field.label), this);
+      label = new QLabel(ToQt(field.label), rows_);
     labels_.push_back(label);
     fields_.push_back(control);
-    units_.push_back(field.unit.empty() ? nullptr : new QLabel(ToQt(field.unit), this));
+    units_.push_back(field.unit.empty() ? nullptr : new QLabel(ToQt(field.unit), rows_));
   }
 
-  void Place() {
+  // The rows and the buttons where the shared layout puts them; the rows in a
+  // view that scrolls when the form is taller than what the screen leaves.
+  void Place(const QScreen* screen) {
     NaturalSizes sizes;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       sizes.labels.push_back(SizeOf(labels_[i]));
@@ -160,11 +165,27 @@ class FormDialog : public QDialog {
     sizes.margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     sizes.gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     if (sizes.gap < 0) sizes.gap = sizes.margin / 2;
+    if (screen) {
+      const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+                        2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+      sizes.mostHeight = screen->availableGeometry().height() - frame;
+    }
+    sizes.scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const Layout layout = LayOut(sizes);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       if (labels_[i]) labels_[i]->setGeometry(RectOf(layout.labels[i]));
       fields_[i]->setGeometry(RectOf(layout.fields[i]));
       if (units_[i]) units_[i]->setGeometry(RectOf(layout.units[i]));
+    }
+    const int rowsWidth = layout.width - (layout.scrolls ? sizes.scrollBar : 0);
+    rows_->resize(rowsWidth, layout.rowsHeight);
+    if (layout.scrolls) {
+      scroll_ = new QScrollArea(this);
+      scroll_->setFrameShape(QFrame::NoFrame);
+      scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      scroll_->setWidget(rows_);
+      scroll_->setGeometry(0, 0, layout.width, layout.viewHeight);
     }
     ok_->setGeometry(RectOf(layout.ok));
     cancel_->setGeometry(RectOf(layout.cancel));
@@ -180,6 +201,8 @@ class FormDialog : public QDialog {
   }
 
   const Form::Declaration& declaration_;
+  QWidget* rows_;                  // the labels, fields and units
+  QScrollArea* scroll_ = nullptr;  // their view, when they scroll
   std::vector<QLabel*> labels_, units_;
   std::vector<QWidget*> fields_;
   QPushButton* ok_ = nullptr;
@@ -215,7 +238,7 @@ DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std:
     why = "the program's Qt application is no QApplication: a dialog needs one";
     return DialogEnd::Failed;
   }
-  FormDialog dialog(declared, state.texts);
+  FormDialog dialog(declared, state.texts, QGuiApplication::primaryScreen());
   dialog.MoveTo(state.position);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   state.position = dialog.Where();

@@ -570,7 +570,8 @@ NameHolds WhatIsAt(const std::u16string& name, std::uint64_t& size) {
 
 bool SameFile(const std::u16string& a, const std::u16string& b) {
   std::string bytesA, bytesB;
-  struct stat stA {}, stB {};
+  struct stat stA {
+  }, stB{};
   return NameBytes(a, bytesA) && NameBytes(b, bytesB) && ::stat(bytesA.c_str(), &stA) == 0 &&
          ::stat(bytesB.c_str(), &stB) == 0 && stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
 }
