@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "cli/Angles.h"
+#include "src/support/Angles.h"
 #include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/Json.h"
@@ -23,6 +23,10 @@ namespace jww {
 namespace cli {
 
 namespace {
+
+using angles::DirectionDegrees;
+using angles::SinCos;
+using angles::SinCosDegrees;
 
 constexpr double kPicturePixels = 1000;  // the longer side of the picture
 constexpr double kStrokePixels = 2;
@@ -135,7 +139,7 @@ class Collector {
   }
   void Text(const TJwwEntText& t) {
     Prim p = Make(Shape::Text, Colour(t.att.Col), {{t.x1, t.y1}});
-    p.angle = (t.x2 == 0 && t.y2 == 0) ? 0 : DirectionDegrees(t.y2, t.x2);
+    p.angle = (t.x2 == 0 && t.y2 == 0) ? 0 : DirectionDegrees(t.x2, t.y2);
     p.size = t.mh;
     p.text = t.st;
     Add(p);
@@ -301,8 +305,8 @@ void AddTextExtent(Box& box, const Prim& p) {
 void AddEllipseExtent(Box& box, const Prim& p) {
   const double a = p.size, b = p.size * p.flat;
   const SinCos tilt = SinCosDegrees(p.angle);
-  const double turnX = DirectionDegrees(-b * tilt.sin, a * tilt.cos);
-  const double turnY = DirectionDegrees(b * tilt.cos, a * tilt.sin);
+  const double turnX = DirectionDegrees(a * tilt.cos, -b * tilt.sin);
+  const double turnY = DirectionDegrees(a * tilt.sin, b * tilt.cos);
   for (const double t : {turnX, turnX + 180, turnY, turnY + 180})
     if (InSweep(t, p.start, p.sweep)) box.Add(EllipseAt(p, t));
   box.Add(EllipseAt(p, p.start));

@@ -3,52 +3,22 @@
 
 #include <cmath>
 #include <cstddef>
-#include <numbers>
 #include <string>
 #include <utility>
+
+#include "src/support/Angles.h"
 
 namespace jww {
 namespace {
 
-constexpr Double kDegree = std::numbers::pi / 180;
-
-struct SinCos {
-  Double sin, cos;
-};
-
-// Whole quarter turns exactly, so that turned axis-parallel geometry keeps its
-// zeros; the rest from the remainder within 45 degrees of a quarter.
-SinCos SinCosDegrees(Double degrees) {
-  if (!std::isfinite(degrees)) return {std::nan(""), std::nan("")};
-  const Double r = std::remainder(degrees, 360.0);  // -180 to 180
-  const Double q = std::nearbyint(r / 90);
-  const Double rest = r - 90 * q;  // exact: r and 90q are within 45 of each other
-  const SinCos f{rest == 0 ? 0 : std::sin(rest * kDegree),
-                 rest == 0 ? 1 : std::cos(rest * kDegree)};
-  switch ((static_cast<int>(q) % 4 + 4) % 4) {
-    case 1:
-      return {f.cos, -f.sin};
-    case 2:
-      return {-f.sin, -f.cos};
-    case 3:
-      return {-f.cos, f.sin};
-    default:
-      return f;
-  }
-}
-
-// The direction of (x, y) in degrees; the axes and the diagonals exactly.
-Double DirectionDegrees(Double x, Double y) {
-  if (y == 0) return x < 0 ? 180 : 0;
-  if (x == 0) return y > 0 ? 90 : -90;
-  if (std::fabs(x) == std::fabs(y)) return (y > 0 ? 1 : -1) * (x > 0 ? 45 : 135);
-  return std::atan2(y, x) / kDegree;
-}
+using angles::DirectionDegrees;
+using angles::SinCos;
+using angles::SinCosDegrees;
 
 // An angle brought into -180 < a <= 180.
 Double Reduced(Double degrees) {
   const Double r = std::remainder(degrees, 360.0);
-  return r == -180 ? 180 : r;
+  return r == -180 ? 180 : r + 0.0;  // + 0.0: a turn of -0 would write "-0" angles
 }
 
 // ---- Measured dimension texts -------------------------------------------------
@@ -79,10 +49,18 @@ bool PlainDecimal(const string& text, Double& value, int& decimals) {
   return true;
 }
 
+// 10 to the power n for 0 <= n <= 17, exact (each power up to 10^22 is a double),
+// where the systems' pow may differ in the last bit.
+Double PowerOfTen(int n) {
+  Double p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
 // length rounded to the given decimals (halves away from zero) and written with
 // exactly that many; RealToText's form when the digits would not fit.
 string FixedDecimals(Double length, int decimals) {
-  const Double scaled = std::round(length * std::pow(10.0, decimals));
+  const Double scaled = std::round(length * PowerOfTen(decimals));
   if (!(scaled >= 0 && scaled < 1e15)) return RealToText(length);
   std::string digits = std::to_string(static_cast<long long>(scaled));
   if (decimals > 0) {
@@ -99,7 +77,7 @@ string Remeasured(const string& text, Double before, Double after) {
   Double value;
   int decimals;
   if (!PlainDecimal(text, value, decimals)) return text;
-  const Double halfUnit = 0.5 * std::pow(10.0, -decimals);
+  const Double halfUnit = 0.5 / PowerOfTen(decimals);
   if (std::fabs(value - before) > halfUnit * (1 + 1e-9) + 1e-12 * before) return text;
   return FixedDecimals(after, decimals);
 }
