@@ -102,8 +102,14 @@ bool ReadsLeftToRight(Double x, Double y) { return x > 0 || (x == 0 && y > 0); }
 }  // namespace
 
 TextCorners TextBox(const TJwwEntText& text) {
-  const Double norm = std::hypot(text.x2, text.y2);
-  const Double ux = norm > 0 ? text.x2 / norm : 1, uy = norm > 0 ? text.y2 / norm : 0;
+  // The unit direction from operations rounded exactly (no hypot, whose last
+  // digit differs between systems), scaled first so no square overflows.
+  const Double big = std::fmax(std::fabs(text.x2), std::fabs(text.y2));
+  Double ux = 1, uy = 0;
+  if (big > 0) {
+    const Double a = text.x2 / big, b = text.y2 / big, norm = std::sqrt(a * a + b * b);
+    ux = a / norm, uy = b / norm;
+  }
   const Double length = TextRunLength(text);
   const Double ax = ux * length, ay = uy * length;     // along the baseline
   const Double hx = -uy * text.mh, hy = ux * text.mh;  // up from it
