@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The include graph by folders: every include line of ours reaches a folder
 its own folder may use. The layers run one way (support below the platform
-layer, both below the exchange library, the form kit above it), a public
-header never reaches src/, and the SDK's clients in the tree (the rectangle,
-the examples, the Python module) reach only include/."""
+layer, both below the exchange library, the scene and the form kit above
+it), a public header never reaches src/, and the SDK's clients in the tree
+(the rectangle, the examples, the Python module) reach only include/."""
 import os
 import re
 import sys
@@ -25,8 +25,11 @@ ALLOWED = {
     "src/support": ["include/support", "src/support"],
     "src/platform": ["include/support", "src/support", "src/platform"],
     "src/exchange": PUBLIC[:2] + INSIDE,
-    "src/form": PUBLIC + ["src/form"],
-    "cli": PUBLIC + INSIDE + ["cli"],
+    # The scene reads the drawing through the library's insides; the form
+    # kit's preview carries it, as the exchange program does.
+    "src/scene": PUBLIC[:2] + INSIDE + ["src/scene"],
+    "src/form": PUBLIC + ["src/scene", "src/form"],
+    "cli": PUBLIC + INSIDE + ["src/scene", "cli"],
     "tool": PUBLIC + ["tool"],
     "examples": PUBLIC + ["examples"],
     "python": PUBLIC + ["python"],
