@@ -1,13 +1,28 @@
-// The tool's services: the platform layer's, under the names a tool sees, and
-// the memory file's rules, which every dialog tool shares.
+// The system's services as a tool sees them: those of unit MyFunc (files, the
+// Escape key, the program's directory) and of ToolServices.h, the platform
+// layer's under the names of the SDK, with the memory file's rules, which every
+// dialog tool shares. They live here, above the support routines, so that
+// support/ needs nothing of the system.
 #include "support/ToolServices.h"
 
 #include <cstdint>
 #include <new>
 
 #include "src/platform/Platform.h"
+#include "support/MyFunc.h"
 
 namespace jww {
+
+Boolean FileThere(const string& name) { return !name.empty() && platform::FileExists(name); }
+
+Boolean FileErase(const string& name) { return !name.empty() && platform::FileDelete(name); }
+
+Boolean EscapeDown() { return platform::EscapeKeyDown(); }
+
+string ProgramDir() {
+  const string program = platform::EffectiveProgramFilePath();
+  return program.substr(0, platform::FileNameStart(program));
+}
 
 string ProgramFile() { return platform::EffectiveProgramFilePath(); }
 
