@@ -81,6 +81,18 @@ class FormCheck {
   bool given_ = false;
 };
 
+namespace detail {
+// One accepted field's value in every form a getter may ask for; the kit's own.
+struct FormValue {
+  std::string key;
+  double real = 0;
+  int integer = 0;
+  int choice = 0;
+  std::u16string text;
+  bool checked = false;
+};
+}  // namespace detail
+
 // The values of an accepted form, by the keys the fields were declared with.
 // A key that the form has not, or a field of another kind, gives 0, the empty
 // text or false.
@@ -94,14 +106,7 @@ class FormAnswers {
 
  private:
   friend class Form;
-  struct Value {
-    std::string key;
-    double real = 0;
-    int integer = 0;
-    int choice = 0;
-    std::u16string text;
-    bool checked = false;
-  };
+  using Value = detail::FormValue;
   const Value* Find(std::string_view key) const;
   std::vector<Value> values_;
 };

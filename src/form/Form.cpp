@@ -246,12 +246,7 @@ FormResult Form::Ask() {
     for (std::size_t i = 0; i < declaration_->fields.size(); ++i) {
       const Field& field = declaration_->fields[i];
       memory.values[i] = state.texts[i];
-      const f::ParsedValue v = f::Parse(field, state.texts[i]);
-      FormAnswers::Value value{field.key, v.real, v.integer, 0, {}, v.checked};
-      if (field.kind == FieldKind::Text || field.kind == FieldKind::Choice)
-        value.text = state.texts[i];
-      if (field.kind == FieldKind::Choice) value.choice = v.choice;
-      result.answers.values_.push_back(std::move(value));
+      result.answers.values_.push_back(f::Parse(field, state.texts[i]));
     }
     result.outcome = FormOutcome::Ok;
   }
