@@ -258,6 +258,10 @@ void AddLifeAndFiles(Class& c) {
        " Until then every other operation raises ValueError, and views into the released "
        "arrays raise IndexError.")
           .c_str());
+  // The object itself for the form kit's module, which runs a tool on it.
+  c.def("_capsule", [](PyJGdata& g) {
+    return py::capsule(static_cast<TJGdata*>(&g), "jwwgaibu.TJGdata");
+  });
   FileOperation<&TJGdata::OpenTempFile>(c, "OpenTempFile");
   FileOperation<&TJGdata::SaveTempFile>(c, "SaveTempFile");
   c.def(
