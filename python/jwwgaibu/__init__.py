@@ -25,6 +25,8 @@ import sys
 
 from ._jwwgaibu import (  # noqa: F401  (the module's public names)
     ArrayView,
+    BoundingBox,
+    Bounds,
     EntKind,
     IntToText,
     MakeRGB,
@@ -58,7 +60,7 @@ from ._jwwgaibu import (  # noqa: F401  (the module's public names)
 EXCHANGE_FILE = "JWC_TEMP.TXT"
 
 __all__ = [
-    "ArrayView", "EntKind", "EXCHANGE_FILE", "IntToText", "MakeRGB", "PointDistance",
+    "ArrayView", "BoundingBox", "Bounds", "EntKind", "EXCHANGE_FILE", "IntToText", "MakeRGB", "PointDistance",
     "RealToText", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
     "TJwwEntBlk", "TJwwEntCircle", "TJwwEntDim", "TJwwEntLine", "TJwwEntMark", "TJwwEntNo",
     "TJwwEntPnt", "TJwwEntSld2", "TJwwEntSld3", "TJwwEntSld4", "TJwwEntSldC", "TJwwEntSldD",
