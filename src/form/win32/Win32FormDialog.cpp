@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "exchange/JwwText.h"
 #include "src/form/FormDialog.h"
 #include "form/win32/JwwDialogWindow.h"
 #include "support/ToolServices.h"
@@ -362,7 +363,7 @@ void FormWindow::Read() {
   const Reading& reading = *state_.reading;
   if (!reading.Failure().empty()) {
     jww::MessageBeep();
-    Warn(hwnd_, declaration_.title, u"図面を読めませんでした。\n" + Utf8ToText(reading.Failure()));
+    Warn(hwnd_, declaration_.title, u"図面を読めませんでした。\n" + FromUtf8(reading.Failure()));
     return;
   }
   for (std::size_t i = 0; i < fields_.size(); ++i) {
