@@ -161,6 +161,8 @@ class Form {
 // file back; on Cancel leaves the file untouched. Gives the process's exit
 // status: 0 after OK or Cancel, 1 when the exchange file could not be written
 // back, 2 when the form was refused (the reason on standard error in both).
+// After the save, what did not go back whole is said on standard error
+// (jww::RunReport: block insertions not written back, characters lost).
 int RunTool(Form& form, const std::function<void(TJGdata& jg, const FormAnswers& answers)>& draw);
 
 }  // namespace jww

@@ -109,9 +109,10 @@ class Form:
 def run_tool(form, draw, path=None):
     """The shape of a tool with a form: asks the form; after OK reads the
     exchange file (default: JWC_TEMP.TXT beside the script) as exchange() does,
-    calls draw(jg, answers) and writes the file back; after Cancel leaves it
-    untouched. Gives the exit status: 0, or 2 when the form was refused (the
-    reason on standard error)."""
+    calls draw(jg, answers) and writes the file back, saying on standard error
+    what did not go back whole (RunReport); after Cancel leaves it untouched.
+    Gives the exit status: 0, or 2 when the form was refused (the reason on
+    standard error)."""
     from . import exchange  # the package's, beside this module
 
     try:

@@ -272,7 +272,7 @@ int RunTool(Form& form, const std::function<void(TJGdata& jg, const FormAnswers&
   TJGdata jg;
   StartRun(jg, file);
   draw(jg, result.answers);
-  if (!jg.SaveTempFile(file)) {
+  if (!FinishRun(jg, file)) {
     const FileFailure& why = jg.LastFileFailure();
     std::fprintf(stderr, "%s: %s (%s)\n", detail::form::TextToUtf8(file).c_str(),
                  FileFaultWords(why.fault), detail::form::TextToUtf8(why.message).c_str());
