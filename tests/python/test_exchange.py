@@ -153,10 +153,10 @@ def test_a_run_says_what_did_not_go_back_whole(tmp, capsys, handed, tool, told):
     assert b"BL" not in path.read_bytes()
 
 
-def test_run_tool_says_it_too(tmp, monkeypatch, capsys):
+def test_run_tool_says_it_too(tmp, monkeypatch, capfd):
     path = tmp / "JWC_TEMP.TXT"
     path.write_bytes(b"BL 1 1 a\r\n")
     monkeypatch.setenv("JWW_FORM_ANSWERS", "ok")
     form = jwwgaibu.Form("copy", memory_file="")
     assert jwwgaibu.run_tool(form, lambda jg, answers: jg.S_EntAllp(), path=path) == 0
-    assert capsys.readouterr().err == BLOCKS
+    assert capfd.readouterr().err == BLOCKS  # from the library itself
