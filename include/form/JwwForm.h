@@ -256,7 +256,9 @@ class Form {
 // Cancel, or when draw gives false, leaves the file untouched. Gives the
 // process's exit status: 0 after OK or Cancel, 1 when the exchange file could
 // not be read (headless) or written back, 2 when the form was refused (the
-// reason on standard error in each). A draw function may give a DrawResult, a
+// reason on standard error in each). After the save, what did not go back
+// whole is said on standard error (jww::RunReport: block insertions not
+// written back, characters lost). A draw function may give a DrawResult, a
 // bool, or nothing (always writes back).
 int RunTool(Form& form, const DrawFunction& draw);
 
