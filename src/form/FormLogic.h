@@ -1,6 +1,7 @@
 // What both toolkit layers share: reading and checking the values, the memory
 // file, the headless answers, the layout and bringing a window back on screen.
-// Pure functions of the declaration, so the tests drive them without a display.
+// Functions of the declaration (pure, but for reading and writing the memory
+// file), so the tests drive them without a display.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,11 @@ namespace jww::detail::form {
 
 using Texts = std::vector<std::u16string>;  // one value text per field, in order
 
+// The kit's way into the answers it hands out.
+struct AnswersAccess {
+  static auto& Values(FormAnswers& answers) { return answers.values_; }
+};
+
 // Numbers as people type them: blanks around are allowed, "." is the decimal
 // separator, an exponent may follow; nothing else. Empty when the text is no
 // number (or, for an integer, none within 32 bits).
@@ -24,8 +30,9 @@ std::optional<int> ReadInteger(std::u16string_view text);
 Texts InitialTexts(const Form::Declaration& declared);
 
 // Whether the text is a value the field can take (a number that passes the
-// check, one of the items, 1 or 0).
-bool Acceptable(const Field& field, std::u16string_view text);
+// check, one of the items, 1 or 0). With the drawing, a check that sees it
+// decides too, and a text must be one the exchange file's encoding holds.
+bool Acceptable(const Field& field, std::u16string_view text, const TJGdata* drawing = nullptr);
 
 // The first field whose text is not acceptable, with the message to show: the
 // field's label (without a trailing colon), then the check's message, or the
@@ -34,16 +41,22 @@ struct Rejection {
   std::size_t field;
   std::u16string message;
 };
-std::optional<Rejection> FirstRejection(const Form::Declaration& declared, const Texts& texts);
+std::optional<Rejection> FirstRejection(const Form::Declaration& declared, const Texts& texts,
+                                        const TJGdata* drawing = nullptr);
 
-// The answers of accepted texts.
-struct ParsedValue {
-  double real = 0;
-  int integer = 0;
-  bool checked = false;
-  int choice = -1;
-};
-ParsedValue Parse(const Field& field, std::u16string_view text);
+// Whether a field takes its value from the drawing, and that value's text.
+bool FromDrawing(const Field& field);
+std::u16string DrawingText(const Field& field, const TJGdata& drawing);
+bool AnyFromDrawing(const Form::Declaration& declared);
+
+// The answer an accepted text gives, under the field's key: an integer's value
+// also as a real, a text's and a choice's item as the text, the item's index
+// for a choice.
+FormValue Parse(const Field& field, std::u16string_view text);
+
+// The answers the texts stand for, by the fields' keys (what a draw function
+// is given, on OK and for a preview alike).
+FormAnswers AnswersOf(const Form::Declaration& declared, const Texts& texts);
 
 // ---- The memory file
 
@@ -73,8 +86,19 @@ bool SaveMemory(const Form::Declaration& declared, const Memory& memory);
 // Whether a file's bytes are a memory file of the kit's, of any form or version.
 bool IsKitMemory(std::string_view bytes);
 
-// The texts to offer: the remembered values over the initial ones.
-Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory);
+// The texts to offer: the remembered values over the initial ones. A field of
+// the drawing offers what was remembered when it may (FormOffer::Remembered),
+// else the drawing's value, or the empty text until there is a drawing.
+Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory,
+                   const TJGdata* drawing = nullptr);
+// Whether the field's offered text comes from the drawing, given what was
+// remembered of it.
+bool AwaitsDrawing(const Field& field, const std::optional<std::u16string>& remembered);
+// What an accepted answer leaves in the memory: the text, except for a field of
+// the drawing that offers the drawing's value always, or whose answer is the
+// drawing's value (what the person typed is kept, not the drawing's values).
+std::optional<std::u16string> Remembered(const Field& field, const std::u16string& text,
+                                         const TJGdata& drawing);
 
 // ---- Headless answers
 
@@ -82,8 +106,10 @@ struct Headless {
   FormOutcome outcome = FormOutcome::Refused;
   std::string refusal;  // why, for Refused
 };
-// Applies the answers (the variable's value, UTF-8) to texts, the values offered.
-Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answers, Texts& texts);
+// Applies the answers (the variable's value, UTF-8) to texts, the values
+// offered, and checks them (with the drawing, when there is one).
+Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answers, Texts& texts,
+                        const TJGdata* drawing = nullptr);
 
 // ---- Layout
 
@@ -128,7 +154,8 @@ Position Centred(Box window, Box screen);
 
 // ---- Texts
 
-std::u16string Utf8ToText(std::string_view utf8);  // invalid bytes: empty text
+// The text of UTF-8 bytes; none for bytes that are no UTF-8.
+std::optional<std::u16string> Utf8ToText(std::string_view utf8);
 std::string TextToUtf8(std::u16string_view text);
 
 // A message that holds text from outside, as the kit shows it: on one line and
