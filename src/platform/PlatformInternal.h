@@ -105,10 +105,15 @@ class FileBytes {
   virtual void Release(std::size_t offset) { (void)offset; }
   // A file read in parts through one buffer: View holds only the current part
   // while More is true. Next keeps the bytes from `keep` on, moved to the front,
-  // and reads further bytes behind them; Unread is how many bytes of the file
-  // have not been read yet.
+  // and reads further bytes behind them; false, with the reason, when they
+  // cannot be read (the file then has no more bytes to give). Unread is how
+  // many bytes of the file have not been read yet.
   bool More() const { return more_; }
-  virtual void Next(std::size_t keep) { (void)keep; }
+  virtual bool Next(std::size_t keep, jww::FileFailure& why) {
+    (void)keep;
+    (void)why;
+    return true;
+  }
   virtual std::size_t Unread() const { return 0; }
 
  protected:
