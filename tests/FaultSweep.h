@@ -97,6 +97,12 @@ struct Operation {
   // What a failed run may have made of the clean result: by default nothing
   // is asked of it.
   std::function<void(const std::string& clean, const std::string& failed)> partial;
+  // An operation that writes several files one after the other, some of them
+  // more than once: every run must leave each file whole (as before, as after,
+  // or one of `alsoWhole`) and the directories only what was there before or
+  // after; what it reports is not compared.
+  bool filesOneByOne = false;
+  std::vector<std::string> alsoWhole;
 };
 
 // The sweep's size: operations, calls swept and runs.
@@ -173,6 +179,23 @@ inline void Sweep(const Operation& op, Size& size) {
       // failed write, so even a transient one may fail the operation.
       const bool mustBeClean = e.transient && call != FileCall::Close;
       const bool likeClean = got.ok || mustBeClean;
+      if (op.filesOneByOne) {
+        for (const auto& [file, now] : Contents(op.files)) {
+          const bool also =
+              now && std::find(op.alsoWhole.begin(), op.alsoWhole.end(), *now) != op.alsoWhole.end();
+          EXPECT_TRUE(now == before.at(file) || now == after.at(file) || also) << file << " is cut";
+        }
+        for (const std::string& d : op.dirs) {
+          for (const std::string& name : Listing(d)) {
+            const auto& b = there[d];
+            const auto& a = left[d];
+            EXPECT_TRUE(std::find(b.begin(), b.end(), name) != b.end() ||
+                        std::find(a.begin(), a.end(), name) != a.end())
+                << name << " left in " << d;
+          }
+        }
+        continue;
+      }
       if (likeClean) {
         EXPECT_EQ(got.ok, clean.ok);
         EXPECT_EQ(got.result, clean.result);

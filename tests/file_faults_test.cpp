@@ -72,7 +72,9 @@ Operation Reading(const std::string& name, const std::string& file, std::string 
           },
           {file},
           {},
-          SegmentsArePrefix};
+          SegmentsArePrefix,
+          false,
+          {}};
 }
 
 std::string Mode(const std::string& file) {
@@ -101,6 +103,8 @@ Operation Saving(const std::string& what, const std::string& dir, const std::str
           },
           std::move(files),
           {dir},
+          {},
+          false,
           {}};
 }
 
@@ -148,6 +152,8 @@ TEST(FileFaults, EveryCallOfEveryFileOperationFailedInTurn) {
        },
        {memory},
        {tmp.path()},
+       {},
+       false,
        {}},
       {"memory file read",
        [memory] { ASSERT_TRUE(WriteBytes(memory, "\xEF\xBB\xBF" "120\r\n80\r\n12.5\r\n")); },
@@ -160,6 +166,8 @@ TEST(FileFaults, EveryCallOfEveryFileOperationFailedInTurn) {
        },
        {memory},
        {tmp.path()},
+       {},
+       false,
        {}},
   };
   faultsweep::Size size;
