@@ -140,8 +140,9 @@ inline constexpr std::size_t kReadPart = std::size_t{256} << 10;
 
 // A file being written, by each system's file layer: the bytes go into a new
 // file beside the old one, which Commit puts in its place once every byte is
-// written (a device or a pipe is written in place). Without a successful
-// Commit the new file is removed and the old one stays as it was.
+// written; where no such file can be made, into the file itself, its old bytes
+// kept meanwhile. Without a successful Commit the old file stays as it was
+// (the new one removed, or the old bytes put back).
 class FileSink {
  public:
   virtual ~FileSink() = default;

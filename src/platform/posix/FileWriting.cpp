@@ -149,7 +149,8 @@ class InPlaceSink final : public internal::FileSink {
       failure_ = LastSystemFailure(FileFault::CannotWrite);
       return false;
     }
-    return done_ = true;
+    done_ = true;
+    return true;
   }
 
  private:
