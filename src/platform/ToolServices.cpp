@@ -68,23 +68,23 @@ std::size_t MemoryFileBytes(const std::vector<string>& lines) {
   return bytes;
 }
 
-// Whether what the memory file's name holds may be replaced: nothing (but not
-// through a link that names nothing), or the tool's own memory file.
+// Whether what the memory file's name holds may be replaced: nothing (not
+// even a link that names nothing), or the tool's own memory file, which a link
+// may name.
 bool MayReplace(const string& path, MemoryFileTest isOwn) {
-  const string target = platform::WrittenFile(path);
   std::uint64_t size = 0;
-  switch (platform::WhatIsAt(target, size)) {
+  switch (platform::WhatIsAt(path, size)) {
     case platform::NameHolds::Nothing:
-      return target == path;
+      return true;
     case platform::NameHolds::SomethingElse:
       return false;
     case platform::NameHolds::RegularFile:
       break;
   }
-  if (size > kMemoryFileMostBytes || platform::SameFile(target, ProgramFile())) return false;
+  if (size > kMemoryFileMostBytes || platform::SameFile(path, ProgramFile())) return false;
   std::string bytes;
   FileFailure why;
-  return isOwn && platform::ReadWholeFile(target, bytes, why) && isOwn(bytes);
+  return isOwn && platform::ReadWholeFile(path, bytes, why) && isOwn(bytes);
 }
 
 }  // namespace
