@@ -2,7 +2,7 @@
 // file around it) and RunTool.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 
 #include "exchange/JwwRun.h"
 #include "src/form/FormDialog.h"
@@ -228,8 +228,8 @@ FormResult Form::Ask() {
   f::Memory memory = f::LoadMemory(*declaration_);
   f::DialogState state{f::OfferedTexts(*declaration_, memory), memory.position};
   bool accepted = false;
-  if (const char* answers = std::getenv(kFormAnswersVariable)) {
-    const f::Headless h = f::AnswerHeadless(*declaration_, answers, state.texts);
+  if (const std::optional<std::string> answers = f::HeadlessAnswers()) {
+    const f::Headless h = f::AnswerHeadless(*declaration_, *answers, state.texts);
     if (h.outcome == FormOutcome::Refused) return refuse(h.refusal);
     accepted = h.outcome == FormOutcome::Ok;
   } else {
