@@ -9,7 +9,8 @@ themselves. Keys are typed with xdotool; the title-bar close is the close
 request a window manager sends; the message boxes' texts come from Wine's trace
 and the beeps from the X server's bell notifications.
 
-Last, the form tool of Japanese texts in a prefix created in the C.UTF-8
+The rectangle without a display must say why and leave the exchange file
+alone. Last, the form tool of Japanese texts in a prefix created in the C.UTF-8
 locale, run in the Japanese locale and under code page 1252: no glyph of its
 dialog may be drawn as the box of a font that lacks it.
 
@@ -201,6 +202,27 @@ def play(desktop, exe, case, work, shot):
     return errors + dialog_cases.scaling_errors(case, *opened)
 
 
+def no_display_errors(desktop, exe, work):
+    """The rectangle without a display: why, on standard error, a status that is
+    no Cancel's, and the exchange file as the host wrote it."""
+    where = work / "no display"
+    where.mkdir(parents=True)
+    target = where / exe.name
+    shutil.copy2(exe, target)
+    host = dialog_cases.HOST_CP932
+    (where / "JWC_TEMP.TXT").write_bytes(host)
+    env = {k: v for k, v in desktop.env.items() if k != "DISPLAY"}
+    r = run(["wine", str(target)], env=env, timeout=60, check=False, cwd=str(where))
+    errors = []
+    if r.returncode == 0:
+        errors.append("exit status 0, as after a Cancel")
+    if b"the dialog's window cannot be created" not in r.stderr:
+        errors.append(f"standard error says nothing of the dialog: {r.stderr[-300:]!r}")
+    if (where / "JWC_TEMP.TXT").read_bytes() != host:
+        errors.append("JWC_TEMP.TXT was changed")
+    return errors
+
+
 # The form tool's dialog in a prefix created in a locale without Japanese
 # (C.UTF-8, as on a system set up in English): run in the Japanese locale and
 # in one whose code page is 1252, its captions, units and values must be drawn
@@ -259,6 +281,9 @@ def main():
         failed = 0
         if args.platform_test:
             failed += run_platform_test(desktop, args.platform_test, work)
+        if "rectangle" in exes and not args.only:
+            failed += run_case("rectangle without a display",
+                               lambda: no_display_errors(desktop, exes["rectangle"], work))
         for case in dialog_cases.CASES:
             if args.only and case.name not in args.only:
                 continue

@@ -14,8 +14,10 @@
 
 namespace {
 
-// The system's words for an error code, in UTF-8 without the line end it ends with.
-std::string SystemMessage(DWORD error) {
+// The system's words for an error code, in UTF-8 without the line end they end
+// with, as " (words)"; nothing for no error.
+std::string SystemWords(DWORD error) {
+  if (error == ERROR_SUCCESS) return {};
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -31,7 +33,7 @@ std::string SystemMessage(DWORD error) {
   LocalFree(text);
   while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' '))
     utf8.pop_back();
-  return utf8.empty() ? "error " + std::to_string(error) : utf8;
+  return " (" + (utf8.empty() ? "system error " + std::to_string(error) : utf8) + ")";
 }
 
 }  // namespace
@@ -47,9 +49,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // Cancel. The exchange file is untouched (FormClose never ran).
     const DWORD error = GetLastError();
     std::fprintf(stderr,
-                 "rectangle: the dialog's window cannot be created (%s); is there a desktop? "
+                 "rectangle: the dialog's window cannot be created%s; is there a desktop? "
                  "JWC_TEMP.TXT is left as it was\n",
-                 SystemMessage(error).c_str());
+                 SystemWords(error).c_str());
     return 1;
   }
   form.Run();
