@@ -82,7 +82,40 @@ string Remeasured(const string& text, Double before, Double after) {
   return FixedDecimals(after, decimals);
 }
 
+// The length of a text's baseline under TextBox's rule.
+Double TextRunLength(const TJwwEntText& t) {
+  Double widths = 0;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < t.st.size(); ++i, ++characters) {
+    const char16_t c = t.st[i];
+    if (SurrogateKind(c) == 1 && i + 1 < t.st.size() && SurrogateKind(t.st[i + 1]) == 2) ++i;
+    widths += IsHalfWidth(string(1, c)) ? t.mw / 2 : t.mw;
+  }
+  if (characters == 0) return 0;
+  return widths + t.md * static_cast<Double>(characters - 1);
+}
+
+// A mirrored text reads left to right: along a direction that points right, or
+// straight up.
+bool ReadsLeftToRight(Double x, Double y) { return x > 0 || (x == 0 && y > 0); }
+
 }  // namespace
+
+TextCorners TextBox(const TJwwEntText& text) {
+  // The unit direction from operations rounded exactly (no hypot, whose last
+  // digit differs between systems), scaled first so no square overflows.
+  const Double big = std::fmax(std::fabs(text.x2), std::fabs(text.y2));
+  Double ux = 1, uy = 0;
+  if (big > 0) {
+    const Double a = text.x2 / big, b = text.y2 / big, norm = std::sqrt(a * a + b * b);
+    ux = a / norm, uy = b / norm;
+  }
+  const Double length = TextRunLength(text);
+  const Double ax = ux * length, ay = uy * length;     // along the baseline
+  const Double hx = -uy * text.mh, hy = ux * text.mh;  // up from it
+  return {text.x1,           text.y1,           text.x1 + ax, text.y1 + ay,
+          text.x1 + ax + hx, text.y1 + ay + hy, text.x1 + hx, text.y1 + hy};
+}
 
 // ---- The transform itself ---------------------------------------------------------
 
@@ -189,13 +222,21 @@ TJwwEntArc Transform::Apply(const TJwwEntArc& e) const {
 
 TJwwEntText Transform::Apply(const TJwwEntText& e) const {
   TJwwEntText r = e;
-  Point(r.x1, r.y1);
   Direction(r.x2, r.y2);
-  // Mirrored with the x axis sent leftwards, the text would read backwards
-  // upside down: half a turn makes it read forward.
-  if (mirror_ && cos_ < 0) {
-    r.x2 = -r.x2;
-    r.y2 = -r.y2;
+  if (!mirror_) {
+    Point(r.x1, r.y1);
+  } else {
+    // The image of the box is the box of the image: the text starts at the
+    // image corner from which its right-handed reading covers it.
+    const TextCorners box = TextBox(e);
+    if (ReadsLeftToRight(r.x2, r.y2)) {
+      r.x1 = box.x4, r.y1 = box.y4;
+    } else {
+      r.x1 = box.x2, r.y1 = box.y2;
+      r.x2 = -r.x2;
+      r.y2 = -r.y2;
+    }
+    Point(r.x1, r.y1);
   }
   if (s_ != 1) {
     r.mw *= s_;
