@@ -36,6 +36,7 @@ PACKAGE_FILES = ["JwwExchangeConfig.cmake", "JwwExchangeConfigVersion.cmake",
                  "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake",
                  *FORM_PACKAGE_FILES, "JwwExchangeFormTargets-release.cmake"]
 EXPECTED_FILES = ({"README.md", "LICENSE", "docs/format.md", "docs/dialog-win32.png",
+                   "docs/tools.md", "docs/form.png", "docs/form-win32.png", "lib/pkgconfig/jwwform.pc",
                    "bin/rectangle.exe", "bin/exchange.exe", "lib/libjwwgaibu.a",
                    f"lib/{FORM_LIBRARY}", "lib/pkgconfig/jwwgaibu.pc", "cmake/mingw-w64.cmake",
                    "examples/JWC_TEMP.TXT"}
@@ -62,14 +63,25 @@ def unpack(zip_path, where):
     return where / top, errors
 
 
+def link_errors(sdk, document):
+    """The links of a document of the zip that lead to no file in it."""
+    text = (sdk / document).read_text(encoding="utf-8")
+    return [f"{document} links {link}, which the zip lacks"
+            for link in re.findall(r"\]\(([^)#\s]+)\)", text)
+            if "://" not in link and not ((sdk / document).parent / link).exists()]
+
+
 def readme_errors(sdk):
-    """The README is the Windows author's: what it links is in the zip, and it
-    speaks of no repository command."""
+    """The README is the Windows author's: what it and the guide to writing tools
+    link is in the zip, it speaks of no repository command, and the examples it
+    shows whole are the zip's own."""
     text = (sdk / "README.md").read_text(encoding="utf-8")
-    errors = [f"the README links {link}, which the zip lacks"
-              for link in re.findall(r"\]\(([^)#]+)\)", text)
-              if "://" not in link and not (sdk / link).exists()]
+    errors = link_errors(sdk, "README.md") + link_errors(sdk, "docs/tools.md")
     errors += [f"the README speaks of {m.group(0)!r}" for m in NOT_FOR_WINDOWS.finditer(text)]
+    for shown in ("circle_tool.cpp", "rings.cpp"):
+        source = (sdk / "examples" / shown).read_text(encoding="utf-8")
+        if "```cpp\n" + source + "```\n" not in text:
+            errors.append(f"the README does not show examples/{shown} as it is")
     return errors
 
 
