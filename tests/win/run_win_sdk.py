@@ -3,8 +3,11 @@
 
 The zip is unpacked into a folder with a Japanese name (and a blank) and must
 hold exactly the programs, headers, library, CMake package, its own README,
-the licence, the format document, the examples with a sample exchange file and
-the cross toolchain; the README's links must stay inside it. The zip's example
+the licence, the format document, the guide to writing tools, the examples
+with a sample exchange file and the cross toolchain; the README's and the
+guide's links must stay inside it. The README's command lines run as written
+from the unpacked folder: the cross-build, the compiler lines (MSYS2's, with
+the cross compiler in g++'s place) and the runs under Wine. The zip's example
 tools are cross-built from its own files alone, its toolchain and its CMake
 package, must need only Windows' own DLLs, and are run by the zip's own
 exchange.exe (`host`) on the built-in sample drawing and on the zip's sample
@@ -82,6 +85,66 @@ def readme_errors(sdk):
         source = (sdk / "examples" / shown).read_text(encoding="utf-8")
         if "```cpp\n" + source + "```\n" not in text:
             errors.append(f"the README does not show examples/{shown} as it is")
+    return errors
+
+
+def sh_blocks(sdk, heading):
+    """The shell blocks of the README's section of that heading, each as the
+    script it is."""
+    text = (sdk / "README.md").read_text(encoding="utf-8")
+    section = text[text.index(f"## {heading}\n"):]
+    section = section[:section.find("\n## ", 1) if "\n## " in section[1:] else None]
+    return re.findall(r"```sh\n(.*?)```", section, re.S)
+
+
+def run_scripts(sdk, scripts, env=None):
+    """Runs each script from the zip's folder, as a reader pastes it into a shell;
+    gives the errors and what they printed."""
+    errors, printed = [], ""
+    for script in scripts:
+        r = subprocess.run(["sh", "-e", "-c", script], cwd=str(sdk), env=env, capture_output=True,
+                           text=True, timeout=600)
+        printed += r.stdout
+        if r.returncode != 0:
+            errors.append(f"exit status {r.returncode} of\n{script}{r.stdout}\n{r.stderr}")
+    return errors, printed
+
+
+def readme_cross_build(sdk):
+    """The README's commands for cross-building from Linux, as written; what
+    they build needs only Windows' own DLLs."""
+    errors, _ = run_scripts(sdk, sh_blocks(sdk, "Cross-building from Linux"))
+    for exe in (sdk / "build" / "circle_tool.exe", sdk / "build" / "rings.exe", sdk / "rings.exe"):
+        errors += check_imports(exe) if exe.is_file() else [f"no {exe.relative_to(sdk)} built"]
+    return errors
+
+
+def readme_compiler_lines(sdk):
+    """The README's compiler lines for MSYS2 (with and without pkg-config), as
+    written but for the compiler's name: the cross compiler of the same kind
+    stands in for MSYS2's g++."""
+    scripts = [re.sub(r'^(eval ")?g\+\+ ', r"\1x86_64-w64-mingw32-g++-posix ", b, flags=re.M)
+               for b in sh_blocks(sdk, "Building a tool on Windows (MSYS2)") if "g++ -std" in b]
+    if len(scripts) < 2:
+        return [f"{len(scripts)} blocks of compiler lines found in the README, expected 2"]
+    errors = []
+    for script in scripts:
+        for exe in ("circle_tool.exe", "rings.exe"):
+            (sdk / exe).unlink(missing_ok=True)
+        more, _ = run_scripts(sdk, [script])
+        errors += more
+        for exe in ("circle_tool.exe", "rings.exe"):
+            errors += check_imports(sdk / exe) if (sdk / exe).is_file() else [f"no {exe} from\n{script}"]
+    return errors
+
+
+def readme_under_wine(desktop, sdk):
+    """The README's commands under Wine, as written, on the tools the cross-build
+    made: each prints the lines its tool wrote back."""
+    errors, printed = run_scripts(sdk, sh_blocks(sdk, "Under Wine"), env=desktop.env)
+    for line in ("ci 0 0 25", "ci 0 0 10"):
+        if line not in printed:
+            errors.append(f"no {line!r} among the lines written back:\n{printed}")
     return errors
 
 
@@ -174,6 +237,10 @@ def main():
     sdk, errors = unpack(args.zip, work / SDK_FOLDER)
     failures += run_case(f"the content of {args.zip.name}", lambda: errors)
     failures += run_case("its README, for a Windows tool author", lambda: readme_errors(sdk))
+    failures += run_case("its README's cross-build commands, as written",
+                         lambda: readme_cross_build(sdk))
+    failures += run_case("its README's compiler lines, with the cross compiler",
+                         lambda: readme_compiler_lines(sdk))
     tools = work / TOOLS_FOLDER
     failures += run_case("its examples cross-built from its own files",
                          lambda: build_examples(args.cmake, sdk, tools / "build"))
@@ -189,6 +256,8 @@ def main():
                               + (" on its sample JWC_TEMP.TXT" if drawing else ""),
                               lambda: run_example(desktop, sdk, tools, name, drawing))
                      for name in built for drawing in (None, sample))
+        failed += run_case("its README's commands under Wine, as written",
+                           lambda: readme_under_wine(desktop, sdk))
         return failed + run_case("a project of the zip's exchange.exe new, built and run",
                                  lambda: new_project(desktop, args.cmake, sdk, tools))
 
