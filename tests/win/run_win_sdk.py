@@ -13,7 +13,8 @@ package, must need only Windows' own DLLs, and are run by the zip's own
 exchange.exe (`host`) on the built-in sample drawing and on the zip's sample
 file, where each must write back the lines the examples document. A new
 project written by the zip's `exchange.exe new` is cross-built the same way,
-with the zip's toolchain file, and run with its form answered headless.
+with the zip's toolchain file, passes its own test (ctest through Wine) and
+runs with its form answered headless; a Python project is refused there.
 
 Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
@@ -185,25 +186,41 @@ def run_example(desktop, sdk, tools, name, drawing):
 
 
 def new_project(desktop, cmake, sdk, tools):
-    """`exchange.exe new` as a Windows tool author uses it: the project written,
-    cross-built against the zip, and the tool run by the host with its form
-    answered headless (OK, then Cancel); gives the errors."""
+    """`exchange.exe new` as a Windows tool author uses it: the project written
+    (the printed hint naming the zip's own folder), cross-built against the zip
+    with its toolchain file, and its own test run by ctest through Wine; the
+    built tool run by the host with its form answered headless (OK, then
+    Cancel); a Python project refused with the reason."""
     exchange = ["wine", str(sdk / "bin" / "exchange.exe")]
     r = subprocess.run([*exchange, "new", "offset"], cwd=str(tools), env=desktop.env,
                        capture_output=True, timeout=120)
     if r.returncode != 0:
         return [f"exchange.exe new: exit status {r.returncode}: {r.stderr.decode(errors='replace')}"]
+    errors = []
+    hint = r.stdout.decode(errors="replace")
+    # Wine shows the Linux root as the drive Z:.
+    if f"-DCMAKE_PREFIX_PATH=Z:{sdk.as_posix()}\n" not in hint:
+        errors.append(f"the hint names no SDK folder of {sdk}: {hint!r}")
     project = tools / "offset"
-    for cmd in ([cmake, "-S", str(project), "-B", str(project / "build"),
+    readme = (project / "README.md").read_text(encoding="utf-8")
+    for form in ("```bat\nset JWW_FORM_ANSWERS=", "```powershell\n$env:JWW_FORM_ANSWERS"):
+        if form not in readme:
+            errors.append(f"the project's README lacks {form!r}")
+    build = project / "build"
+    for cmd in ([cmake, "-S", str(project), "-B", str(build),
                  f"-DCMAKE_TOOLCHAIN_FILE={sdk / 'cmake' / 'mingw-w64.cmake'}",
                  "-DCMAKE_BUILD_TYPE=Release",
                  f"-DJwwExchange_DIR={sdk / 'lib' / 'cmake' / 'JwwExchange'}"],
-                [cmake, "--build", str(project / "build")]):
-        r = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
+                [cmake, "--build", str(build)],
+                [str(Path(cmake).with_name("ctest")), "--test-dir", str(build),
+                 "--output-on-failure"]):
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=300, env=desktop.env)
         if r.returncode != 0:
-            return [f"{' '.join(cmd)} failed:\n{r.stdout}\n{r.stderr}"]
-    tool = project / "build" / "offset.exe"
-    errors = check_imports(tool)
+            return errors + [f"{' '.join(cmd)} failed:\n{r.stdout}\n{r.stderr}"]
+    if "100% tests passed, 0 tests failed out of 1" not in r.stdout:
+        errors.append(f"ctest ran no test of the project:\n{r.stdout}")
+    tool = build / "offset.exe"
+    errors += check_imports(tool)
     exchange_file = tool.parent / "JWC_TEMP.TXT"
     for answers, expected in (("ok,radius=5,count=2", b"lg0\r\nly1\r\nci 0 0 5\r\nci 0 0 10\r\n"),
                               ("cancel", None)):
@@ -217,6 +234,11 @@ def new_project(desktop, cmake, sdk, tools):
             errors.append(f"{answers}: JWC_TEMP.TXT is {exchange_file.read_bytes()!r}")
         elif expected is None and "untouched" not in said:
             errors.append(f"{answers}: the host says {said!r}")
+    r = subprocess.run([*exchange, "new", "--python", "numbering"], cwd=str(tools),
+                       env=desktop.env, capture_output=True, timeout=120)
+    refusal = r.stderr.decode(errors="replace")
+    if r.returncode != 2 or "no Python module" not in refusal or (tools / "numbering").exists():
+        errors.append(f"new --python: exit status {r.returncode}, {refusal!r}")
     return errors
 
 
