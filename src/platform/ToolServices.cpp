@@ -33,6 +33,24 @@ Boolean WriteTextFile(const string& path, const std::vector<string>& lines, Bool
   return platform::WriteTextLines(path, lines, utf8WithMark);
 }
 
+string CharactersNotHeld(std::u16string_view text, Boolean utf8) {
+  string missing;
+  for (std::size_t i = 0; i < text.size();) {
+    const bool pair =
+        i + 1 < text.size() && SurrogateKind(text[i]) == 1 && SurrogateKind(text[i + 1]) == 2;
+    const std::u16string_view c = text.substr(i, pair ? 2 : 1);
+    i += c.size();
+    std::size_t lost = 0;
+    if (utf8) {
+      lost = c.size() == 1 && SurrogateKind(c[0]) != 0;
+    } else {
+      platform::AnsiEncode(c, lost);
+    }
+    if (lost && missing.find(c) == string::npos) missing += c;
+  }
+  return missing;
+}
+
 void MessageBeep() { platform::MessageBeep(); }
 
 }  // namespace jww
