@@ -33,10 +33,6 @@ std::u16string FromQt(const QString& s) {
                         static_cast<std::size_t>(s.size()));
 }
 
-// The captions of the rectangle tool's buttons, with the same Alt mnemonics.
-constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
-constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
-
 Box BoxOf(const QRect& r) { return Box{r.x(), r.y(), r.width(), r.height()}; }
 Box SizeOf(const QWidget* w) {
   if (!w) return Box{};
@@ -100,11 +96,7 @@ class FormDialog : public QDialog {
       screens.push_back(BoxOf(primary->availableGeometry()));
     for (QScreen* s : QGuiApplication::screens())
       if (s != QGuiApplication::primaryScreen()) screens.push_back(BoxOf(s->availableGeometry()));
-    const Box here{remembered ? remembered->left : 0, remembered ? remembered->top : 0, width(),
-                   height()};
-    const Position p = remembered        ? OnScreen(here, screens)
-                       : screens.empty() ? Position{}
-                                         : Centred(here, screens.front());
+    const Position p = Placement(Box{0, 0, width(), height()}, remembered, screens);
     move(p.left, p.top);
   }
 
