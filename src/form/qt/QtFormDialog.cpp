@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "form/qt/JwwQtText.h"
 #include "src/form/FormDialog.h"
 #include "support/ToolServices.h"
 
@@ -24,14 +25,8 @@ namespace jww::detail::form {
 
 namespace {
 
-QString ToQt(std::u16string_view s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::u16string FromQt(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
-                        static_cast<std::size_t>(s.size()));
-}
+using qt::FromQt;
+using qt::ToQt;
 
 Box BoxOf(const QRect& r) { return Box{r.x(), r.y(), r.width(), r.height()}; }
 Box SizeOf(const QWidget* w) {
