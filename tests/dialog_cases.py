@@ -33,8 +33,9 @@ class Program:
 
 RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
+TEXTS = Program("texts", "文字と向き")  # a text and a choice, sent back as lines
 TALL_FORM = Program("tall_form", "縦長")  # sixty fields: taller than any screen
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, TALL_FORM)}
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, TEXTS, TALL_FORM)}
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -281,6 +282,15 @@ CASES = [
     Case("form_headless_refused", RINGS, None, env={"JWW_FORM_ANSWERS": "ok,count=0"}, code=2),
     Case("form_headless_unwritable", RINGS, None, exchange=EXCHANGE_IS_DIRECTORY,
          env={"JWW_FORM_ANSWERS": "ok"}, code=1),
+    # Japanese answers, whatever the system's code page could hold: written back
+    # in the exchange file's encoding (CP932 for the sample drawing).
+    Case("form_headless_japanese", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,text=日本語,kind=縦"},
+         expect_exchange="日本語\r\n縦\r\n".encode("cp932")),
+    Case("form_headless_japanese_utf8", TEXTS, None, HOST_UTF8,
+         env={"JWW_FORM_ANSWERS": "ok,kind=横,text=𠮷野家 ａｂ"},
+         expect_exchange=crlf(["𠮷野家 ａｂ", "横"], mark=True)),
+    Case("form_headless_unknown_choice", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,kind=斜め"},
+         code=2),
     # Taller than the screen: the rows scroll, the buttons stay on it.
     Case("form_taller_than_screen", TALL_FORM, tab_to_the_last_of_sixty_then_7,
          expect_exchange=crlf(["0 0 7 0"]), position=centred, fits_screen=True),

@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 from sdk_expected import (EXAMPLE_FILES, EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES,
-                          PUBLIC_HEADERS)
+                          PUBLIC_HEADERS, QT_PUBLIC_HEADERS)
 
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
@@ -60,7 +60,8 @@ def package_files(libdir, lib_files):
         | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
            f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
         | doc_files("libjwwgaibu-dev", "format.md", *(f"examples/{f}" for f in EXAMPLE_FILES)),
-        "libjwwgaibu-form-dev": {f"include/jwwexchange/{form_header}", f"{libdir}/{FORM_LIBRARY}"}
+        "libjwwgaibu-form-dev": {f"include/jwwexchange/{h}" for h in {form_header} | QT_PUBLIC_HEADERS}
+        | {f"{libdir}/{FORM_LIBRARY}", f"{libdir}/pkgconfig/jwwform.pc"}
         | {f"{cmake}/{f}" for f in FORM_PACKAGE_FILES} | doc_files("libjwwgaibu-form-dev"),
         "jwwexchange": {"bin/exchange", "share/man/man1/exchange.1",
                         "share/bash-completion/completions/exchange"} | doc_files("jwwexchange"),
@@ -93,14 +94,17 @@ class TempDir(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.dir, *parts)
 
-    def run_under_host(self, tool, name, drawing=None):
+    def run_under_host(self, tool, name, drawing=None, answers=None):
         """Runs the tool alone in a directory under `exchange host`, on the given
-        drawing file or the host's sample; gives the lines it wrote back."""
+        drawing file or the host's sample, its form (if any) answered headless by
+        answers; gives the lines it wrote back."""
         where = self.path("run-" + name)
         os.makedirs(where)
         copy = os.path.join(where, os.path.basename(tool))
         shutil.copy2(tool, copy)
-        check([EXCHANGE, "host", "--tool", copy, "--previews", where, *([drawing] if drawing else [])])
+        env = dict(os.environ, JWW_FORM_ANSWERS=answers) if answers else None
+        check([EXCHANGE, "host", "--tool", copy, "--previews", where, *([drawing] if drawing else [])],
+              env=env)
         with open(os.path.join(where, "JWC_TEMP.TXT"), "rb") as f:
             data = f.read()
         self.assertTrue(data.endswith(b"\r\n"), data)
@@ -257,6 +261,23 @@ class Installed(TempDir):
                                                      "recipe-" + label),
                                  EXPECTED["circle_tool"])
 
+    def test_readme_pkg_config_line_links_a_form_tool(self):
+        """The README's line for a tool with a form, as written: jwwform's pkg-config
+        file alone links the rings example, which then answers headless."""
+        if shutil.which("pkg-config") is None:
+            self.skipTest("no pkg-config")
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        line = re.search(r"^c\+\+ .*\$\(pkg-config .*jwwform.*$", readme, re.M).group(0)
+        work = self.path("form-recipe")
+        os.makedirs(work)
+        shutil.copy(os.path.join(SOURCE, "examples", "rings.cpp"), work)
+        env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(self.prefix, "lib", "pkgconfig"))
+        check(["sh", "-c", line], cwd=work, env=env)
+        self.assertEqual(self.run_under_host(os.path.join(work, "rings"), "form-recipe",
+                                             answers="ok,radius=5,count=2"),
+                         ["lg0", "ly1", "ci 0 0 5", "ci 0 0 10"])
+
     def test_exchange_new_projects_pass_their_own_tests(self):
         """`exchange new` as a tool author uses it: the project written, then built
         against this install and its own test run (C++), or its test run with the
@@ -353,13 +374,16 @@ class Installed(TempDir):
 
     def test_each_public_header_compiles_alone(self):
         include = os.path.join(self.prefix, "include", "jwwexchange")
-        for header in sorted(PUBLIC_HEADERS):
+        # The Qt helpers with Qt's own flags beside the SDK's, as a Qt tool has them.
+        qt = check(["pkg-config", "--cflags", "Qt6Widgets"]).split() + ["-fPIC"]
+        for header in sorted(PUBLIC_HEADERS | QT_PUBLIC_HEADERS):
             with self.subTest(header=header):
                 source = self.path(header.replace("/", "_") + ".cpp")
                 with open(source, "w") as f:
                     f.write(f'#include "{header}"\n')
                 check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic",
-                       "-Werror", "-I", include, source])
+                       "-Werror", "-I", include, source]
+                      + (qt if header in QT_PUBLIC_HEADERS else []))
 
     def test_below_cxx20_one_error_names_the_requirement(self):
         include = os.path.join(self.prefix, "include", "jwwexchange")

@@ -1,9 +1,9 @@
 // The form on plain Win32: an ordinary top-level window run through
 // IsDialogMessage, so that Tab, Enter, Escape and the Alt mnemonics behave as
-// in a dialog box. The controls are measured in the desktop's message font at
-// the desktop's DPI (the process says it is DPI-aware) and placed by the shared
-// layout. The drawing's reading is waited for without blocking: its end is
-// posted to the window, which then enables OK.
+// in a dialog box. The controls are measured in the desktop's message font (with
+// the Japanese character set) at the desktop's DPI (the process says it is
+// DPI-aware) and placed by the shared layout. The drawing's reading is waited
+// for without blocking: its end is posted to the window, which then enables OK.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -26,22 +26,23 @@ namespace {
 
 constexpr UINT kDrawingRead = WM_APP + 1;  // posted when the reading has ended
 constexpr wchar_t kRowsClass[] = L"JwwFormRows";
-constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
-constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
 constexpr int kFirstFieldId = 100;
 
-const wchar_t* Wide(std::u16string_view text) {
-  return reinterpret_cast<const wchar_t*>(text.data());
+// The desktop's message font in its size, asked for with the Japanese character
+// set: the buttons' captions are Japanese, and a message font stored for
+// another language (a Latin charset, as a system set up in English has it)
+// would draw them as boxes. Wherever a Japanese font is installed, the font
+// mapper then gives one, whatever the ANSI code page.
+HFONT CreateFormFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+  metrics.lfMessageFont.lfCharSet = SHIFTJIS_CHARSET;
+  return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
-std::u16string TextOf(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  if (length <= 0) return {};
-  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
-  const int got = GetWindowTextW(hwnd, buffer.data(), length + 1);
-  return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()),
-                        static_cast<std::size_t>(std::max(got, 0)));
-}
+using win32::TextOf;
+using win32::Wide;
 
 // A check box's caption with each "&" doubled, so that it is shown as it is
 // rather than taken as a mnemonic.
@@ -202,7 +203,9 @@ class FormWindow {
   DialogEnd Run();
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class W>
+  friend LRESULT CALLBACK win32::WindowProcOf(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND hwnd) { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   int Px(int at96) const { return MulDiv(at96, dpi_, 96); }
   HWND Child(HWND parent, const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle,
@@ -240,7 +243,7 @@ bool FormWindow::Open(std::string& why) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof cls;
-  cls.lpfnWndProc = Proc;
+  cls.lpfnWndProc = win32::WindowProcOf<FormWindow>;
   cls.hInstance = instance;
   cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
@@ -262,10 +265,7 @@ bool FormWindow::Open(std::string& why) {
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
   }
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-    font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+  font_ = CreateFormFont();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
   hwnd_ = CreateWindowExW(exStyle, Wide(className), Wide(declaration_.title), style, CW_USEDEFAULT,
@@ -451,14 +451,10 @@ void FormWindow::ShowFocusInRows() {
 
 void FormWindow::PlaceWindow(const Layout& layout) {
   const RECT outer = Frame(layout.width, layout.height);
-  const Box window{state_.position ? state_.position->left : 0,
-                   state_.position ? state_.position->top : 0, outer.right - outer.left,
-                   outer.bottom - outer.top};
+  const Box window{0, 0, outer.right - outer.left, outer.bottom - outer.top};
   std::vector<Box> screens;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&screens));
-  const Position p = state_.position   ? OnScreen(window, screens)
-                     : screens.empty() ? Position{}
-                                       : Centred(window, screens.front());
+  const Position p = Placement(window, state_.position, screens);
   SetWindowPos(hwnd_, nullptr, p.left, p.top, window.width, window.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -531,36 +527,15 @@ void FormWindow::ShowDefaultButton() {
   shownDefault_ = win32::FrameDefaultButton({ok_, cancel_}, ok_);
 }
 
+// Until the form ends; WM_QUIT (for the program's own loop) ends it as Cancel.
 DialogEnd FormWindow::Run() {
-  MSG msg;
-  while (!done_) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the program's own loop
-      End(DialogEnd::Cancelled);
-      break;
-    }
-    if (!IsDialogMessageW(hwnd_, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    // After every message, whatever moved the focus (Tab, a click, a mnemonic).
-    if (!done_) {
-      ShowDefaultButton();
-      ShowFocusInRows();
-    }
-  }
+  const auto afterEach = [this] {
+    ShowDefaultButton();
+    ShowFocusInRows();
+  };
+  if (!win32::RunDialogLoop(hwnd_, [this] { return !done_; }, afterEach))
+    End(DialogEnd::Cancelled);
   return end_;
-}
-
-LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
@@ -603,6 +578,23 @@ void BecomeDpiAware() {
 }
 
 }  // namespace
+
+std::optional<std::string> HeadlessAnswers() {
+  const std::u16string name(kFormAnswersVariable,
+                            kFormAnswersVariable + std::char_traits<char>::length(kFormAnswersVariable));
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    // The length without its 0 when it fits, else the room it needs; 0 when unset
+    // (or set but empty, which leaves the last error alone).
+    SetLastError(ERROR_SUCCESS);
+    const DWORD got =
+        GetEnvironmentVariableW(Wide(name), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (got == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    if (got < buffer.size())
+      return TextToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()), got));
+    buffer.resize(got);
+  }
+}
 
 bool DisplayAvailable(std::string&) { return true; }
 
