@@ -496,7 +496,8 @@ class SvgWriter {
     s_ += "/>\n";
   }
   void Mark(const Prim& p, const std::string& col) {
-    const double a = kMarkPixels * px_ * (p.size > 0 ? p.size : 1);
+    // A large mark in a drawing as wide as the doubles go would be wider still.
+    const double a = WithinDoubles(kMarkPixels * px_ * (p.size > 0 ? p.size : 1));
     s_ += "<path fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\" ";
     Place(p.pts[0], p.angle);
     s_ += " d=\"M";
@@ -542,14 +543,19 @@ class SvgWriter {
 
 }  // namespace
 
-void WriteSvg(TJGdata& g, TextSink& out) {
+void WriteSvg(std::span<TJGdata* const> drawings, TextSink& out) {
   // Two passes over the entities, the first for the extent: nothing of the
   // picture is held but a part of its text.
   Box box;
-  Collector(g, [&](const Prim& p) { AddExtent(box, p); }).Collect();
-  SvgWriter svg(Fit(box, g), out);
-  Collector(g, [&](const Prim& p) { svg.Put(p); }).Collect();
+  for (TJGdata* g : drawings) Collector(*g, [&](const Prim& p) { AddExtent(box, p); }).Collect();
+  SvgWriter svg(Fit(box, *drawings.front()), out);
+  for (TJGdata* g : drawings) Collector(*g, [&](const Prim& p) { svg.Put(p); }).Collect();
   svg.Finish();
+}
+
+void WriteSvg(TJGdata& g, TextSink& out) {
+  TJGdata* const one[] = {&g};
+  WriteSvg(one, out);
 }
 
 std::string RenderSvg(TJGdata& g) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/Common.h"
 #include "src/platform/Platform.h"
 
 extern char** environ;
@@ -54,32 +55,57 @@ const char* KindName(mode_t mode) {
   return "not a regular file";
 }
 
+// The failure of the system call just made, errno's.
+jww::FileFailure LastError() { return platform::SystemError(jww::FileFault::CannotRead, errno); }
+
 // Opens a regular file for reading without blocking on anything else (a FIFO
-// with no writer) and, with noLinks, not through a symbolic link: -1 otherwise.
-int OpenRegularFile(const std::string& path, bool noLinks) {
+// with no writer) and, with noLinks, not through a symbolic link: -1 otherwise,
+// with the reason.
+int OpenRegularFile(const std::string& path, bool noLinks, jww::FileFailure& why) {
   const int fd =
       ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLinks ? O_NOFOLLOW : 0));
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    why = LastError();
+    return -1;
+  }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    why = stated ? jww::FileFailure{jww::FileFault::CannotRead, 0, u"not a regular file", {}}
+                 : LastError();
     ::close(fd);
     return -1;
   }
   return fd;
 }
 
-// Up to n bytes from the start of the file, or none.
-std::string FileHead(const std::string& path, std::size_t n) {
-  const int fd = OpenRegularFile(path, false);
-  if (fd < 0) return "";
-  std::string head(n, '\0');
-  ssize_t got;
-  do {
-    got = ::read(fd, head.data(), n);
-  } while (got < 0 && errno == EINTR);
+// Reads into p up to n bytes, as many as the file holds: a read cut short or
+// interrupted goes on. The count read, or -1 on a failure.
+ssize_t ReadFull(int fd, char* p, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::read(fd, p + got, n - got);
+    if (r == 0) break;
+    if (r > 0) {
+      got += static_cast<std::size_t>(r);
+    } else if (errno != EINTR && errno != EAGAIN) {
+      return -1;
+    }
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Up to n bytes from the start of the file; false with the reason when they
+// cannot be read.
+bool FileHead(const std::string& path, std::size_t n, std::string& head, jww::FileFailure& why) {
+  const int fd = OpenRegularFile(path, false, why);
+  if (fd < 0) return false;
+  head.assign(n, '\0');
+  const ssize_t got = ReadFull(fd, head.data(), n);
+  if (got < 0) why = LastError();
   ::close(fd);
   head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return head;
+  return got >= 0;
 }
 
 // The signals that end a program when a user or a system asks it to: the
@@ -87,8 +113,16 @@ std::string FileHead(const std::string& path, std::size_t n) {
 constexpr int kPassedOn[] = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t gWaitedFor = 0;
 
+// Sends the tool a signal: its process group, which holds what it started, and
+// the tool itself when it has left that group (kill and getpgid are plain
+// system calls, safe in a signal handler).
+void SignalTool(pid_t pid, int signal) {
+  ::kill(-pid, signal);
+  if (::getpgid(pid) != pid) ::kill(pid, signal);
+}
+
 extern "C" void PassOn(int signal) {
-  if (gWaitedFor > 0) ::kill(-static_cast<pid_t>(gWaitedFor), signal);
+  if (gWaitedFor > 0) SignalTool(static_cast<pid_t>(gWaitedFor), signal);
 }
 
 // The handlers that pass the signals on, for the time of one wait.
@@ -136,9 +170,9 @@ bool WaitFor(pid_t pid, int& status, double timeoutSeconds, bool& timedOut) {
     if (!timedOut && now >= deadline) {
       timedOut = true;
       asked = now;
-      ::kill(-pid, SIGTERM);
+      SignalTool(pid, SIGTERM);
     } else if (timedOut && now >= asked + kGrace) {
-      ::kill(-pid, SIGKILL);
+      SignalTool(pid, SIGKILL);
     }
     std::this_thread::sleep_for(kPoll);
   }
@@ -148,7 +182,10 @@ bool WaitFor(pid_t pid, int& status, double timeoutSeconds, bool& timedOut) {
 
 std::string WhyNotStartable(const std::string& program) {
   if (::access(program.c_str(), X_OK) != 0) return "is not executable";
-  const std::string head = FileHead(program, 256);  // the longest #! line the system takes
+  std::string head;
+  jww::FileFailure why;
+  if (!FileHead(program, 256, head, why))  // the longest #! line the system takes
+    return FailureWords(why);
   if (head.compare(0, 4,
                    "\x7f"
                    "ELF") == 0)
@@ -197,37 +234,32 @@ LeftFile InspectLeft(const string& name) {
   const std::string path = platform::Utf8Encode(name);
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0)
-    return {errno == ENOENT ? LeftKind::Missing : LeftKind::Unreadable, ""};
+    return errno == ENOENT ? LeftFile{} : LeftFile{LeftKind::Unreadable, "", LastError()};
   if (S_ISLNK(st.st_mode)) {
     std::string target(4096, '\0');
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
     target.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return {LeftKind::Link, target};
+    return {LeftKind::Link, target, {}};
   }
-  if (!S_ISREG(st.st_mode)) return {LeftKind::Other, KindName(st.st_mode)};
-  const int fd = OpenRegularFile(path, true);
-  if (fd < 0) return {LeftKind::Unreadable, ""};
+  if (!S_ISREG(st.st_mode)) return {LeftKind::Other, KindName(st.st_mode), {}};
+  jww::FileFailure why;
+  const int fd = OpenRegularFile(path, true, why);
+  if (fd < 0) return {LeftKind::Unreadable, "", why};
   ::close(fd);
-  return {LeftKind::File, ""};
+  return {LeftKind::File, "", {}};
 }
 
-bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part) {
-  const int fd = OpenRegularFile(platform::Utf8Encode(name), true);
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part,
+                   jww::FileFailure& why) {
+  const int fd = OpenRegularFile(platform::Utf8Encode(name), true, why);
   if (fd < 0) return false;
   char buf[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
+  ssize_t got;
+  while ((got = ReadFull(fd, buf, sizeof buf)) > 0)
     part(std::string_view(buf, static_cast<std::size_t>(got)));
-  }
+  if (got < 0) why = LastError();
   ::close(fd);
-  return ok;
+  return got == 0;
 }
 
 std::string ProgramFileName(std::string_view stem) { return std::string(stem); }
@@ -237,6 +269,19 @@ std::string UserStateDirectory() {
   if (state && *state == '/') return state;  // a relative one is to be ignored
   const char* home = std::getenv("HOME");
   return home && *home ? std::string(home) + "/.local/state" : std::string();
+}
+
+std::string ShellWord(std::string_view word) {
+  // Letters, digits and these stand for themselves in every POSIX shell.
+  constexpr std::string_view kPlain =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./,:+@%";
+  if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos)
+    return std::string(word);
+  // Inside single quotes nothing is special but the quote itself, which is
+  // closed, given escaped, and opened again.
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 bool DisplayAvailable() {

@@ -72,28 +72,38 @@ LeftFile InspectLeft(const string& name) {
   const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(name.c_str()));
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
-    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    return {missing ? LeftKind::Missing : LeftKind::Unreadable, ""};
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    return {LeftKind::Unreadable, "",
+            platform::SystemError(jww::FileFault::CannotRead, static_cast<int>(error))};
   }
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {LeftKind::Link, ""};
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {LeftKind::Other, "a directory"};
-  const bool readable = ReadFileParts(name, [](std::string_view) {});
-  return {readable ? LeftKind::File : LeftKind::Unreadable, ""};
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {LeftKind::Link, "", {}};
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {LeftKind::Other, "a directory", {}};
+  jww::FileFailure why;
+  if (!ReadFileParts(
+          name, [](std::string_view) {}, why))
+    return {LeftKind::Unreadable, "", why};
+  return {LeftKind::File, "", {}};
 }
 
-bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part) {
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part,
+                   jww::FileFailure& why) {
   const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  const auto failed = [&why] {
+    why = platform::SystemError(jww::FileFault::CannotRead, static_cast<int>(GetLastError()));
+    return false;
+  };
+  if (h == INVALID_HANDLE_VALUE) return failed();
   BY_HANDLE_FILE_INFORMATION info{};
   bool ok = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
             !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  if (!ok) why = {jww::FileFault::CannotRead, 0, u"not a regular file", {}};
   char buf[65536];
   DWORD got = 0;
   while (ok) {
     if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
-      ok = false;
+      ok = failed();
     } else if (got == 0) {
       break;
     } else {
@@ -109,6 +119,19 @@ std::string ProgramFileName(std::string_view stem) { return std::string(stem) + 
 std::string UserStateDirectory() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
   return local && *local ? TextToUtf8(reinterpret_cast<const char16_t*>(local)) : std::string();
+}
+
+std::string ShellWord(std::string_view word) {
+  // A Windows file name holds no double quote: quoted whole, blanks and the
+  // characters cmd gives a meaning (& | < > ^) stay in the word.
+  constexpr std::string_view kPlain =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.\\/:";
+  if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos)
+    return std::string(word);
+  std::string quoted(1, '"');
+  quoted += word;
+  quoted += '"';
+  return quoted;
 }
 
 bool DisplayAvailable() { return true; }  // the desktop is always there
