@@ -10,8 +10,10 @@
 
 #include "cli/Args.h"
 #include "cli/Common.h"
+#include "cli/Json.h"
 #include "cli/NewTemplates.h"
 #include "cli/Paths.h"
+#include "cli/SystemCalls.h"
 
 namespace jww {
 
@@ -84,7 +86,7 @@ int WriteProject(const fs::path& dir, const std::string& name,
                  const std::array<ProjectFile, N>& files, bool python) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(dir, ec)) || !fs::create_directories(dir, ec)) {
-    std::cerr << "exchange new: " << PathToUtf8(dir)
+    std::cerr << "exchange new: " << ShownBytes(PathToUtf8(dir))
               << (ec ? ": cannot be made" : ": already exists") << "; nothing written\n";
     return 1;
   }
@@ -92,7 +94,7 @@ int WriteProject(const fs::path& dir, const std::string& name,
   for (const ProjectFile& f : files) {
     const std::string fileName = WithName(f.name, name);
     if (!WriteFile(dir / PathFromUtf8(fileName), WithName(f.text, name), f.program)) {
-      std::cerr << "exchange new: " << PathToUtf8(dir / PathFromUtf8(fileName))
+      std::cerr << "exchange new: " << ShownBytes(PathToUtf8(dir / PathFromUtf8(fileName)))
                 << ": cannot be written; nothing kept\n";
       fs::remove_all(dir, ec);
       return 1;
@@ -100,15 +102,18 @@ int WriteProject(const fs::path& dir, const std::string& name,
     written += (written.empty() ? "" : ", ") + fileName;
   }
   const std::string where = PathToUtf8(dir);
-  std::cout << "exchange new: wrote " << where << ": " << written << "\n";
+  std::cout << "exchange new: wrote " << ShownBytes(where) << ": " << written << "\n";
+  // Lines to paste into the shell: the directory quoted as one word, whatever
+  // it holds.
+  const std::string build = ShellWord(PathToUtf8(dir / "build"));
   if (python) {
-    std::cout << "Test it:  cd " << where << " && python3 -m unittest -v test_" << name << "\n";
+    std::cout << "Test it:  cd " << ShellWord(where) << " && python3 -m unittest -v test_" << name
+              << "\n";
   } else {
     std::cout << "Build and test it:\n"
-              << "  cmake -S " << where << " -B " << where << "/build"
+              << "  cmake -S " << ShellWord(where) << " -B " << build
               << " -DCMAKE_PREFIX_PATH=<the SDK's prefix, e.g. /usr>\n"
-              << "  cmake --build " << where << "/build && ctest --test-dir " << where
-              << "/build\n";
+              << "  cmake --build " << build << " && ctest --test-dir " << build << "\n";
   }
   return 0;
 }
@@ -140,7 +145,7 @@ int NewMain(const std::vector<std::string>& args) {
   if (dir.filename().empty()) dir = dir.parent_path();  // "tool/" is the directory tool
   const std::string name = PathToUtf8(dir.filename());
   if (!ToolNameWellFormed(name))
-    return UsageError("new", "the tool's name \"" + name +
+    return UsageError("new", "the tool's name \"" + ShownBytes(name) +
                                  "\" must be letters, digits and _, beginning with a letter");
   const bool python = a.Has("--python");
   return python ? WriteProject(dir, name, kPythonProject, true)

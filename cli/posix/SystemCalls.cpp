@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -271,16 +273,54 @@ std::string UserStateDirectory() {
   return home && *home ? std::string(home) + "/.local/state" : std::string();
 }
 
+namespace {
+
+// Whether UTF-8 text holds a character a terminal acts on: C0, DEL or C1.
+bool HoldsControls(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    const bool c1 = u == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (u < 0x20 || u == 0x7F || c1) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string ShellWord(std::string_view word) {
   // Letters, digits and these stand for themselves in every POSIX shell.
   constexpr std::string_view kPlain =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./,:+@%";
   if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos)
     return std::string(word);
-  // Inside single quotes nothing is special but the quote itself, which is
-  // closed, given escaped, and opened again.
-  std::string quoted = "'";
-  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  const bool printable =
+      !HoldsControls(word) && platform::Utf8FormOf(word) != platform::Utf8Form::NotUtf8;
+  std::string quoted;
+  if (printable) {
+    // Inside single quotes nothing is special but the quote itself, which is
+    // closed, given escaped, and opened again.
+    quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+  // A control character (or a byte that is no UTF-8) would act on the terminal
+  // it is shown on: written as an escape of $'...', which the shell undoes.
+  quoted = "$'";
+  for (const char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\'' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (u < 0x20 || u >= 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      quoted += hex;
+    } else {
+      quoted += c;
+    }
+  }
   return quoted + "'";
 }
 
