@@ -1,5 +1,5 @@
 // The entities of a drawing as an SVG picture, y axis pointing up, fitted to the
-// drawing with a margin.
+// drawing with a margin: the scene's primitives (src/scene/) written as SVG.
 #pragma once
 
 #include <span>

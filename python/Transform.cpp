@@ -55,6 +55,17 @@ py::object Corners(const jww::Transform& t, py::handle record) {
   return py::reinterpret_steal<py::object>(out);
 }
 
+py::object TextBoxOf(py::handle record) {
+  if (!IsRecord(record.ptr(), SpecOf<TJwwEntText>()))
+    throw py::type_error(std::string("TextBox takes a TJwwEntText, not ") +
+                         Py_TYPE(record.ptr())->tp_name);
+  const void* p = RecordPtr(record.ptr());
+  if (!p) throw py::error_already_set();
+  const jww::TextCorners b = jww::TextBox(*static_cast<const TJwwEntText*>(p));
+  return py::make_tuple(py::make_tuple(b.x1, b.y1), py::make_tuple(b.x2, b.y2),
+                        py::make_tuple(b.x3, b.y3), py::make_tuple(b.x4, b.y4));
+}
+
 #define DOC(name) Doc("Transform", #name)
 
 }  // namespace
@@ -97,12 +108,17 @@ void AddTransform(py::module_& m) {
         "The image of an entity record (TJwwEntLine ... TJwwEntSldD) as a new record of the "
         "same type; the record itself is not changed. Arcs and circular solids keep their "
         "flattening, their tilt becomes Angle(ka), a mirror reverses the sweep. A text is "
-        "never mirror-written: mirrored, it reads forward and upright (its direction turned "
-        "half a turn when the mirror line is nearer the vertical); a scaled text of a type 1 "
+        "never mirror-written: mirrored, it occupies the mirror image of its box (TextBox) "
+        "and reads left to right in it, upright; a scaled text of a type 1 "
         "to 10 becomes the free size of its scaled size. A dimension's measured text becomes "
         "the new length. A block insertion moves its insertion point. A two-point solid is "
         "right only while KeepsAxes(): Corners gives it for any transform.");
   c.def("Corners", &Corners, "record"_a, DOC(Corners));
+  m.def("TextBox", &TextBoxOf, "text"_a,
+        (std::string(Doc("", "TextBox")) +
+         "\n\nGives the four corners ((x1, y1), (x2, y2), (x3, y3), (x4, y4)): the start, "
+         "the baseline's other end, above it, above the start. A dimension's text is its txt.")
+            .c_str());
   c.def("__repr__", [](const T& t) {
     return "<Transform factor " + std::to_string(t.Factor()) + ", turn " +
            std::to_string(t.Turn()) + (t.Mirrors() ? ", mirrored>" : ">");

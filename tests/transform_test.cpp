@@ -5,9 +5,11 @@
 // moved by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LibrarySupport.h"
@@ -323,10 +325,12 @@ TEST(TransformKinds, TextMovesTurnsScalesAndStaysReadable) {
       {"moved", kMove, 11, -3, kC30, kS30, 1, 3},
       {"turned", kQuarter, 0, 1, -kS30, kC30, 1, 3},
       {"scaled: free size", kTwice, 1, 4, kC30, kS30, 2, 0},
+      // "寸法 AB" is 3 + 3 + 1.5 + 1.5 + 1.5 wide with four gaps of 0.5: 12.5.
       // Left to right the mirror image runs at 150 degrees, backwards: the text
-      // reads forward at -30 instead.
-      {"mirrored left to right", kMirrorY, -1, 2, kC30, -kS30, 1, 3},
-      {"mirrored top to bottom", kMirrorX, 1, 2, kC30, -kS30, 1, 3},
+      // reads forward at -30 instead, from the image of its baseline's end.
+      {"mirrored left to right", kMirrorY, -1 - 12.5 * kC30, 2 + 12.5 * kS30, kC30, -kS30, 1, 3},
+      // Top to bottom it starts at the image of the corner 4 above its start.
+      {"mirrored top to bottom", kMirrorX, 1 - 4 * kS30, 2 - 4 * kC30, kC30, -kS30, 1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,11 +347,112 @@ TEST(TransformKinds, TextMovesTurnsScalesAndStaysReadable) {
     EXPECT_EQ(r.fo, t.fo);
     EXPECT_EQ(r.st, t.st);
   }
-  // Mirrored in y = x (nearer neither axis), the mirror image of the direction.
-  TJwwEntText h = t;
-  h.x2 = 1, h.y2 = 0;
-  const TJwwEntText r = Transform::Mirror(0, 0, 1, 1).Apply(h);
-  EXPECT_PT(r.x2, r.y2, 0, 1);
+}
+
+// The box of a text: a rectangle on its baseline, worked out by hand from the
+// characters' widths (full mw, half-width mw / 2) and the gaps md between them.
+TEST(TextBoxes, CharactersWidthsAndGapsAlongTheDirection) {
+  struct Case {
+    const char* name;
+    const char* text;
+    double x1, y1, x2, y2, mw, mh, md;
+    TextCorners box;
+  } cases[] = {
+      {"half-width along x", "AB", 10, 20, 1, 0, 4, 5, 1, {10, 20, 15, 20, 15, 25, 10, 25}},
+      {"full-width upwards", "寸法", 0, 0, 0, 1, 3, 2, 0.5, {0, 0, 0, 6.5, -2, 6.5, -2, 0}},
+      // A half-width katakana is half, a full-width one whole: 2 + 4.
+      {"katakana", "ｱア", 0, 0, 1, 0, 4, 1, 0, {0, 0, 6, 0, 6, 1, 0, 1}},
+      // A surrogate pair is one full-width character: 1 + 2 + 2 along (0.6, 0.8).
+      {"a direction of length 5", "A寸\U0002000B", 1, 1, 3, 4, 2, 1, 0,
+       {1, 1, 4, 5, 3.2, 5.6, 0.2, 1.6}},
+      {"blanks count", " 1 ", 0, 0, -1, 0, 2, 1, 1, {0, 0, -5, 0, -5, -1, 0, -1}},
+      {"empty", "", 3, 4, 1, 0, 2, 1, 1, {3, 4, 3, 4, 3, 5, 3, 5}},
+      {"no direction reads as the x axis", "A", 0, 0, 0, 0, 2, 1, 0, {0, 0, 1, 0, 1, 1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJwwEntText t{};
+    t.st = U16(c.text);
+    t.x1 = c.x1, t.y1 = c.y1, t.x2 = c.x2, t.y2 = c.y2, t.mw = c.mw, t.mh = c.mh, t.md = c.md;
+    for (Integer no = 0; no <= 9; ++no) {  // the kind changes nothing
+      t.no = no;
+      const TextCorners b = TextBox(t);
+      EXPECT_PT(b.x1, b.y1, c.box.x1, c.box.y1);
+      EXPECT_PT(b.x2, b.y2, c.box.x2, c.box.y2);
+      EXPECT_PT(b.x3, b.y3, c.box.x3, c.box.y3);
+      EXPECT_PT(b.x4, b.y4, c.box.x4, c.box.y4);
+    }
+  }
+}
+
+// The corners of a box as a set, in a fixed order, for comparing boxes whose
+// corners are named differently.
+std::vector<std::pair<double, double>> CornerSet(const TextCorners& b) {
+  std::vector<std::pair<double, double>> c = {{b.x1, b.y1}, {b.x2, b.y2}, {b.x3, b.y3}, {b.x4, b.y4}};
+  for (auto& [x, y] : c) x = std::round(x * 1e6) / 1e6, y = std::round(y * 1e6) / 1e6;
+  std::sort(c.begin(), c.end());
+  return c;
+}
+
+// Mirrored, a text occupies the mirror image of its box and reads left to right
+// in it: its start and direction worked out by hand for each mirror line.
+TEST(TextBoxes, MirroredTextsOccupyTheMirroredBox) {
+  struct Case {
+    const char* name;
+    const char* text;
+    Transform t;
+    double x1, y1, x2, y2;
+  } cases[] = {
+      // "AB" at (20, 10) is 2 + 2 + 1 long and 5 high: x 20 to 25, y 10 to 15.
+      {"half-width, left to right", "AB", Transform::Mirror(0, 0, 0, 1), -25, 10, 1, 0},
+      {"half-width, top to bottom", "AB", Transform::Mirror(0, 0, 1, 0), 20, -15, 1, 0},
+      // In y = x the box goes to x 10 to 15, y 20 to 25; the text reads upwards.
+      {"half-width, in y = x", "AB", Transform::Mirror(0, 0, 1, 1), 15, 20, 0, 1},
+      // In y = -x to x -15 to -10, y -25 to -20; downwards turned to upwards.
+      {"half-width, in y = -x", "AB", Transform::Mirror(0, 0, 1, -1), -10, -25, 0, 1},
+      // "寸法" is 4 + 4 + 1 long: x 20 to 29, mirrored in x = 30 to 31 to 40.
+      {"full-width, left to right", "寸法", Transform::Mirror(30, 0, 30, 1), 31, 10, 1, 0},
+      {"full-width, top to bottom", "寸法", Transform::Mirror(0, 20, 1, 20), 20, 25, 1, 0},
+      // Mirrored, then moved and doubled: the box doubles with it.
+      {"full-width, mirrored and doubled", "寸法",
+       Transform::Mirror(0, 0, 0, 1).Then(Transform::Scaling(2)), -58, 20, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJwwEntText t{};
+    t.st = U16(c.text);
+    t.x1 = 20, t.y1 = 10, t.x2 = 1, t.y2 = 0, t.mw = 4, t.mh = 5, t.md = 1;
+    for (Integer no = 0; no <= 9; ++no) {
+      t.no = no;
+      const TJwwEntText r = c.t.Apply(t);
+      EXPECT_PT(r.x1, r.y1, c.x1, c.y1);
+      EXPECT_PT(r.x2, r.y2, c.x2, c.y2);
+      // The image's box is the box's image.
+      TextCorners image = TextBox(t);
+      c.t.Point(image.x1, image.y1), c.t.Point(image.x2, image.y2);
+      c.t.Point(image.x3, image.y3), c.t.Point(image.x4, image.y4);
+      EXPECT_EQ(CornerSet(TextBox(r)), CornerSet(image));
+    }
+  }
+}
+
+// A dimension's text above its line, mirrored top to bottom, stands below the
+// mirrored line instead of being struck through by it.
+TEST(TextBoxes, MirroredDimensionTextStaysOffItsLine) {
+  TJwwEntDim d{};
+  d.lin.x1 = 0, d.lin.y1 = 200, d.lin.x2 = 100, d.lin.y2 = 200;
+  d.txt.no = 2, d.txt.mw = 2.5, d.txt.mh = 2.5, d.txt.md = 0;
+  d.txt.x1 = 60, d.txt.y1 = 203, d.txt.x2 = 1, d.txt.y2 = 0, d.txt.st = u"100";
+  // Mirrored in y = 142.5 the line goes to y = 85, the box y 203 to 205.5 to
+  // 79.5 to 82; left to right in x = 50 the box x 60 to 63.75 to 36.25 to 40.
+  const TJwwEntDim down = Transform::Mirror(0, 142.5, 1, 142.5).Apply(d);
+  EXPECT_PT(down.lin.y1, down.lin.y2, 85, 85);
+  EXPECT_PT(down.txt.x1, down.txt.y1, 60, 79.5);
+  EXPECT_PT(down.txt.x2, down.txt.y2, 1, 0);
+  const TJwwEntDim across = Transform::Mirror(50, 0, 50, 1).Apply(d);
+  EXPECT_PT(across.txt.x1, across.txt.y1, 36.25, 203);
+  EXPECT_PT(across.txt.x2, across.txt.y2, 1, 0);
+  EXPECT_EQ(across.txt.st, u"100");
 }
 
 TEST(TransformKinds, DimensionTextFollowsTheMeasuredLength) {

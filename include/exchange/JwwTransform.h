@@ -8,6 +8,25 @@
 
 namespace jww {
 
+// The box a text occupies, one rule for the transforms and for a selection's
+// extents: a rectangle standing on the text's baseline. The baseline starts at
+// the text's start (x1, y1) and runs along its direction (x2, y2), a direction
+// of no length reading as the x axis; the box is mh high on the baseline's left
+// (counter-clockwise) side. Its length is the characters' widths with md
+// between each two characters: a half-width character (IsHalfWidth: U+0020 to
+// U+007E and the half-width katakana U+FF61 to U+FF9F) is mw / 2 wide, every
+// other character mw, a surrogate pair being one character; an empty text is
+// 0 long. Text kinds do not change it, and a dimension's text (its txt) has
+// its box by the same rule. Sizes are taken as they are: a negative size turns
+// its side over.
+struct TextCorners {
+  Double x1, y1;  // the start: the baseline's first end
+  Double x2, y2;  // the baseline's other end
+  Double x3, y3;  // above the baseline's other end
+  Double x4, y4;  // above the start
+};
+JWW_API TextCorners TextBox(const TJwwEntText& text);
+
 // A similarity of the plane: every point p goes to s * Q * p + b, with s >= 0 the
 // factor and Q the turn by Turn() degrees, preceded, when Mirrors(), by the
 // reflection in the x axis. Lengths grow by s; shapes keep their angles. Made
@@ -62,12 +81,13 @@ class JWW_API Transform {
   // A text: its start point moved, its direction turned, its sizes scaled; a
   // scaled text of a type 1 to 10 becomes the free size (type 0) of its scaled
   // size, in its type's colour. A text is never mirror-written: mirrored, it
-  // reads forward and upright, its start at the mirror image of its start and
-  // its direction the mirror image of its direction, turned half a turn when the
-  // mirror line is nearer the vertical than the horizontal (Q maps the x axis to
-  // the left): mirrored left to right, a text still reads left to right from
-  // the image of its start; mirrored top to bottom, it reads along the image of
-  // its baseline.
+  // occupies the mirror image of its box (TextBox) and reads left to right in
+  // it, upright. It then runs along the image of its direction when that
+  // points right (or straight up), starting at the image of the box's corner
+  // above its start; otherwise half a turn from it, starting at the image of
+  // its baseline's other end. So mirrored top to bottom, a text above a line
+  // comes to stand below the mirrored line; mirrored left to right, it starts
+  // at the left end of the mirrored box.
   TJwwEntText Apply(const TJwwEntText& e) const;
   TJwwEntPnt Apply(const TJwwEntPnt& e) const;
   TJwwEntMark Apply(const TJwwEntMark& e) const;

@@ -51,6 +51,7 @@ from ._jwwgaibu import (  # noqa: F401  (the module's public names)
     TJwwIndPoint,
     TJwwMojisyu,
     TJwwPLine,
+    TextBox,
     Transform,
 )
 
@@ -61,7 +62,7 @@ __all__ = [
     "RealToText", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
     "TJwwEntBlk", "TJwwEntCircle", "TJwwEntDim", "TJwwEntLine", "TJwwEntMark", "TJwwEntNo",
     "TJwwEntPnt", "TJwwEntSld2", "TJwwEntSld3", "TJwwEntSld4", "TJwwEntSldC", "TJwwEntSldD",
-    "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "Transform", "exchange",
+    "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "TextBox", "Transform", "exchange",
     "program_dir", "Form", "FormCheck", "FormRefused", "run_tool",
 ]
 

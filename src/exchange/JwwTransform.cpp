@@ -3,52 +3,22 @@
 
 #include <cmath>
 #include <cstddef>
-#include <numbers>
 #include <string>
 #include <utility>
+
+#include "src/support/Angles.h"
 
 namespace jww {
 namespace {
 
-constexpr Double kDegree = std::numbers::pi / 180;
-
-struct SinCos {
-  Double sin, cos;
-};
-
-// Whole quarter turns exactly, so that turned axis-parallel geometry keeps its
-// zeros; the rest from the remainder within 45 degrees of a quarter.
-SinCos SinCosDegrees(Double degrees) {
-  if (!std::isfinite(degrees)) return {std::nan(""), std::nan("")};
-  const Double r = std::remainder(degrees, 360.0);  // -180 to 180
-  const Double q = std::nearbyint(r / 90);
-  const Double rest = r - 90 * q;  // exact: r and 90q are within 45 of each other
-  const SinCos f{rest == 0 ? 0 : std::sin(rest * kDegree),
-                 rest == 0 ? 1 : std::cos(rest * kDegree)};
-  switch ((static_cast<int>(q) % 4 + 4) % 4) {
-    case 1:
-      return {f.cos, -f.sin};
-    case 2:
-      return {-f.sin, -f.cos};
-    case 3:
-      return {-f.cos, f.sin};
-    default:
-      return f;
-  }
-}
-
-// The direction of (x, y) in degrees; the axes and the diagonals exactly.
-Double DirectionDegrees(Double x, Double y) {
-  if (y == 0) return x < 0 ? 180 : 0;
-  if (x == 0) return y > 0 ? 90 : -90;
-  if (std::fabs(x) == std::fabs(y)) return (y > 0 ? 1 : -1) * (x > 0 ? 45 : 135);
-  return std::atan2(y, x) / kDegree;
-}
+using angles::DirectionDegrees;
+using angles::SinCos;
+using angles::SinCosDegrees;
 
 // An angle brought into -180 < a <= 180.
 Double Reduced(Double degrees) {
   const Double r = std::remainder(degrees, 360.0);
-  return r == -180 ? 180 : r;
+  return r == -180 ? 180 : r + 0.0;  // + 0.0: a turn of -0 would write "-0" angles
 }
 
 // ---- Measured dimension texts -------------------------------------------------
@@ -79,10 +49,18 @@ bool PlainDecimal(const string& text, Double& value, int& decimals) {
   return true;
 }
 
+// 10 to the power n for 0 <= n <= 17, exact (each power up to 10^22 is a double),
+// where the systems' pow may differ in the last bit.
+Double PowerOfTen(int n) {
+  Double p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
 // length rounded to the given decimals (halves away from zero) and written with
 // exactly that many; RealToText's form when the digits would not fit.
 string FixedDecimals(Double length, int decimals) {
-  const Double scaled = std::round(length * std::pow(10.0, decimals));
+  const Double scaled = std::round(length * PowerOfTen(decimals));
   if (!(scaled >= 0 && scaled < 1e15)) return RealToText(length);
   std::string digits = std::to_string(static_cast<long long>(scaled));
   if (decimals > 0) {
@@ -99,12 +77,45 @@ string Remeasured(const string& text, Double before, Double after) {
   Double value;
   int decimals;
   if (!PlainDecimal(text, value, decimals)) return text;
-  const Double halfUnit = 0.5 * std::pow(10.0, -decimals);
+  const Double halfUnit = 0.5 / PowerOfTen(decimals);
   if (std::fabs(value - before) > halfUnit * (1 + 1e-9) + 1e-12 * before) return text;
   return FixedDecimals(after, decimals);
 }
 
+// The length of a text's baseline under TextBox's rule.
+Double TextRunLength(const TJwwEntText& t) {
+  Double widths = 0;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < t.st.size(); ++i, ++characters) {
+    const char16_t c = t.st[i];
+    if (SurrogateKind(c) == 1 && i + 1 < t.st.size() && SurrogateKind(t.st[i + 1]) == 2) ++i;
+    widths += IsHalfWidth(string(1, c)) ? t.mw / 2 : t.mw;
+  }
+  if (characters == 0) return 0;
+  return widths + t.md * static_cast<Double>(characters - 1);
+}
+
+// A mirrored text reads left to right: along a direction that points right, or
+// straight up.
+bool ReadsLeftToRight(Double x, Double y) { return x > 0 || (x == 0 && y > 0); }
+
 }  // namespace
+
+TextCorners TextBox(const TJwwEntText& text) {
+  // The unit direction from operations rounded exactly (no hypot, whose last
+  // digit differs between systems), scaled first so no square overflows.
+  const Double big = std::fmax(std::fabs(text.x2), std::fabs(text.y2));
+  Double ux = 1, uy = 0;
+  if (big > 0) {
+    const Double a = text.x2 / big, b = text.y2 / big, norm = std::sqrt(a * a + b * b);
+    ux = a / norm, uy = b / norm;
+  }
+  const Double length = TextRunLength(text);
+  const Double ax = ux * length, ay = uy * length;     // along the baseline
+  const Double hx = -uy * text.mh, hy = ux * text.mh;  // up from it
+  return {text.x1,           text.y1,           text.x1 + ax, text.y1 + ay,
+          text.x1 + ax + hx, text.y1 + ay + hy, text.x1 + hx, text.y1 + hy};
+}
 
 // ---- The transform itself ---------------------------------------------------------
 
@@ -211,13 +222,21 @@ TJwwEntArc Transform::Apply(const TJwwEntArc& e) const {
 
 TJwwEntText Transform::Apply(const TJwwEntText& e) const {
   TJwwEntText r = e;
-  Point(r.x1, r.y1);
   Direction(r.x2, r.y2);
-  // Mirrored with the x axis sent leftwards, the text would read backwards
-  // upside down: half a turn makes it read forward.
-  if (mirror_ && cos_ < 0) {
-    r.x2 = -r.x2;
-    r.y2 = -r.y2;
+  if (!mirror_) {
+    Point(r.x1, r.y1);
+  } else {
+    // The image of the box is the box of the image: the text starts at the
+    // image corner from which its right-handed reading covers it.
+    const TextCorners box = TextBox(e);
+    if (ReadsLeftToRight(r.x2, r.y2)) {
+      r.x1 = box.x4, r.y1 = box.y4;
+    } else {
+      r.x1 = box.x2, r.y1 = box.y2;
+      r.x2 = -r.x2;
+      r.y2 = -r.y2;
+    }
+    Point(r.x1, r.y1);
   }
   if (s_ != 1) {
     r.mw *= s_;

@@ -34,9 +34,18 @@ def test_record_images_are_new_records_of_the_same_type():
     assert arc.cx == 1                      # the record itself stays
     text = jwwgaibu.TJwwEntText()
     text.x1, text.y1, text.x2, text.y2, text.cn, text.mh, text.st = 1, 2, C30, S30, 3, 4, "字"
-    mirrored = Transform.Mirror(0, 0, 0, 1).Apply(text)       # reads forward at -30 degrees
-    assert (mirrored.x1, mirrored.y1) == (-1, 2)
+    text.mw = 2
+    # The box: 2 along (cos 30, sin 30), 4 up on its left.
+    corners = [c for corner in jwwgaibu.TextBox(text) for c in corner]
+    assert corners == pytest.approx(
+        [1, 2, 1 + 2 * C30, 3, 1 + 2 * C30 - 2, 3 + 4 * C30, -1, 2 + 4 * C30])
+    # Mirrored left to right it reads forward at -30 degrees from the image of
+    # its baseline's end, so that it covers the image of its box.
+    mirrored = Transform.Mirror(0, 0, 0, 1).Apply(text)
+    assert (mirrored.x1, mirrored.y1) == pytest.approx((-1 - 2 * C30, 3))
     assert (mirrored.x2, mirrored.y2) == pytest.approx((C30, -S30))
+    with pytest.raises(TypeError, match="TJwwEntText"):
+        jwwgaibu.TextBox(arc)
     scaled = Transform.Scaling(2).Apply(text)
     assert (scaled.mh, scaled.cn, scaled.st) == (8, 0, "字")
     corners = Transform.Rotation(30).Corners(jwwgaibu.TJwwEntSld2())

@@ -10,7 +10,8 @@ host` runs the Windows rectangle tool, typed by xdotool, from a folder with a
 Japanese name, and must report the lines the tool wrote (the tool's documented
 nine lines for the sample drawing) or that Cancel left the file alone; stand-in
 tools end with Windows' codes (an access violation, a DLL not found), which the
-report must name. Last, on a system whose code page is 1252 (Wine's C locale),
+report must name. The transforms (turns, mirrors, scales) of two drawings must
+give the same images and written files, byte for byte. Last, on a system whose code page is 1252 (Wine's C locale),
 the messages must name that code page, warn once that it is not 932, and files
 must be read and written in it.
 
@@ -114,15 +115,9 @@ def tree_bytes(root):
             if p.is_file()}
 
 
-def run_both(desktop, source, win_exe, linux_exe, work, args, stdin):
-    """Runs one case on both systems in fresh trees; gives the differences."""
-    results = {}
-    for system, cmd in (("windows", ["wine", str(win_exe)]), ("linux", [str(linux_exe)])):
-        root = work / system
-        prepare_tree(root, source)
-        r = subprocess.run(cmd + args, input=stdin, cwd=str(root), env=desktop.env,
-                           capture_output=True, timeout=60)
-        results[system] = (r.returncode, r.stdout, r.stderr, tree_bytes(root))
+def differences(results):
+    """What differs between the runs of results, each system's (exit status,
+    standard output, standard error, files)."""
     errors = []
     (wcode, wout, werr, wfiles), (lcode, lout, lerr, lfiles) = results["windows"], results["linux"]
     if wcode != lcode:
@@ -134,6 +129,20 @@ def run_both(desktop, source, win_exe, linux_exe, work, args, stdin):
         errors.append(f"files written differ: {sorted(wfiles)} on Windows, {sorted(lfiles)}")
     else:
         errors += [f"{name} differs" for name in wfiles if wfiles[name] != lfiles[name]]
+    return errors
+
+
+def run_both(desktop, source, win_exe, linux_exe, work, args, stdin):
+    """Runs one case on both systems in fresh trees; gives the differences."""
+    results = {}
+    for system, cmd in (("windows", ["wine", str(win_exe)]), ("linux", [str(linux_exe)])):
+        root = work / system
+        prepare_tree(root, source)
+        r = subprocess.run(cmd + args, input=stdin, cwd=str(root), env=desktop.env,
+                           capture_output=True, timeout=60)
+        results[system] = (r.returncode, r.stdout, r.stderr, tree_bytes(root))
+    errors = differences(results)
+    lout, lerr, lfiles = results["linux"][1:]
     written = sorted(set(lfiles) - {f"{FOLDER}/{n}" for n in FIXTURES})
     if not errors and not (lout or written or lerr):
         errors.append("nothing to compare: the case printed and wrote nothing")
@@ -146,6 +155,35 @@ def console_text(raw):
     text = raw.decode("utf-8", "replace")
     text = re.sub(r"\x1b\[K\x1b\[(\d+)C", lambda m: " " * int(m.group(1)), text)
     return re.sub(r"\x1b\[[?0-9;]*[A-Za-z]|\r", "", text)
+
+
+# The transforms' drawings: every kind, and every kind with texts, dimensions
+# and solids in numbers that re-emission carries.
+TRANSFORMED = ("tests/cli/data/every_kind.txt", "tests/data/reemit_all_kinds.txt")
+
+
+def run_transforms(desktop, source, win_exe, linux_exe, work):
+    """transform_bytes on both systems, each drawing through its table of turns,
+    mirrors and scales: the images' fields and the written files must be the
+    same bytes."""
+    errors = []
+    for n, rel in enumerate(TRANSFORMED):
+        results = {}
+        for system, cmd in (("windows", ["wine", str(win_exe)]), ("linux", [str(linux_exe)])):
+            root = work / f"transforms-{system}"
+            if root.exists():
+                shutil.rmtree(root)
+            root.mkdir(parents=True)
+            shutil.copy2(source / rel, root / "in.txt")
+            r = subprocess.run(cmd + ["in.txt", "images.txt", "out.txt"], cwd=str(root),
+                               env=desktop.env, capture_output=True, timeout=60)
+            results[system] = (r.returncode, r.stdout, r.stderr, tree_bytes(root))
+        errors += [f"{rel}: {e}" for e in differences(results)]
+        code, _, _, files = results["linux"]
+        if (code != 0 or len(files.get("images.txt", b"").splitlines()) < 20
+                or len(files.get("out.txt", b"")) < 500):
+            errors.append(f"{rel}: too little to compare (exit status {code})")
+    return errors
 
 
 def run_in_console(desktop, source, win_exe, work, args, want, want_status):
@@ -365,15 +403,21 @@ def main():
                     help="the stand-in tool that ends with JWW_EXIT_CODE")
     ap.add_argument("--needs-dll-tool", required=True, type=Path,
                     help="the stand-in tool whose DLL is missing")
+    ap.add_argument("--transform-bytes", required=True, type=Path,
+                    help="the Windows transform_bytes.exe")
+    ap.add_argument("--linux-transform-bytes", required=True, type=Path,
+                    help="the Linux transform_bytes")
     ap.add_argument("--source", required=True, type=Path, help="the repository (fixtures)")
     ap.add_argument("--work", required=True, type=Path, help="scratch directory (recreated)")
     args = ap.parse_args()
-    for name in ("exe", "linux_exe", "rectangle", "source", "exit_code_tool", "needs_dll_tool"):
+    for name in ("exe", "linux_exe", "rectangle", "source", "exit_code_tool", "needs_dll_tool",
+                 "transform_bytes", "linux_transform_bytes"):
         setattr(args, name, getattr(args, name).resolve())
 
     work = args.work.resolve()
     end, failures = preflight("the Windows command-line tests",
-                              [args.exe, args.rectangle, args.exit_code_tool], work)
+                              [args.exe, args.rectangle, args.exit_code_tool,
+                               args.transform_bytes], work)
     if end is not None:
         return end
     source = args.source
@@ -383,6 +427,8 @@ def main():
         for label, cmd, stdin in byte_cases(source):
             failed += run_case(label, lambda: run_both(desktop, source, args.exe, args.linux_exe,
                                                        work, cmd, stdin))
+        failed += run_case("transforms, the same bytes", lambda: run_transforms(
+            desktop, source, args.transform_bytes, args.linux_transform_bytes, work))
         failed += run_case("a message in a console", lambda: run_in_console(
             desktop, source, args.exe, work, ["audit", f"{FOLDER}/無い.txt"],
             f"exchange audit: {FOLDER}/無い.txt: no such file", 1))

@@ -1,4 +1,4 @@
-// The picture's own sine, cosine and direction angle: exact at the quarter
+// The library's own sine, cosine and direction angle: exact at the quarter
 // turns and the eighths, and within rounding of the extended-precision library
 // functions everywhere else.
 #include <gtest/gtest.h>
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "cli/Angles.h"
+#include "src/support/Angles.h"
 
 namespace jww {
 
-namespace cli {
+namespace angles {
 namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
@@ -61,7 +61,7 @@ TEST(DirectionDegrees, EighthsAndSignedZerosAreExact) {
                {-1, 1, -45},     {3, 3, 45},          {INFINITY, 1, 90},  {INFINITY, INFINITY, 45},
                {1, -INFINITY, 180}, {-INFINITY, -INFINITY, -135}, {0, -0.0, 180}, {-0.0, 0, -0.0}};
   for (const Case& c : cases) {
-    const double got = DirectionDegrees(c.y, c.x);
+    const double got = DirectionDegrees(c.x, c.y);
     EXPECT_EQ(got, c.deg) << c.y << ", " << c.x;
     EXPECT_EQ(std::signbit(got), std::signbit(c.deg)) << c.y << ", " << c.x;
   }
@@ -75,12 +75,12 @@ TEST(DirectionDegrees, AgreesWithTheExtendedLibrary) {
       const double x = static_cast<double>(std::cos(r) * len);
       const double want = static_cast<double>(std::atan2(static_cast<long double>(y),
                                                          static_cast<long double>(x)) * 180 / kPi);
-      EXPECT_NEAR(DirectionDegrees(y, x), want, 1e-13) << y << ", " << x;
+      EXPECT_NEAR(DirectionDegrees(x, y), want, 1e-13) << y << ", " << x;
     }
   }
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace angles
 
 }  // namespace jww

@@ -1,7 +1,7 @@
 // The polynomials are the classic minimax ones for sin, cos and atan on small
 // arguments; every argument is first brought into that range exactly, in
 // degrees, so that nothing but IEEE additions and products is involved.
-#include "cli/Angles.h"
+#include "src/support/Angles.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,7 +9,7 @@
 
 namespace jww {
 
-namespace cli {
+namespace angles {
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
@@ -70,7 +70,7 @@ SinCos SinCosDegrees(double degrees) {
   }
 }
 
-double DirectionDegrees(double y, double x) {
+double DirectionDegrees(double x, double y) {
   if (std::isinf(x) || std::isinf(y)) {
     x = std::copysign(std::isinf(x) ? 1.0 : 0.0, x);
     y = std::copysign(std::isinf(y) ? 1.0 : 0.0, y);
@@ -86,6 +86,6 @@ double DirectionDegrees(double y, double x) {
   return std::signbit(y) ? -deg : deg;
 }
 
-}  // namespace cli
+}  // namespace angles
 
 }  // namespace jww
