@@ -5,10 +5,12 @@
 #include <pybind11/pybind11.h>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwRun.h"
 #include "Docs.h"
 #include "Records.h"
 #include "Sequences.h"
 #include "Text.h"
+#include "Extents.h"
 #include "Transform.h"
 #include "Values.h"
 
@@ -258,6 +260,10 @@ void AddLifeAndFiles(Class& c) {
        " Until then every other operation raises ValueError, and views into the released "
        "arrays raise IndexError.")
           .c_str());
+  // The object itself for the form kit's module, which runs a tool on it.
+  c.def("_capsule", [](PyJGdata& g) {
+    return py::capsule(static_cast<TJGdata*>(&g), "jwwgaibu.TJGdata");
+  });
   FileOperation<&TJGdata::OpenTempFile>(c, "OpenTempFile");
   FileOperation<&TJGdata::SaveTempFile>(c, "SaveTempFile");
   c.def(
@@ -276,6 +282,13 @@ void AddLifeAndFiles(Class& c) {
         return lines;
       },
       Doc("TJGdata", "SaveLostLines"));
+  c.def(
+      "NotReemitted",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        return g.NotReemitted();
+      },
+      Doc("TJGdata", "NotReemitted"));
   c.def("LastFileFailure", &FailureAsError,
         "Why the last OpenTempFile or SaveTempFile returned False, as an OSError to raise "
         "(FileNotFoundError, IsADirectoryError, PermissionError, ... by its errno): errno and "
@@ -420,6 +433,13 @@ void AddReemission(Class& c) {
       "The drawing order: (kind, record) for each of the EntN entries of EntNo, kind an "
       "EntKind and record a view of the entity in its array (None where the entry names no "
       "record in use).");
+  c.def(
+      "extents",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        return jww::Extents(g);
+      },
+      Doc("", "Extents"));
 }
 
 #undef FIELD
@@ -428,6 +448,13 @@ void AddReemission(Class& c) {
 // The support routines a tool needs to write numbers and measure as the library does.
 void AddSupportRoutines(py::module_& m) {
   m.def("RealToText", &RealToText, "x"_a, Doc("", "RealToText"));
+  m.def(
+      "RunReport",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        return jww::RunReport(g);
+      },
+      "jg"_a, Doc("", "RunReport"));
   m.def("StrToRealZ", &StrToRealZ, "s"_a, Doc("", "StrToRealZ"));
   m.def("StrToIntZ", &StrToIntZ, "s"_a, Doc("", "StrToIntZ"));
   m.def("IntToText", &IntToText, "n"_a, Doc("", "IntToText"));
@@ -449,6 +476,7 @@ PYBIND11_MODULE(_jwwgaibu, m) {
   m.attr("__name__") = "jwwgaibu";
   if (!AddRecordTypes(m.ptr()) || !AddSequenceTypes(m.ptr())) throw py::error_already_set();
   AddTransform(m);
+  AddExtents(m);
   Class c(m, "TJGdata",
           "The drawing exchange with the host: reads the exchange file, holds the drawing "
           "state and the entity store, turns commands into command lines, re-emits loaded "

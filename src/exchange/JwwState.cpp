@@ -76,6 +76,7 @@ void TJGdata::DataInit() {
   aSCol = 0;
   lastSaveLostChars_ = 0;
   lastSaveLostLines_.clear();
+  lastNotReemitted_ = 0;
 }
 
 void detail::ProgramAccess::PrimeAsHost(TJGdata& g, const TJGdata& handed) {

@@ -2,7 +2,8 @@
 // IsDialogMessage, so that Tab, Enter, Escape and the Alt mnemonics behave as
 // in a dialog box. The controls are measured in the desktop's message font at
 // the desktop's DPI (the process says it is DPI-aware) and placed by the shared
-// layout.
+// layout. The drawing's reading is waited for without blocking: its end is
+// posted to the window, which then enables OK.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -22,7 +23,7 @@ namespace jww::detail::form {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"JwwForm";
+constexpr UINT kDrawingRead = WM_APP + 1;  // posted when the reading has ended
 constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
 constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
 constexpr int kFirstFieldId = 100;
@@ -50,6 +51,39 @@ std::u16string Shown(std::u16string_view text) {
   return out;
 }
 
+// The window class: the program's own name, so that the taskbar groups each
+// tool's windows apart from another tool's.
+std::u16string WindowClassName() {
+  const std::u16string program = ProgramFile();
+  std::u16string name = program.substr(FileNameStart(program));
+  const std::size_t dot = name.rfind(u'.');
+  if (dot != std::u16string::npos && dot > 0) name.resize(dot);
+  return name.empty() ? u"JwwForm" : name;
+}
+
+// The form's message box: its title, a warning icon, and the dialog's own OK
+// caption, which MessageBox offers no way to set but in its first activation.
+HHOOK okCaptionHook = nullptr;
+
+LRESULT CALLBACK SetOkCaption(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE) {
+    const std::u16string caption(kOkCaption);
+    SetDlgItemTextW(reinterpret_cast<HWND>(wp), IDOK, Wide(caption));
+    UnhookWindowsHookEx(okCaptionHook);
+    okCaptionHook = nullptr;
+    return 0;
+  }
+  return CallNextHookEx(okCaptionHook, code, wp, lp);
+}
+
+void Warn(HWND owner, std::u16string_view title, std::u16string_view message) {
+  const std::u16string t(title), m(message);
+  okCaptionHook = SetWindowsHookExW(WH_CBT, SetOkCaption, nullptr, GetCurrentThreadId());
+  MessageBoxW(owner, Wide(m), Wide(t), MB_OK | MB_ICONWARNING);
+  if (okCaptionHook) UnhookWindowsHookEx(okCaptionHook);
+  okCaptionHook = nullptr;
+}
+
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   auto* screens = reinterpret_cast<std::vector<Box>*>(data);
   MONITORINFO info{};
@@ -71,6 +105,7 @@ class FormWindow {
   FormWindow(const Form::Declaration& declared, DialogState& state)
       : declaration_(declared), state_(state) {}
   ~FormWindow() {
+    if (state_.reading) state_.reading->Forget();
     if (hwnd_) DestroyWindow(hwnd_);
     if (font_) DeleteObject(font_);
   }
@@ -91,6 +126,8 @@ class FormWindow {
   void PlaceWindow(const Layout& layout);
   Texts Values() const;
   void Ok();
+  void Read();
+  const TJGdata* Drawing() const { return state_.reading ? &state_.reading->Drawing() : nullptr; }
   void End(DialogEnd end);
   void ShowDefaultButton();
 
@@ -116,7 +153,8 @@ bool FormWindow::Open(std::string& why) {
   cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the program's first icon, if any
-  cls.lpszClassName = kWindowClass;
+  const std::u16string className = WindowClassName();
+  cls.lpszClassName = Wide(className);
   if (!RegisterClassExW(&cls) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     why = "the form's window class cannot be registered";
     return false;
@@ -132,7 +170,7 @@ bool FormWindow::Open(std::string& why) {
     font_ = CreateFontIndirectW(&metrics.lfMessageFont);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
-  hwnd_ = CreateWindowExW(exStyle, kWindowClass, Wide(declaration_.title), style, CW_USEDEFAULT,
+  hwnd_ = CreateWindowExW(exStyle, Wide(className), Wide(declaration_.title), style, CW_USEDEFAULT,
                           CW_USEDEFAULT, Px(200), Px(100), nullptr, nullptr, instance, this);
   if (!hwnd_) {
     why = "the form's window cannot be created";
@@ -146,6 +184,11 @@ bool FormWindow::Open(std::string& why) {
   SetFocus(first);
   SendMessageW(first, EM_SETSEL, 0, -1);  // as in a dialog box: the first text selected
   ShowDefaultButton();
+  if (state_.reading) {
+    EnableWindow(ok_, FALSE);
+    HWND window = hwnd_;  // told on the reading's thread: posted to this one
+    state_.reading->WhenDone([window] { PostMessageW(window, kDrawingRead, 0, 0); });
+  }
   return true;
 }
 
@@ -296,11 +339,11 @@ Texts FormWindow::Values() const {
 }
 
 void FormWindow::Ok() {
+  if (!IsWindowEnabled(ok_)) return;  // the drawing is not read (or could not be)
   const Texts texts = Values();
-  if (const auto rejection = FirstRejection(declaration_, texts)) {
+  if (const auto rejection = FirstRejection(declaration_, texts, Drawing())) {
     jww::MessageBeep();
-    const std::u16string title(declaration_.title);
-    MessageBoxW(hwnd_, Wide(rejection->message), Wide(title), MB_OK);
+    Warn(hwnd_, declaration_.title, rejection->message);
     HWND field = fields_[rejection->field];
     SetFocus(field);
     SendMessageW(field, EM_SETSEL, 0, -1);
@@ -308,6 +351,27 @@ void FormWindow::Ok() {
   }
   state_.texts = texts;
   End(DialogEnd::Accepted);
+}
+
+// The drawing is read: the fields that wait for it take its values, unless
+// typed into meanwhile, and OK is enabled; a drawing that could not be read is
+// told, and only Cancel is left.
+void FormWindow::Read() {
+  const Reading& reading = *state_.reading;
+  if (!reading.Failure().empty()) {
+    jww::MessageBeep();
+    Warn(hwnd_, declaration_.title, u"図面を読めませんでした。\n" + Utf8ToText(reading.Failure()));
+    return;
+  }
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const FieldKind kind = declaration_.fields[i].kind;
+    const bool edit = kind == FieldKind::Real || kind == FieldKind::Integer || kind == FieldKind::Text;
+    if (!edit || !state_.awaiting[i] || SendMessageW(fields_[i], EM_GETMODIFY, 0, 0)) continue;
+    const std::u16string text = DrawingText(declaration_.fields[i], reading.Drawing());
+    SetWindowTextW(fields_[i], Wide(text));
+    if (GetFocus() == fields_[i]) SendMessageW(fields_[i], EM_SETSEL, 0, -1);
+  }
+  EnableWindow(ok_, TRUE);
 }
 
 void FormWindow::End(DialogEnd end) {
@@ -356,6 +420,9 @@ LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case kDrawingRead:
+      Read();
+      return 0;
     case DM_GETDEFID:
       return MAKELRESULT(GetDlgCtrlID(shownDefault_ ? shownDefault_ : ok_), DC_HASDEFID);
     case WM_COMMAND:
@@ -403,6 +470,12 @@ DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std:
   FormWindow window(declared, state);
   if (!window.Open(why)) return DialogEnd::Failed;
   return window.Run();
+}
+
+bool ShowMessage(const Form::Declaration& declared, std::u16string_view message) {
+  BecomeDpiAware();
+  Warn(nullptr, declared.title, message);
+  return true;
 }
 
 }  // namespace jww::detail::form
