@@ -250,7 +250,7 @@ bool WriteOrSay(const fs::path& p, const std::function<void(TextSink&)>& write) 
   const string name = PathText(p);
   FileOutput file(name);
   write(file);
-  return file.Commit() || Fail(ShownPath(p), UnwritableReason(name));
+  return file.Commit() || Fail(ShownPath(p), FailureWords(file.Failure()));
 }
 
 // Whether the file holds exactly these bytes, read in parts; false, with the
