@@ -153,46 +153,39 @@ bool FileBytes(const std::string& file, std::string& bytes) {
   return platform::ReadWholeFile(name, bytes, why) || Fail(ShownBytes(file), FailureWords(why));
 }
 
+// The path as the library's text.
+string PathText(const fs::path& p) {
+  string text;
+  PathToText(PathToUtf8(p), text);
+  return text;
+}
+
 // JWC_TEMP.TXT in the working directory, when that is not the tool's: a tool
 // that opens the bare name reads and writes there, and the host never sees it.
 // Told by its kind, size and time alone: the file is never opened, so no link
 // is followed and no FIFO waited on.
 struct StrayFile {
   fs::path path;  // empty when the working directory is the tool's
-  fs::file_type type = fs::file_type::none;
-  std::uintmax_t size = 0;
-  fs::file_time_type time{};
-  std::error_code error{};  // it could not be looked at: nothing is known of it
-
-  bool operator==(const StrayFile&) const = default;
+  LeftFile seen;
 };
-
-StrayFile LookAtStray(const fs::path& p) {
-  StrayFile f{p};
-  f.type = fs::symlink_status(p, f.error).type();
-  if (f.type == fs::file_type::not_found) f.error.clear();
-  if (!f.error && f.type == fs::file_type::regular) {
-    f.size = fs::file_size(p, f.error);
-    if (!f.error) f.time = fs::last_write_time(p, f.error);
-  }
-  return f;
-}
 
 StrayFile WatchStray(const fs::path& toolDir) {
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
   if (ec || fs::equivalent(here, toolDir, ec)) return {};
-  return LookAtStray(here / "JWC_TEMP.TXT");
+  const fs::path stray = here / "JWC_TEMP.TXT";
+  return {stray, LookAt(PathText(stray))};
 }
 
 // Says whether the tool wrote the stray file, or that it cannot be told.
 void TellStray(const StrayFile& before) {
   if (before.path.empty()) return;
-  const StrayFile now = LookAtStray(before.path);
-  if (const std::error_code& e = before.error ? before.error : now.error) {
-    std::cout << "exchange host: note: " << ShownPath(before.path) << " cannot be looked at ("
-              << e.message() << "): whether the tool wrote it is not known\n";
-  } else if (now.type != fs::file_type::not_found && now != before) {
+  const LeftFile now = LookAt(PathText(before.path));
+  const LeftFile& unknown = before.seen.kind == LeftKind::Unreadable ? before.seen : now;
+  if (unknown.kind == LeftKind::Unreadable) {
+    std::cout << "exchange host: note: " << ShownPath(before.path) << " "
+              << FailureWords(unknown.why) << ": whether the tool wrote it is not known\n";
+  } else if (now.kind != LeftKind::Missing && !now.SameAs(before.seen)) {
     std::cout << "exchange host: the tool wrote " << ShownPath(before.path)
               << " in the working directory, which the host never reads: a tool reads and "
                  "writes JWC_TEMP.TXT beside its own program (ProgramDir())\n";
@@ -237,13 +230,6 @@ std::optional<fs::path> CopyDefaultTool(const fs::path& tool) {
   return copy;
 }
 
-// The path as the library's text.
-string PathText(const fs::path& p) {
-  string text;
-  PathToText(PathToUtf8(p), text);
-  return text;
-}
-
 // Writes the file whole as the library writes the exchange file (never one cut
 // short), or says why it could not.
 bool WriteOrSay(const fs::path& p, const std::function<void(TextSink&)>& write) {
@@ -283,8 +269,8 @@ bool ListLines(const string& name, jww::FileFailure& why) {
   }
   while (reader.NextLine(line)) ++count;
   platform::TextFileReader again;
-  if (!again.Open(name)) {
-    why = again.Failure();
+  if (reader.ReadFailed() || !again.Open(name)) {
+    why = reader.ReadFailed() ? reader.Failure() : again.Failure();
     return false;
   }
   std::cout << "exchange host: the tool wrote back " << count << " line" << (count == 1 ? "" : "s")
@@ -302,6 +288,10 @@ bool ListLines(const string& name, jww::FileFailure& why) {
     }
   } else {
     while (again.NextLine(line)) show(line);
+  }
+  if (again.ReadFailed()) {
+    why = again.Failure();
+    return false;
   }
   if (again.Encoding() == platform::TextEncoding::Ansi) badly.Tell();
   return true;
@@ -448,14 +438,16 @@ std::optional<fs::path> ToolToRun(const Request& r) {
     Fail(shown, "no such tool");
     return std::nullopt;
   }
-  const fs::file_type type = ec ? fs::file_type::none : fs::status(real, ec).type();
   if (ec) {
     Fail(shown, "cannot be looked at: " + ec.message());
     return std::nullopt;
   }
-  if (type != fs::file_type::regular) {
-    Fail(shown, type == fs::file_type::directory ? "is a directory, not a tool"
-                                                 : "is not a regular file, not a tool");
+  // The real file, which is no link: looked at as it is.
+  const LeftFile file = LookAt(PathText(real));
+  if (file.kind != LeftKind::File) {
+    Fail(shown, file.kind == LeftKind::Unreadable ? FailureWords(file.why)
+                : file.kind == LeftKind::Other    ? "is " + file.what + ", not a tool"
+                                                  : "no such tool");
     return std::nullopt;
   }
   if (const std::string why = WhyNotStartable(PathToUtf8(real)); !why.empty()) {

@@ -6,6 +6,7 @@
 // the rest of the program sees UTF-8 texts only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,8 @@ inline constexpr double kLongestTimeoutSeconds = 1e6;
 // signals, and a program running too long is ended at once.
 bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSeconds = 0);
 
-// What stands under the exchange file's name once a tool has ended.
+// What stands under a name: under the exchange file's once a tool has ended,
+// or JWC_TEMP.TXT where a tool should not have written it.
 enum class LeftKind {
   Missing,     // nothing: the tool removed it
   File,        // a regular file, to be read back
@@ -65,9 +67,22 @@ enum class LeftKind {
 };
 struct LeftFile {
   LeftKind kind = LeftKind::Missing;
-  std::string what;      // Link: its target; Other: "a directory", "a FIFO"...
-  jww::FileFailure why;  // Unreadable: the system's reason
+  std::string what;        // Link: its target; Other: "a directory", "a FIFO"...
+  jww::FileFailure why{};  // Unreadable: the system's reason
+  // File: its size, and the time of its last change in the system's units;
+  // with the kind and `what`, enough to tell that it changed.
+  std::uint64_t size = 0;
+  std::int64_t time = 0;
+
+  bool SameAs(const LeftFile& o) const {
+    return kind == o.kind && what == o.what && size == o.size && time == o.time;
+  }
 };
+// What stands under the name, looked at without opening it and without
+// following a link.
+LeftFile LookAt(const string& name);
+// The same, a regular file also opened, never through a link and never
+// waiting on a FIFO, to see that it can be read (else Unreadable, with why).
 LeftFile InspectLeft(const string& name);
 
 // Reads a regular file in parts, never through a symbolic link, never blocking

@@ -18,6 +18,7 @@
 
 #include "cli/Common.h"
 #include "src/platform/Platform.h"
+#include "src/platform/posix/SystemFiles.h"
 
 extern char** environ;
 
@@ -41,6 +42,8 @@ bool ReadStandardInput(std::string& bytes) {
 
 namespace {
 
+namespace posix = platform::posix;
+
 // What a file-system entry is, in the words of the messages ("a FIFO").
 const char* KindName(mode_t mode) {
   if (S_ISDIR(mode)) return "a directory";
@@ -59,34 +62,31 @@ jww::FileFailure LastError() { return platform::SystemError(jww::FileFault::Cann
 // with the reason.
 int OpenRegularFile(const std::string& path, bool noLinks, jww::FileFailure& why) {
   const int fd =
-      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLinks ? O_NOFOLLOW : 0));
+      posix::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLinks ? O_NOFOLLOW : 0));
   if (fd < 0) {
     why = LastError();
     return -1;
   }
   struct stat st {};
-  const bool stated = ::fstat(fd, &st) == 0;
+  const bool stated = posix::FileStat(fd, st) == 0;
   if (!stated || !S_ISREG(st.st_mode)) {
-    why = stated ? jww::FileFailure{jww::FileFault::CannotRead, 0, u"not a regular file", {}}
-                 : LastError();
-    ::close(fd);
+    why = stated ? posix::NotRegular(st.st_mode) : LastError();
+    posix::Close(fd);
     return -1;
   }
   return fd;
 }
 
-// Reads into p up to n bytes, as many as the file holds: a read cut short or
-// interrupted goes on. The count read, or -1 on a failure.
+// Reads into p up to n bytes, as many as the file holds: a read cut short goes
+// on (an interrupted one is made again by the call itself). The count read, or
+// -1 on a failure.
 ssize_t ReadFull(int fd, char* p, std::size_t n) {
   std::size_t got = 0;
   while (got < n) {
-    const ssize_t r = ::read(fd, p + got, n - got);
+    const ssize_t r = posix::Read(fd, p + got, n - got);
+    if (r < 0) return -1;
     if (r == 0) break;
-    if (r > 0) {
-      got += static_cast<std::size_t>(r);
-    } else if (errno != EINTR && errno != EAGAIN) {
-      return -1;
-    }
+    got += static_cast<std::size_t>(r);
   }
   return static_cast<ssize_t>(got);
 }
@@ -99,7 +99,7 @@ bool FileHead(const std::string& path, std::size_t n, std::string& head, jww::Fi
   head.assign(n, '\0');
   const ssize_t got = ReadFull(fd, head.data(), n);
   if (got < 0) why = LastError();
-  ::close(fd);
+  posix::Close(fd);
   head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return got >= 0;
 }
@@ -226,35 +226,49 @@ bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSecon
   return true;
 }
 
-LeftFile InspectLeft(const string& name) {
-  const std::string path = platform::Utf8Encode(name);
+LeftFile LookAt(const string& name) {
+  std::string path;
+  jww::FileFailure why;
+  if (!posix::NameFor(name, path, jww::FileFault::CannotRead, why))
+    return {LeftKind::Unreadable, "", why};
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0)
+  if (posix::LinkStat(path.c_str(), st) != 0)
     return errno == ENOENT ? LeftFile{} : LeftFile{LeftKind::Unreadable, "", LastError()};
   if (S_ISLNK(st.st_mode)) {
     std::string target(4096, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    const ssize_t n = posix::ReadLink(path.c_str(), target.data(), target.size());
     target.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return {LeftKind::Link, target, {}};
+    return {LeftKind::Link, target};
   }
-  if (!S_ISREG(st.st_mode)) return {LeftKind::Other, KindName(st.st_mode), {}};
-  jww::FileFailure why;
-  const int fd = OpenRegularFile(path, true, why);
-  if (fd < 0) return {LeftKind::Unreadable, "", why};
-  ::close(fd);
-  return {LeftKind::File, "", {}};
+  if (!S_ISREG(st.st_mode)) return {LeftKind::Other, KindName(st.st_mode)};
+  const auto nanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                           static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  return {LeftKind::File, "", {}, static_cast<std::uint64_t>(st.st_size), nanoseconds};
+}
+
+LeftFile InspectLeft(const string& name) {
+  LeftFile left = LookAt(name);
+  if (left.kind != LeftKind::File) return left;
+  std::string path;
+  posix::NameBytes(name, path);
+  const int fd = OpenRegularFile(path, true, left.why);
+  if (fd < 0) return {LeftKind::Unreadable, "", left.why};
+  posix::Close(fd);
+  return left;
 }
 
 bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part,
                    jww::FileFailure& why) {
-  const int fd = OpenRegularFile(platform::Utf8Encode(name), true, why);
+  std::string path;
+  if (!posix::NameFor(name, path, jww::FileFault::CannotRead, why)) return false;
+  const int fd = OpenRegularFile(path, true, why);
   if (fd < 0) return false;
   char buf[65536];
   ssize_t got;
   while ((got = ReadFull(fd, buf, sizeof buf)) > 0)
     part(std::string_view(buf, static_cast<std::size_t>(got)));
   if (got < 0) why = LastError();
-  ::close(fd);
+  posix::Close(fd);
   return got == 0;
 }
 

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
@@ -63,21 +64,31 @@ bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSecon
   return true;
 }
 
-LeftFile InspectLeft(const string& name) {
-  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(name.c_str()));
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
+LeftFile LookAt(const string& name) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(name.c_str()), GetFileExInfoStandard,
+                            &data)) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
     return {LeftKind::Unreadable, "",
             platform::SystemError(jww::FileFault::CannotRead, static_cast<int>(error))};
   }
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {LeftKind::Link, "", {}};
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {LeftKind::Other, "a directory", {}};
-  jww::FileFailure why;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return {LeftKind::Link, ""};
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {LeftKind::Other, "a directory"};
+  const auto size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  const auto time = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime);
+  return {LeftKind::File, "", {}, size, time};
+}
+
+LeftFile InspectLeft(const string& name) {
+  LeftFile left = LookAt(name);
+  if (left.kind != LeftKind::File) return left;
   if (!ReadFileParts(
-          name, [](std::string_view) {}, why))
-    return {LeftKind::Unreadable, "", why};
-  return {LeftKind::File, "", {}};
+          name, [](std::string_view) {}, left.why))
+    return {LeftKind::Unreadable, "", left.why};
+  return left;
 }
 
 bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part,
