@@ -593,19 +593,15 @@ std::string HostHelp() {
          "directory, a FIFO, a file that cannot be decoded), and whether it wrote a\n"
          "JWC_TEMP.TXT into the working directory instead.\n"
          "  --tool PATH        the tool to run (on Windows PATH.exe too); default: a copy\n"
-         "                     of the rectangle tool beside this program, run in a\n"
-         "                     directory of its own, never this program's (exchange/host\n"
-         "                     under XDG_STATE_HOME or ~/.local/state on Linux, under\n"
-         "                     %LOCALAPPDATA% on Windows)\n"
+         "                     of the rectangle tool beside this program, run in a\n" +
+         std::string(kHostHelpLines.copyPlace) +
          "  --previews DIR     where before.svg (the drawing handed over) and after.svg\n"
          "                     (the drawing once the host has carried out the lines\n"
          "                     written back, from its current attributes) go; default:\n"
-         "                     the tool's directory\n"
-         "  --timeout SECONDS  a tool still running after SECONDS (at most 1000000) is\n"
-         "                     asked to end (TERM) and, 5 seconds later, made to (KILL);\n"
-         "                     default: no limit\n"
-         "A tool that cannot be started is found out before JWC_TEMP.TXT is written.\n"
-         "TERM, INT or HUP sent to this program are passed on to the tool.\n"
+         "                     the tool's directory\n" +
+         std::string(kHostHelpLines.timeout) +
+         "A tool that cannot be started is found out before JWC_TEMP.TXT is written.\n" +
+         std::string(kHostHelpLines.signals) +
          "Block insertions: no library command writes one, so the host says how many\n"
          "the selection holds; lines written back that no library command writes\n"
          "(BL, header lines) are named and left out of after.svg.\n"
@@ -614,10 +610,8 @@ std::string HostHelp() {
          "decode and bytes that look like UTF-8 without a mark. A character the tool\n"
          "could not write is a \"?\" by then: only the tool's own library knows it\n"
          "(SaveLostChars), and tells it on standard error through Run, RunTool or\n"
-         "run_tool; the tool's standard error is this program's.\n"
-         "On Linux the rectangle tool needs a display (DISPLAY, e.g. under Xvfb); a\n"
-         "tool with a form needs none when JWW_FORM_ANSWERS answers it (ok,KEY=VALUE,...\n"
-         "or cancel).\n"
+         "run_tool; the tool's standard error is this program's.\n" +
+         std::string(kHostHelpLines.display) +
          "Exit status: the tool's own when it is not 0 (128 + N when signal N ended\n"
          "it; on Windows an exception's code, named in the report); else 0 when the\n"
          "tool ran, 1 when it could not be run, ran past its time, or the files could\n"

@@ -3,6 +3,7 @@
 // README and a test that runs the tool under `exchange host` with the form
 // answered headless. The files are templates built into the program.
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,7 +14,7 @@
 #include "cli/Json.h"
 #include "cli/NewTemplates.h"
 #include "cli/Paths.h"
-#include "cli/SystemCalls.h"
+#include "src/platform/Platform.h"
 
 namespace jww {
 
@@ -55,7 +56,8 @@ std::string WithName(std::string_view text, const std::string& name) {
   }
 }
 
-// A name that serves as a file name, a CMake target and a Python module's.
+// A name that serves as a file name, a CMake target and a Python module's:
+// ASCII letters, digits and _, beginning with a letter.
 bool ToolNameWellFormed(const std::string& name) {
   if (name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
     return false;
@@ -79,6 +81,75 @@ bool WriteFile(const fs::path& path, const std::string& text, bool program) {
   fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add, ec);
   return !ec;
+}
+
+// Whether UTF-8 text holds a character a terminal acts on: C0, DEL or C1.
+bool HoldsControls(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    const bool c1 = u == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (u < 0x20 || u == 0x7F || c1) return true;
+  }
+  return false;
+}
+
+// A word of a command line printed for pasting into a POSIX shell (Linux's, or
+// MSYS2's on Windows), quoted where it needs to be so that the shell takes it
+// as that one word, as it stands: "dir/tool" as it is, "my dir/$(x)" as
+// 'my dir/$(x)'; a word with control characters as $'...' with escapes, so
+// that printing it acts on no terminal.
+std::string ShellWord(std::string_view word) {
+  // Letters, digits and these stand for themselves in every POSIX shell.
+  constexpr std::string_view kPlain =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./,:+@%";
+  if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos)
+    return std::string(word);
+  const bool printable =
+      !HoldsControls(word) && platform::Utf8FormOf(word) != platform::Utf8Form::NotUtf8;
+  std::string quoted;
+  if (printable) {
+    // Inside single quotes nothing is special but the quote itself, which is
+    // closed, given escaped, and opened again.
+    quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+  // A control character (or a byte that is no UTF-8) would act on the terminal
+  // it is shown on: written as an escape of $'...', which the shell undoes.
+  quoted = "$'";
+  for (const char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\'' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (u < 0x20 || u >= 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      quoted += hex;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// How the project is built and tested on Windows: in MSYS2's MINGW64 shell
+// against the SDK's own folder (this program's bin\..), the paths with "/",
+// which that shell and CMake both read.
+void PrintWindowsBuildHint(const fs::path& dir) {
+  const fs::path sdk =
+      PathFromUtf8(TextToUtf8(platform::ProgramFilePath())).parent_path().parent_path();
+  const auto slashed = [](const fs::path& p) {
+    const std::u8string s = p.generic_u8string();
+    return std::string(s.begin(), s.end());
+  };
+  const std::string where = ShellWord(slashed(dir)), build = ShellWord(slashed(dir / "build"));
+  std::cout << "Build and test it (in MSYS2's MINGW64 shell):\n"
+            << "  cmake -S " << where << " -B " << build << " -G Ninja"
+            << " -DCMAKE_PREFIX_PATH=" << ShellWord(slashed(sdk)) << "\n"
+            << "  cmake --build " << build << " && ctest --test-dir " << build << "\n";
 }
 
 template <std::size_t N>
@@ -109,6 +180,8 @@ int WriteProject(const fs::path& dir, const std::string& name,
   if (python) {
     std::cout << "Test it:  cd " << ShellWord(where) << " && python3 -m unittest -v test_" << name
               << "\n";
+  } else if constexpr (newproject::kWindows) {
+    PrintWindowsBuildHint(dir);
   } else {
     std::cout << "Build and test it:\n"
               << "  cmake -S " << ShellWord(where) << " -B " << build
@@ -123,15 +196,16 @@ int WriteProject(const fs::path& dir, const std::string& name,
 std::string NewHelp() {
   return "Usage: exchange new [--python] DIR\n"
          "Writes a new tool project into the directory DIR (which must not exist);\n"
-         "the tool is named after DIR's last part (letters, digits and _, from a\n"
-         "letter). The tool asks a radius and a count in a form and draws that many\n"
-         "circles; the project builds against the installed SDK and its test runs\n"
-         "the tool under `exchange host` with the form answered headless\n"
+         "the tool is named after DIR's last part (ASCII letters, digits and _,\n"
+         "from a letter). The tool asks a radius and a count in a form and draws\n"
+         "that many circles; the project builds against the installed SDK and its\n"
+         "test runs the tool under `exchange host` with the form answered headless\n"
          "(JWW_FORM_ANSWERS).\n"
          "  (C++)     NAME.cpp, CMakeLists.txt (Linux, and Windows with the SDK's\n"
          "            toolchain file), test_NAME.cmake (run by ctest), README.md\n"
          "  --python  NAME.py, the launcher NAME the host starts, test_NAME.py\n"
-         "            (python3 -m unittest), README.md\n"
+         "            (python3 -m unittest), README.md; not on Windows, whose SDK\n"
+         "            has no Python module\n"
          "Exit status: 0 when the project was written, 1 when DIR exists or a file\n"
          "could not be written (then nothing is kept), 2 for bad usage.\n";
 }
@@ -146,8 +220,12 @@ int NewMain(const std::vector<std::string>& args) {
   const std::string name = PathToUtf8(dir.filename());
   if (!ToolNameWellFormed(name))
     return UsageError("new", "the tool's name \"" + ShownBytes(name) +
-                                 "\" must be letters, digits and _, beginning with a letter");
+                                 "\" must be ASCII letters, digits and _, beginning with a letter");
   const bool python = a.Has("--python");
+  if (python && newproject::kWindows)
+    return UsageError("new",
+                      "--python: the SDK for Windows has no Python module; "
+                      "a tool for Windows is written in C++ (exchange new DIR)");
   return python ? WriteProject(dir, name, kPythonProject, true)
                 : WriteProject(dir, name, kCppProject, false);
 }

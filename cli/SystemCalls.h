@@ -1,7 +1,7 @@
 // What `exchange` asks of the operating system beyond the platform layer's files:
 // its arguments and standard streams, standard input as bytes, telling a
-// directory from a file, starting a program and waiting for it, what a tool
-// left, and quoting a word for the shell. Each system has its own file of
+// directory from a file, starting a program and waiting for it, and what a
+// tool left. Each system has its own file of
 // these (cli/posix/, cli/win32/), which also holds the program's entry point;
 // the rest of the program sees UTF-8 texts only.
 #pragma once
@@ -91,6 +91,15 @@ LeftFile InspectLeft(const string& name);
 bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part,
                    jww::FileFailure& why);
 
+// The lines of `exchange host`'s help that tell what this system does: where
+// the rectangle's copy runs (the end of --tool's lines), what --timeout does,
+// what becomes of the signals that reach the host, and when a tool needs a
+// display. Each whole lines, ending in a line end.
+struct HostHelpLines {
+  std::string_view copyPlace, timeout, signals, display;
+};
+extern const HostHelpLines kHostHelpLines;
+
 // A program's file name as the system names programs: "rectangle" on POSIX,
 // "rectangle.exe" on Windows.
 std::string ProgramFileName(std::string_view stem);
@@ -99,11 +108,6 @@ std::string ProgramFileName(std::string_view stem);
 // XDG_STATE_HOME (when absolute), else ~/.local/state; on Windows %LOCALAPPDATA%.
 // Empty when the environment names none. Nothing is created.
 std::string UserStateDirectory();
-
-// A word of a command line shown for pasting into the system's shell, quoted
-// where it needs to be so that the shell takes it as that one word, as it
-// stands: "dir/tool" as it is, "my dir/$(x)" as 'my dir/$(x)' on POSIX.
-std::string ShellWord(std::string_view word);
 
 // Whether a program with windows can show them: on POSIX a display (DISPLAY,
 // WAYLAND_DISPLAY, or a Qt platform such as offscreen); always on Windows.

@@ -7,10 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -272,6 +270,16 @@ bool ReadFileParts(const string& name, const std::function<void(std::string_view
   return got == 0;
 }
 
+const HostHelpLines kHostHelpLines = {
+    "                     directory of its own, never this program's (exchange/host\n"
+    "                     under XDG_STATE_HOME, else ~/.local/state)\n",
+    "  --timeout SECONDS  a tool still running after SECONDS (at most 1000000) is\n"
+    "                     asked to end (TERM) and, 5 seconds later, made to (KILL);\n"
+    "                     default: no limit\n",
+    "TERM, INT or HUP sent to this program are passed on to the tool.\n",
+    "The rectangle tool needs a display (DISPLAY, e.g. under Xvfb); a tool with a\n"
+    "form needs none when JWW_FORM_ANSWERS answers it (ok,KEY=VALUE,... or cancel).\n"};
+
 std::string ProgramFileName(std::string_view stem) { return std::string(stem); }
 
 std::string UserStateDirectory() {
@@ -279,57 +287,6 @@ std::string UserStateDirectory() {
   if (state && *state == '/') return state;  // a relative one is to be ignored
   const char* home = std::getenv("HOME");
   return home && *home ? std::string(home) + "/.local/state" : std::string();
-}
-
-namespace {
-
-// Whether UTF-8 text holds a character a terminal acts on: C0, DEL or C1.
-bool HoldsControls(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto u = static_cast<unsigned char>(text[i]);
-    const bool c1 = u == 0xC2 && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if (u < 0x20 || u == 0x7F || c1) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-std::string ShellWord(std::string_view word) {
-  // Letters, digits and these stand for themselves in every POSIX shell.
-  constexpr std::string_view kPlain =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./,:+@%";
-  if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos)
-    return std::string(word);
-  const bool printable =
-      !HoldsControls(word) && platform::Utf8FormOf(word) != platform::Utf8Form::NotUtf8;
-  std::string quoted;
-  if (printable) {
-    // Inside single quotes nothing is special but the quote itself, which is
-    // closed, given escaped, and opened again.
-    quoted = "'";
-    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-  }
-  // A control character (or a byte that is no UTF-8) would act on the terminal
-  // it is shown on: written as an escape of $'...', which the shell undoes.
-  quoted = "$'";
-  for (const char c : word) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\'' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (u < 0x20 || u >= 0x7f) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", u);
-      quoted += hex;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
 }
 
 bool DisplayAvailable() {

@@ -120,24 +120,20 @@ bool ReadFileParts(const string& name, const std::function<void(std::string_view
   return ok;
 }
 
+const HostHelpLines kHostHelpLines = {
+    "                     directory of its own, never this program's\n"
+    "                     (%LOCALAPPDATA%\\exchange\\host)\n",
+    "  --timeout SECONDS  a tool still running after SECONDS (at most 1000000) is\n"
+    "                     ended (its process is terminated); default: no limit\n",
+    "",  // no signals here
+    "A tool with a form shows no window when JWW_FORM_ANSWERS answers it\n"
+    "(ok,KEY=VALUE,... or cancel).\n"};
+
 std::string ProgramFileName(std::string_view stem) { return std::string(stem) + ".exe"; }
 
 std::string UserStateDirectory() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
   return local && *local ? TextToUtf8(reinterpret_cast<const char16_t*>(local)) : std::string();
-}
-
-std::string ShellWord(std::string_view word) {
-  // A Windows file name holds no double quote: quoted whole, blanks and the
-  // characters cmd gives a meaning (& | < > ^) stay in the word.
-  constexpr std::string_view kPlain =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.\\/:";
-  if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos)
-    return std::string(word);
-  std::string quoted(1, '"');
-  quoted += word;
-  quoted += '"';
-  return quoted;
 }
 
 bool DisplayAvailable() { return true; }  // the desktop is always there
