@@ -81,7 +81,7 @@ class New(TempDirCase):
     def test_a_refused_name_is_shown_escaped(self):
         code, out, err = run("new", self.path("\x1b[31mred"))
         self.assertEqual(code, 2)
-        self.assertIn('the tool\'s name "\\u001b[31mred" must be letters', err)
+        self.assertIn('the tool\'s name "\\u001b[31mred" must be ASCII letters', err)
         self.assertNotIn("\x1b", err)
 
 
