@@ -180,7 +180,7 @@ int WriteProject(const fs::path& dir, const std::string& name,
   if (python) {
     std::cout << "Test it:  cd " << ShellWord(where) << " && python3 -m unittest -v test_" << name
               << "\n";
-  } else if constexpr (newproject::kWindows) {
+  } else if (newproject::kWindows) {
     PrintWindowsBuildHint(dir);
   } else {
     std::cout << "Build and test it:\n"
