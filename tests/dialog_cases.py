@@ -10,8 +10,15 @@ layer group 0, layer 1, colour 2, line type 1, width 0, 100 by 50; the form's
 memory file format), never a build's own output.
 
 A case's keys get a session with: type(text), key(*names),
-close_from_title_bar(), dismiss_message_box(), move(x, y) and screenshot()."""
+close_from_title_bar(), dismiss_message_box(), move(x, y), screenshot() and
+look() (the dialog's pixels, kept in the session's looks for the case's check
+of its preview pane)."""
+import math
+import os
+import re
 import shutil
+import subprocess
+import time
 from pathlib import Path
 
 DATA = Path(__file__).resolve().parent / "tool" / "data"
@@ -33,7 +40,8 @@ class Program:
 
 RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS)}
+OFFSET = Program("offset_copy", "オフセット複写")  # a form with a preview pane
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, OFFSET)}
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -84,11 +92,12 @@ class Case:
     the dialog must open, or a function of its geometry giving that; env: more
     environment (a headless case shows no window: keys None); code: the exit
     status; dpi: the case is played at the desktop's usual 96 dpi and again at
-    this one, where the dialog must be as much larger."""
+    this one, where the dialog must be as much larger; pane: a check of the
+    looks taken, given the case's directory afterwards, giving errors."""
 
     def __init__(self, name, program, keys, exchange=HOST_CP932, memory=None,
                  expect_exchange=None, expect_memory=None, messages=(), position=None,
-                 env=None, code=0, dirname=None, dpi=None):
+                 env=None, code=0, dirname=None, dpi=None, pane=None):
         self.name = name
         self.program = program
         self.keys = keys
@@ -102,6 +111,7 @@ class Case:
         self.code = code
         self.dirname = dirname or name
         self.dpi = dpi
+        self.pane = pane
 
 
 # What a person does.
@@ -203,6 +213,142 @@ def form_moved_then_closed(s):
     s.close_from_title_bar()
 
 
+# ---- The preview pane (the offset copy tool: the selection and its copy)
+
+# A line and a circle in colour 2, the host's black.
+HOST_SHAPES = crlf(["hzs 420 297", "lg0", "ly1", "lc2", "lt1", "lw0", "0 0 100 0", "ci 50 50 10"])
+
+
+def offset_copy(dx, dy):
+    """The selection written back as it was, then moved by (dx, dy): after S_Init
+    the attributes once, the copy's equal ones suppressed."""
+    return crlf(["lg0", "ly1", "lc2", "lt1", "lw0", "0 0 100 0", "ci 50 50 10",
+                 f"{dx:g} {dy:g} {100 + dx:g} {dy:g}", f"ci {50 + dx:g} {50 + dy:g} 10"])
+
+
+PANE_SETTLES = 1.5  # seconds: far beyond the pane's redraw, which the bench measures
+
+
+def pane_follows(s):
+    s.type("50")  # dx, offered selected: typing replaces it
+    time.sleep(PANE_SETTLES)
+    s.look()
+    s.screenshot()
+    s.key("Return")
+
+
+def pane_greyed_when_invalid(s):
+    s.type("50")
+    time.sleep(PANE_SETTLES)
+    s.look()
+    s.type("x")  # "50x" is no number
+    time.sleep(PANE_SETTLES)
+    s.look()
+    s.key("Escape")
+
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+def pane_box(rows):
+    """The pane in a look of the dialog: the widest block of columns with a white
+    run taller than any field (the pane is 240 pixels high at 96 dpi), as
+    (left, top, width, height) of its white inside."""
+    tall = 150
+    columns = []
+    for x in range(len(rows[0])):
+        run = best = (0, 0)
+        for y, row in enumerate(rows):
+            run = (run[0], run[1] + 1) if row[x] == WHITE else (y + 1, 0)
+            best = max(best, run, key=lambda r: r[1])
+        if best[1] >= tall:
+            columns.append((x, best))
+    if not columns:
+        return None
+    left, right = columns[0][0], columns[-1][0]
+    top = min(c[1][0] for c in columns)
+    bottom = max(c[1][0] + c[1][1] for c in columns)
+    return left, top, right - left + 1, bottom - top
+
+
+def rendered(drawn, where):
+    """`exchange render` of an exchange file's bytes (kept in where): its view
+    box and its shapes, lines as their points and circles as (cx, cy, r), y
+    pointing down."""
+    file = where / "rendered.txt"
+    file.write_bytes(drawn)
+    svg = subprocess.run([os.environ["JWW_EXCHANGE"], "render", str(file)],
+                         capture_output=True, text=True, check=True).stdout
+    view = [float(v) for v in re.search(r'viewBox="([^"]+)"', svg).group(1).split()]
+    lines = [[tuple(float(c) for c in p.split(",")) for p in m.split()]
+             for m in re.findall(r'<polyline[^>]* points="([^"]+)"', svg)]
+    circles = [tuple(float(v) for v in m)
+               for m in re.findall(r'<circle[^>]* cx="([^"]+)" cy="([^"]+)" r="([^"]+)"', svg)]
+    return view, lines, circles
+
+
+def samples(lines, circles):
+    """Points on the rendered shapes, in the picture's coordinates."""
+    for points in lines:
+        for (x1, y1), (x2, y2) in zip(points, points[1:]):
+            for k in range(1, 10):
+                yield x1 + (x2 - x1) * k / 10, y1 + (y2 - y1) * k / 10
+    for cx, cy, r in circles:
+        for k in range(12):
+            a = math.radians(k * 30 + 15)  # clear of where a polygon's sides meet
+            yield cx + r * math.cos(a), cy + r * math.sin(a)
+
+
+def near(rows, x, y, test, reach=2):
+    """Whether a pixel within reach of (x, y) passes test."""
+    for yy in range(int(y) - reach, int(y) + reach + 2):
+        for xx in range(int(x) - reach, int(x) + reach + 2):
+            if 0 <= yy < len(rows) and 0 <= xx < len(rows[0]) and test(rows[yy][xx]):
+                return True
+    return False
+
+
+def dark(px):
+    return max(px) < 90
+
+
+def paled(px):
+    return 90 <= min(px) and max(px) < 200
+
+
+def pane_errors(look, drawn, where, colour):
+    """Whether the pane in the look shows the shapes `exchange render` draws of
+    the lines drawn (an exchange file's bytes), at the same places once its view
+    is fitted to the pane: the same margin, scaled to the pane's smaller side
+    and centred; each shape's pixels passing colour."""
+    box = pane_box(look)
+    if box is None:
+        return ["no preview pane in the dialog"]
+    left, top, width, height = box
+    (vx, vy, vw, vh), lines, circles = rendered(drawn, where)
+    scale = min(width / vw, height / vh)
+    x0 = vx - (width / scale - vw) / 2
+    y0 = vy - (height / scale - vh) / 2
+    missed = [(round(x, 1), round(y, 1)) for x, y in samples(lines, circles)
+              if not near(look, left + (x - x0) * scale, top + (y - y0) * scale, colour)]
+    if missed:
+        return [f"the pane lacks the rendered shapes at {missed[:5]} (of {len(missed)})"]
+    return []
+
+
+def shows_what_was_written(session, where):
+    return pane_errors(session.looks[0], (where / "JWC_TEMP.TXT").read_bytes(), where, dark)
+
+
+def greyed_last_picture(session, where):
+    """The first look shows the lines of dx 50 in their colour, the second (dx
+    "50x") the same picture paled."""
+    drawn = offset_copy(50, -20)
+    return (pane_errors(session.looks[0], drawn, where, dark)
+            + pane_errors(session.looks[1], drawn, where, paled))
+
+
 LONG_TEXT = "123456789012"
 FORM_MEMORY = crlf(["JwwForm 1", "fields radius:real count:integer", "position 120 80",
                     "value radius 4", "value count 2"], mark=True)
@@ -268,6 +414,16 @@ CASES = [
     Case("form_headless_refused", RINGS, None, env={"JWW_FORM_ANSWERS": "ok,count=0"}, code=2),
     Case("form_headless_unwritable", RINGS, None, exchange=EXCHANGE_IS_DIRECTORY,
          env={"JWW_FORM_ANSWERS": "ok"}, code=1),
+
+    # The preview pane: what the tool writes for the values typed, where
+    # `exchange render` draws it; the last picture paled while a value is not
+    # acceptable. Headless there is no pane.
+    Case("preview_follows", OFFSET, pane_follows, HOST_SHAPES, expect_exchange=offset_copy(50, -20),
+         pane=shows_what_was_written),
+    Case("preview_greyed", OFFSET, pane_greyed_when_invalid, HOST_SHAPES,
+         pane=greyed_last_picture),
+    Case("preview_headless", OFFSET, None, HOST_SHAPES, env={"JWW_FORM_ANSWERS": "ok,dx=5,dy=0"},
+         expect_exchange=offset_copy(5, 0)),
 ]
 
 BY_NAME = {c.name: c for c in CASES}
@@ -317,6 +473,11 @@ def check_files(case, where, memory_name, left_at):
     if expected is not None and got != expected:
         errors.append(f"{memory_name} is {got!r}, expected {expected!r}")
     return errors
+
+
+def look_errors(case, session, where):
+    """The errors the case's check of its looks finds (none without a check)."""
+    return case.pane(session, where) if case.pane else []
 
 
 def scaling_errors(case, usual, scaled):

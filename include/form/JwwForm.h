@@ -81,6 +81,10 @@ class FormCheck {
   bool given_ = false;
 };
 
+namespace detail::form {
+struct AnswersAccess;
+}  // namespace detail::form
+
 // The values of an accepted form, by the keys the fields were declared with.
 // A key that the form has not, or a field of another kind, gives 0, the empty
 // text or false.
@@ -93,7 +97,7 @@ class FormAnswers {
   bool GetChecked(std::string_view key) const;         // a check box's state
 
  private:
-  friend class Form;
+  friend struct detail::form::AnswersAccess;
   struct Value {
     std::string key;
     double real = 0;
@@ -142,6 +146,15 @@ class Form {
                   int index = 0);
   Form& AddCheckBox(std::string key, std::u16string label, bool checked);
 
+  // A preview pane beside the fields, under RunTool: the selection in grey and,
+  // on top, what the draw function writes for the values as they stand, redrawn
+  // as the person types (the last picture paled while a value is not
+  // acceptable), zoomed to fit both. The draw function runs for it on a scratch
+  // copy of the drawing, so the exchange file is never touched; a draw that
+  // takes longer than a second is cut and the pane says so. Without a dialog
+  // (the headless answers) there is no pane.
+  Form& AddPreview();
+
   // The memory file; by default the program's path with its extension replaced by
   // ".dat". An empty path keeps nothing.
   Form& SetMemoryFile(std::u16string path);
@@ -153,6 +166,9 @@ class Form {
   struct Declaration;  // the declaration, for the toolkit layers
 
  private:
+  using Draw = std::function<void(TJGdata& jg, const FormAnswers& answers)>;
+  friend int RunTool(Form& form, const Draw& draw);
+  FormResult AskWith(const Draw* draw, const string* file);
   std::unique_ptr<Declaration> declaration_;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "exchange/JwwRun.h"
 #include "src/form/FormDialog.h"
@@ -205,13 +206,20 @@ Form& Form::AddCheckBox(std::string key, std::u16string label, bool checked) {
   return *this;
 }
 
+Form& Form::AddPreview() {
+  declaration_->preview = true;
+  return *this;
+}
+
 Form& Form::SetMemoryFile(std::u16string path) {
   declaration_->memorySet = true;
   declaration_->memoryFile = std::move(path);
   return *this;
 }
 
-FormResult Form::Ask() {
+FormResult Form::Ask() { return AskWith(nullptr, nullptr); }
+
+FormResult Form::AskWith(const Draw* draw, const string* file) {
   namespace f = detail::form;
   FormResult result;
   auto refuse = [&](std::string why) {
@@ -235,7 +243,20 @@ FormResult Form::Ask() {
   } else {
     std::string why;
     if (!f::DisplayAvailable(why)) return refuse(why);
-    const f::DialogEnd end = f::ShowDialog(*declaration_, state, why);
+    std::optional<f::Previewer> previewer;
+    if (declaration_->preview && draw && file)
+      previewer.emplace(
+          [file = *file](TJGdata& scratch) {
+            // A missing file is an empty drawing, as in the run itself.
+            return StartRun(scratch, file) ||
+                   scratch.LastFileFailure().fault == FileFault::NotFound;
+          },
+          [this, draw](TJGdata& scratch, const f::Texts& texts) {
+            (*draw)(scratch, f::AnswersOf(*declaration_, texts));
+            return true;
+          });
+    const f::DialogEnd end =
+        f::ShowDialog(*declaration_, state, previewer ? &*previewer : nullptr, why);
     if (end == f::DialogEnd::Failed) return refuse(why);
     accepted = end == f::DialogEnd::Accepted;
   }
@@ -243,24 +264,17 @@ FormResult Form::Ask() {
   // The position wherever the dialog was left; the values only when accepted.
   memory.position = state.position;
   if (accepted) {
-    for (std::size_t i = 0; i < declaration_->fields.size(); ++i) {
-      const Field& field = declaration_->fields[i];
-      memory.values[i] = state.texts[i];
-      const f::ParsedValue v = f::Parse(field, state.texts[i]);
-      FormAnswers::Value value{field.key, v.real, v.integer, 0, {}, v.checked};
-      if (field.kind == FieldKind::Text || field.kind == FieldKind::Choice)
-        value.text = state.texts[i];
-      if (field.kind == FieldKind::Choice) value.choice = v.choice;
-      result.answers.values_.push_back(std::move(value));
-    }
+    for (std::size_t i = 0; i < declaration_->fields.size(); ++i) memory.values[i] = state.texts[i];
+    result.answers = f::AnswersOf(*declaration_, state.texts);
     result.outcome = FormOutcome::Ok;
   }
   f::SaveMemory(*declaration_, memory);  // a memory that cannot be kept is no reason to fail
   return result;
 }
 
-int RunTool(Form& form, const std::function<void(TJGdata& jg, const FormAnswers& answers)>& draw) {
-  const FormResult result = form.Ask();
+int RunTool(Form& form, const Form::Draw& draw) {
+  const string exchangeFile = ExchangeFile();
+  const FormResult result = form.AskWith(&draw, &exchangeFile);
   if (result.outcome == FormOutcome::Refused) {
     std::fprintf(stderr, "%s\n", result.refusal.c_str());
     return 2;
@@ -268,7 +282,7 @@ int RunTool(Form& form, const std::function<void(TJGdata& jg, const FormAnswers&
   if (!result.Ok()) return 0;  // Cancel: the exchange file stays as the host wrote it
   // The run's own steps (which file, S_Init first); the failure's reason is
   // told here, so the drawing object stays in reach.
-  const string file = ExchangeFile();
+  const string& file = exchangeFile;
   TJGdata jg;
   StartRun(jg, file);
   draw(jg, result.answers);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/form/FormLogic.h"
+#include "src/form/Preview.h"
 
 namespace jww::detail::form {
 
@@ -22,7 +23,12 @@ enum class DialogEnd { Accepted, Cancelled, Failed };
 bool DisplayAvailable(std::string& why);
 
 // Shows the dialog modally until OK with acceptable values, Cancel, Escape or
-// the close button. Failed (with why) when no window could be made.
-DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why);
+// the close button. Failed (with why) when no window could be made. With a
+// previewer the dialog has the preview pane (PreviewPane.h: its place, its
+// drawing) and tells the previewer the values as they stand at the start and
+// after every change: Show(&texts) while FirstRejection finds none, else
+// Show(nullptr).
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, Previewer* preview,
+                     std::string& why);
 
 }  // namespace jww::detail::form

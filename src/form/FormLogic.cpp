@@ -212,6 +212,22 @@ ParsedValue Parse(const Field& field, std::u16string_view text) {
   return v;
 }
 
+FormAnswers AnswersOf(const Form::Declaration& declared, const Texts& texts) {
+  FormAnswers answers;
+  for (std::size_t i = 0; i < declared.fields.size(); ++i) {
+    const Field& field = declared.fields[i];
+    const ParsedValue v = Parse(field, texts[i]);
+    auto& value = AnswersAccess::Values(answers).emplace_back();
+    value.key = field.key;
+    value.real = v.real;
+    value.integer = v.integer;
+    value.checked = v.checked;
+    if (field.kind == FieldKind::Text || field.kind == FieldKind::Choice) value.text = texts[i];
+    if (field.kind == FieldKind::Choice) value.choice = v.choice;
+  }
+  return answers;
+}
+
 // ---- The memory file
 
 std::vector<std::u16string> MemoryLines(const Form::Declaration& declared, const Memory& memory) {

@@ -14,6 +14,11 @@ namespace jww::detail::form {
 
 using Texts = std::vector<std::u16string>;  // one value text per field, in order
 
+// The kit's way into the answers it hands out.
+struct AnswersAccess {
+  static auto& Values(FormAnswers& answers) { return answers.values_; }
+};
+
 // Numbers as people type them: blanks around are allowed, "." is the decimal
 // separator, an exponent may follow; nothing else. Empty when the text is no
 // number (or, for an integer, none within 32 bits).
@@ -44,6 +49,10 @@ struct ParsedValue {
   int choice = -1;
 };
 ParsedValue Parse(const Field& field, std::u16string_view text);
+
+// The answers the texts stand for, by the fields' keys (what a draw function
+// is given, on OK and for a preview alike).
+FormAnswers AnswersOf(const Form::Declaration& declared, const Texts& texts);
 
 // ---- The memory file
 

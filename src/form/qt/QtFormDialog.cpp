@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "src/form/FormDialog.h"
+#include "src/form/qt/QtPreviewPane.h"
 #include "support/ToolServices.h"
 
 namespace jww::detail::form {
@@ -45,7 +46,8 @@ QRect RectOf(const Box& b) { return QRect(b.x, b.y, b.width, b.height); }
 
 class FormDialog : public QDialog {
  public:
-  FormDialog(const Form::Declaration& declared, const Texts& texts) : declaration_(declared) {
+  FormDialog(const Form::Declaration& declared, const Texts& texts, Previewer* preview)
+      : declaration_(declared) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(ToQt(declared.title));
@@ -55,7 +57,9 @@ class FormDialog : public QDialog {
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &FormDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &FormDialog::reject);
+    if (preview) pane_ = new QtPreviewPane(*preview, this);
     Place();
+    Preview();
   }
 
   Texts Values() const {
@@ -113,6 +117,14 @@ class FormDialog : public QDialog {
   }
 
  private:
+  // The pane follows the values as they stand: their picture while they are
+  // acceptable, the last one paled while one is not.
+  void Preview() {
+    if (!pane_) return;
+    const Texts texts = Values();
+    pane_->Show(FirstRejection(declaration_, texts) ? nullptr : &texts);
+  }
+
   void AddRow(const Field& field, const std::u16string& text) {
     QLabel* label = nullptr;
     QWidget* control = nullptr;
@@ -123,6 +135,7 @@ class FormDialog : public QDialog {
         auto* edit = new QLineEdit(ToQt(text), this);
         // Numbers are typed in plain digits: no input method while editing them.
         if (field.kind != FieldKind::Text) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        connect(edit, &QLineEdit::textChanged, this, &FormDialog::Preview);
         control = edit;
         break;
       }
@@ -130,6 +143,7 @@ class FormDialog : public QDialog {
         auto* combo = new QComboBox(this);
         for (const std::u16string& item : field.items) combo->addItem(ToQt(item));
         combo->setCurrentText(ToQt(text));
+        connect(combo, &QComboBox::currentIndexChanged, this, &FormDialog::Preview);
         control = combo;
         break;
       }
@@ -137,6 +151,7 @@ class FormDialog : public QDialog {
         // The check box carries its label itself; "&" is shown, not a mnemonic.
         auto* box = new QCheckBox(ToQt(field.label).replace(u'&', QStringLiteral("&&")), this);
         box->setChecked(text == kChecked);
+        connect(box, &QCheckBox::toggled, this, &FormDialog::Preview);
         control = box;
         break;
       }
@@ -160,7 +175,8 @@ class FormDialog : public QDialog {
     sizes.margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     sizes.gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     if (sizes.gap < 0) sizes.gap = sizes.margin / 2;
-    const Layout layout = LayOut(sizes);
+    Layout layout = LayOut(sizes);
+    if (pane_) pane_->setGeometry(RectOf(AddPane(layout, kPaneWidth, kPaneHeight, sizes.margin)));
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       if (labels_[i]) labels_[i]->setGeometry(RectOf(layout.labels[i]));
       fields_[i]->setGeometry(RectOf(layout.fields[i]));
@@ -184,6 +200,7 @@ class FormDialog : public QDialog {
   std::vector<QWidget*> fields_;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QtPreviewPane* pane_ = nullptr;
 };
 
 // The application a dialog needs: the program's own when it has one, else one
@@ -209,13 +226,14 @@ bool DisplayAvailable(std::string& why) {
   return false;
 }
 
-DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why) {
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, Previewer* preview,
+                     std::string& why) {
   const auto app = ApplicationIfNone();
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     why = "the program's Qt application is no QApplication: a dialog needs one";
     return DialogEnd::Failed;
   }
-  FormDialog dialog(declared, state.texts);
+  FormDialog dialog(declared, state.texts, preview);
   dialog.MoveTo(state.position);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   state.position = dialog.Where();

@@ -12,9 +12,11 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "src/form/FormDialog.h"
+#include "src/form/win32/Win32PreviewPane.h"
 #include "form/win32/JwwDialogWindow.h"
 #include "support/ToolServices.h"
 
@@ -68,9 +70,10 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 class FormWindow {
  public:
-  FormWindow(const Form::Declaration& declared, DialogState& state)
-      : declaration_(declared), state_(state) {}
+  FormWindow(const Form::Declaration& declared, DialogState& state, Previewer* preview)
+      : declaration_(declared), state_(state), preview_(preview) {}
   ~FormWindow() {
+    pane_.reset();  // before its parent
     if (hwnd_) DestroyWindow(hwnd_);
     if (font_) DeleteObject(font_);
   }
@@ -93,9 +96,12 @@ class FormWindow {
   void Ok();
   void End(DialogEnd end);
   void ShowDefaultButton();
+  void Preview();
 
   const Form::Declaration& declaration_;
   DialogState& state_;
+  Previewer* preview_;
+  std::unique_ptr<Win32PreviewPane> pane_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 96;
@@ -140,6 +146,7 @@ bool FormWindow::Open(std::string& why) {
   }
   CreateControls();
   PlaceControls();
+  Preview();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   UpdateWindow(hwnd_);
   HWND first = fields_.empty() ? ok_ : fields_.front();
@@ -197,6 +204,7 @@ void FormWindow::CreateControls() {
   ok_ = Child(L"BUTTON", kOkCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
   cancel_ = Child(L"BUTTON", kCancelCaption, WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
   shownDefault_ = ok_;
+  if (preview_) pane_ = std::make_unique<Win32PreviewPane>(*preview_, hwnd_, font_);
 }
 
 // The text's extent in the form's font.
@@ -242,7 +250,8 @@ void FormWindow::PlaceControls() {
     *button = Box{0, 0, std::max(Measure(caption).width + Px(24), Px(75)), line.height + Px(12)};
   sizes.margin = Px(11);
   sizes.gap = Px(7);
-  const Layout layout = LayOut(sizes);
+  Layout layout = LayOut(sizes);
+  if (pane_) pane_->Place(AddPane(layout, Px(kPaneWidth), Px(kPaneHeight), sizes.margin));
   auto put = [](HWND hwnd, const Box& b, int extraHeight = 0) {
     if (hwnd) MoveWindow(hwnd, b.x, b.y, b.width, b.height + extraHeight, FALSE);
   };
@@ -293,6 +302,14 @@ Texts FormWindow::Values() const {
     }
   }
   return texts;
+}
+
+// The pane follows the values as they stand: their picture while they are
+// acceptable, the last one paled while one is not.
+void FormWindow::Preview() {
+  if (!pane_) return;
+  const Texts texts = Values();
+  pane_->Show(FirstRejection(declaration_, texts) ? nullptr : &texts);
 }
 
 void FormWindow::Ok() {
@@ -359,6 +376,10 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case DM_GETDEFID:
       return MAKELRESULT(GetDlgCtrlID(shownDefault_ ? shownDefault_ : ok_), DC_HASDEFID);
     case WM_COMMAND:
+      // A field's value changed: typed, chosen or ticked.
+      if (LOWORD(wp) >= kFirstFieldId &&
+          (HIWORD(wp) == EN_CHANGE || HIWORD(wp) == CBN_SELCHANGE || HIWORD(wp) == BN_CLICKED))
+        Preview();
       if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == IDOK) Ok();
       if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == IDCANCEL) End(DialogEnd::Cancelled);
       return 0;
@@ -394,13 +415,14 @@ void BecomeDpiAware() {
 
 bool DisplayAvailable(std::string&) { return true; }
 
-DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why) {
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, Previewer* preview,
+                     std::string& why) {
   BecomeDpiAware();
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES;
   InitCommonControlsEx(&controls);
-  FormWindow window(declared, state);
+  FormWindow window(declared, state, preview);
   if (!window.Open(why)) return DialogEnd::Failed;
   return window.Run();
 }
