@@ -244,7 +244,7 @@ def pane_greyed_when_invalid(s):
     s.type("x")  # "50x" is no number
     time.sleep(PANE_SETTLES)
     s.look()
-    s.key("Escape")
+    s.key("alt+n")  # Cancel
 
 
 WHITE = (255, 255, 255)
@@ -252,24 +252,34 @@ BLACK = (0, 0, 0)
 
 
 def pane_box(rows):
-    """The pane in a look of the dialog: the widest block of columns with a white
-    run taller than any field (the pane is 240 pixels high at 96 dpi), as
+    """The pane in a look of the dialog: the widest block of adjacent columns
+    with a white run taller than any field's (the pane is 240 pixels high at 96
+    dpi, a field about 25; a window frame's white line is one column), as
     (left, top, width, height) of its white inside."""
-    tall = 150
-    columns = []
+    tall = 60
+    blocks = []  # [x, ...] of adjacent columns
     for x in range(len(rows[0])):
-        run = best = (0, 0)
-        for y, row in enumerate(rows):
-            run = (run[0], run[1] + 1) if row[x] == WHITE else (y + 1, 0)
-            best = max(best, run, key=lambda r: r[1])
-        if best[1] >= tall:
-            columns.append((x, best))
-    if not columns:
+        run = best = 0
+        for row in rows:
+            run = run + 1 if row[x] == WHITE else 0
+            best = max(best, run)
+        if best < tall:
+            continue
+        if blocks and blocks[-1][-1] == x - 1:
+            blocks[-1].append(x)
+        else:
+            blocks.append([x])
+    if not blocks:
         return None
-    left, right = columns[0][0], columns[-1][0]
-    top = min(c[1][0] for c in columns)
-    bottom = max(c[1][0] + c[1][1] for c in columns)
-    return left, top, right - left + 1, bottom - top
+    columns = max(blocks, key=len)
+    # Its rows: the tallest run of rows white at both sides, where the picture's
+    # margin keeps every drawing away.
+    run = best = (0, 0)
+    for y, row in enumerate(rows):
+        inside = row[columns[0]] == WHITE and row[columns[-1]] == WHITE
+        run = (run[0], run[1] + 1) if inside else (y + 1, 0)
+        best = max(best, run, key=lambda r: r[1])
+    return columns[0], best[0], len(columns), best[1]
 
 
 def rendered(drawn, where):
@@ -330,11 +340,32 @@ def pane_errors(look, drawn, where, colour):
     scale = min(width / vw, height / vh)
     x0 = vx - (width / scale - vw) / 2
     y0 = vy - (height / scale - vh) / 2
+    def pane(x, y):
+        return left + (x - x0) * scale, top + (y - y0) * scale
+
     missed = [(round(x, 1), round(y, 1)) for x, y in samples(lines, circles)
-              if not near(look, left + (x - x0) * scale, top + (y - y0) * scale, colour)]
+              if not near(look, *pane(x, y), colour)]
     if missed:
         return [f"the pane lacks the rendered shapes at {missed[:5]} (of {len(missed)})"]
+    # And nothing else: every pixel of the colour lies on a rendered shape.
+    segments = [(pane(*a), pane(*b)) for points in lines for a, b in zip(points, points[1:])]
+    rings = [(pane(cx, cy), r * scale) for cx, cy, r in circles]
+    stray = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+             if colour(look[y][x]) and off_shapes((x, y), segments, rings)]
+    if stray:
+        return [f"the pane draws where `exchange render` does not, at {stray[:5]} (of {len(stray)})"]
     return []
+
+
+def off_shapes(p, segments, rings, reach=3):
+    """Whether the pixel p lies farther than reach from every segment and circle."""
+    px, py = p[0] + 0.5, p[1] + 0.5
+    for (ax, ay), (bx, by) in segments:
+        dx, dy = bx - ax, by - ay
+        t = max(0, min(1, ((px - ax) * dx + (py - ay) * dy) / ((dx * dx + dy * dy) or 1)))
+        if math.hypot(px - ax - t * dx, py - ay - t * dy) <= reach:
+            return False
+    return all(abs(math.hypot(px - cx, py - cy) - r) > reach for (cx, cy), r in rings)
 
 
 def shows_what_was_written(session, where):
