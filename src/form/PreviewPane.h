@@ -33,6 +33,10 @@ class Canvas {
 
 // The pane's size at 96 DPI.
 inline constexpr int kPaneWidth = 320, kPaneHeight = 240;
+// Its lines are one pixel wide and not smoothed: a third of the picture
+// `exchange render` makes, and drawn along the toolkits' fast paths, so that a
+// picture of ten thousand entities is painted between two keystrokes.
+inline constexpr int kPaneStrokePixels = 1;
 
 // Makes room for the pane of the size given at the right of the fields, as
 // high as they are or as itself, the buttons kept at the bottom right below

@@ -22,9 +22,7 @@ constexpr double kLeastTextPixels = 1, kMostTextPixels = 4096;
 
 class QtCanvas : public Canvas {
  public:
-  explicit QtCanvas(QImage& image) : painter_(&image) {
-    painter_.setRenderHint(QPainter::Antialiasing);
-  }
+  explicit QtCanvas(QImage& image) : painter_(&image) {}
   void Lines(const std::vector<PanePoint>& points, Integer rgb) override {
     painter_.setPen(Pen(rgb));
     painter_.setBrush(Qt::NoBrush);
@@ -56,12 +54,7 @@ class QtCanvas : public Canvas {
   }
 
  private:
-  static QPen Pen(Integer rgb) {
-    QPen pen(ColourOf(rgb), scene::kStrokePixels);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-  }
+  static QPen Pen(Integer rgb) { return QPen(ColourOf(rgb), kPaneStrokePixels); }
   QPainter painter_;
 };
 
@@ -94,6 +87,11 @@ QtPreviewPane::~QtPreviewPane() { previewer_.Forget(); }
 void QtPreviewPane::Show(const Texts* texts) {
   previewer_.Show(texts);
   Refresh();
+}
+
+bool QtPreviewPane::Settled() const {
+  return frame_.note != PreviewNote::Reading && frame_.note != PreviewNote::Drawing &&
+         selectionPainting_.Done() && toolPainting_.Done();
 }
 
 void QtPreviewPane::resizeEvent(QResizeEvent* event) {

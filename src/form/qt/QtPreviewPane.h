@@ -19,6 +19,9 @@ class QtPreviewPane : public QWidget {
 
   // The values as they stand, acceptable or not (null).
   void Show(const Texts* texts);
+  // Whether the pane shows all it has for the values as they stand: no picture
+  // being made or left to paint.
+  bool Settled() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

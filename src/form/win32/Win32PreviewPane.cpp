@@ -98,11 +98,7 @@ class GdiCanvas : public Canvas {
   }
 
  private:
-  static HPEN Pen(Integer rgb) {
-    LOGBRUSH brush{BS_SOLID, ColourOf(rgb), 0};
-    return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
-                        static_cast<DWORD>(scene::kStrokePixels), &brush, 0, nullptr);
-  }
+  static HPEN Pen(Integer rgb) { return CreatePen(PS_SOLID, kPaneStrokePixels, ColourOf(rgb)); }
   HDC dc_;
   HGDIOBJ old_;
   HFONT font_;
