@@ -1,6 +1,9 @@
 // The module jwwgaibu._form: the form kit (JwwExchange::Form) for Python, the
 // same native dialog, memory file and headless answers as in C++. The package's
-// jwwgaibu/form.py gives it Python's habits (answers as a dict, exceptions).
+// jwwgaibu/form.py gives it Python's habits (answers as a dict, exceptions):
+// the Python functions it hands here (values and checks of the drawing, the
+// draw function) catch what they raise themselves, so that nothing Python
+// raises passes through the kit's C++ and its dialog's event loop.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -30,6 +33,16 @@ jww::FormCheck CheckOrAny(const py::object& check) {
   return check.is_none() ? jww::FormCheck() : check.cast<jww::FormCheck>();
 }
 
+jww::FormOffer OfferOf(bool always) {
+  return always ? jww::FormOffer::Drawing : jww::FormOffer::Remembered;
+}
+
+// The drawing the kit hands a Python function: the Python object is
+// form.py's, which knows it by this capsule.
+TJGdata& DrawingOf(const py::capsule& capsule) {
+  return *static_cast<TJGdata*>(capsule.get_pointer());
+}
+
 }  // namespace
 
 }  // namespace jww::pyjww
@@ -51,7 +64,17 @@ PYBIND11_MODULE(_form, m) {
                   "value >= bound")
       .def_static("between", &FormCheck::Between, "low"_a, "high"_a, "message"_a = string(),
                   "low <= value <= high")
-      .def("passes", &FormCheck::Passes, "value"_a, "Whether the value passes the check.")
+      .def_static(
+          "_with_drawing",
+          [](py::function test) {
+            return FormCheck::WithDrawing([test](const TJGdata&, double value) {
+              return test(value).cast<string>();
+            });
+          },
+          "test"_a)
+      .def(
+          "passes", [](const FormCheck& c, double value) { return c.Passes(value); }, "value"_a,
+          "Whether the value passes the check (a check of the drawing: every finite value).")
       .def_property_readonly("message", &FormCheck::Message);
 
   py::class_<FormAnswers>(m, "FormAnswers")
@@ -98,11 +121,59 @@ PYBIND11_MODULE(_form, m) {
           },
           "key"_a, "label"_a, "checked"_a)
       .def(
+          "_add_real_from_drawing",
+          [](Form& f, std::string key, string label, string unit, py::function value,
+             const py::object& check, bool always) {
+            f.AddReal(
+                std::move(key), std::move(label), std::move(unit),
+                [value](const TJGdata&) { return value().cast<double>(); },
+                jww::pyjww::CheckOrAny(check), jww::pyjww::OfferOf(always));
+          },
+          "key"_a, "label"_a, "unit"_a, "value"_a, "check"_a, "always"_a)
+      .def(
+          "_add_integer_from_drawing",
+          [](Form& f, std::string key, string label, string unit, py::function value,
+             const py::object& check, bool always) {
+            f.AddInteger(
+                std::move(key), std::move(label), std::move(unit),
+                [value](const TJGdata&) { return value().cast<int>(); },
+                jww::pyjww::CheckOrAny(check), jww::pyjww::OfferOf(always));
+          },
+          "key"_a, "label"_a, "unit"_a, "value"_a, "check"_a, "always"_a)
+      .def(
+          "_add_text_from_drawing",
+          [](Form& f, std::string key, string label, py::function value, bool always) {
+            f.AddText(
+                std::move(key), std::move(label),
+                [value](const TJGdata&) { return value().cast<string>(); },
+                jww::pyjww::OfferOf(always));
+          },
+          "key"_a, "label"_a, "value"_a, "always"_a)
+      .def(
           "set_memory_file", [](Form& f, string path) { f.SetMemoryFile(std::move(path)); },
           "path"_a)
+      // The run on the Python TJGdata of the capsule: draw(answers) gives
+      // (write, message), as DrawResult holds them.
+      .def(
+          "run_tool",
+          [](Form& f, const py::capsule& drawing, string path, py::function draw) {
+            return jww::RunTool(
+                f, jww::pyjww::DrawingOf(drawing), path,
+                [draw](TJGdata&, const FormAnswers& answers) {
+                  const auto [write, message] =
+                      draw(answers).cast<std::pair<bool, string>>();
+                  return write ? jww::DrawResult(true) : jww::DrawResult::Cancel(message);
+                });
+          },
+          "drawing"_a, "path"_a, "draw"_a)
       // (outcome, answers, refusal): outcome "ok", "cancel" or "refused".
-      .def("ask", [](Form& f) {
-        jww::FormResult r = f.Ask();
-        return py::make_tuple(jww::pyjww::OutcomeName(r.outcome), std::move(r.answers), r.refusal);
-      });
+      .def("ask",
+           [](Form& f, const py::object& drawing) {
+             jww::FormResult r = drawing.is_none()
+                                     ? f.Ask()
+                                     : f.Ask(jww::pyjww::DrawingOf(drawing.cast<py::capsule>()));
+             return py::make_tuple(jww::pyjww::OutcomeName(r.outcome), std::move(r.answers),
+                                   r.refusal);
+           },
+           "drawing"_a = py::none());
 }

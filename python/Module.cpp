@@ -9,6 +9,7 @@
 #include "Records.h"
 #include "Sequences.h"
 #include "Text.h"
+#include "Extents.h"
 #include "Transform.h"
 #include "Values.h"
 
@@ -258,6 +259,10 @@ void AddLifeAndFiles(Class& c) {
        " Until then every other operation raises ValueError, and views into the released "
        "arrays raise IndexError.")
           .c_str());
+  // The object itself for the form kit's module, which runs a tool on it.
+  c.def("_capsule", [](PyJGdata& g) {
+    return py::capsule(static_cast<TJGdata*>(&g), "jwwgaibu.TJGdata");
+  });
   FileOperation<&TJGdata::OpenTempFile>(c, "OpenTempFile");
   FileOperation<&TJGdata::SaveTempFile>(c, "SaveTempFile");
   c.def(
@@ -420,6 +425,13 @@ void AddReemission(Class& c) {
       "The drawing order: (kind, record) for each of the EntN entries of EntNo, kind an "
       "EntKind and record a view of the entity in its array (None where the entry names no "
       "record in use).");
+  c.def(
+      "extents",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        return jww::Extents(g);
+      },
+      Doc("", "Extents"));
 }
 
 #undef FIELD
@@ -449,6 +461,7 @@ PYBIND11_MODULE(_jwwgaibu, m) {
   m.attr("__name__") = "jwwgaibu";
   if (!AddRecordTypes(m.ptr()) || !AddSequenceTypes(m.ptr())) throw py::error_already_set();
   AddTransform(m);
+  AddExtents(m);
   Class c(m, "TJGdata",
           "The drawing exchange with the host: reads the exchange file, holds the drawing "
           "state and the entity store, turns commands into command lines, re-emits loaded "

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "exchange/JwwExtents.h"
 #include "src/form/FormLogic.h"
 
 namespace f = jww::detail::form;
@@ -375,4 +376,129 @@ TEST_F(TempDir, AskAnsweredHeadless) {
   refusing.AddReal("a", u"", u"", 0, FormCheck::GreaterThan(0, u"")).SetMemoryFile(memory);
   EXPECT_EQ(refusing.Ask().outcome, FormOutcome::Refused);
   unsetenv("JWW_FORM_ANSWERS");
+}
+
+// RunTool headless on an exchange file of our own: the fields and checks of the
+// drawing, what is remembered of them, texts the file's encoding cannot hold,
+// draw functions that cancel, and a file that cannot be read.
+class RunToolHeadless : public TempDir {
+ protected:
+  // A drawing of two lines spanning (0, 0) to (40, 10): its centre is (20, 5).
+  std::string Drawing(bool utf8) const {
+    return std::string(utf8 ? "\xEF\xBB\xBF" : "") + "lc2\r\n0 0 40 0\r\n0 10 40 10\r\n";
+  }
+  struct Run {
+    int status;
+    std::string file;    // the exchange file afterwards
+    std::string stderr;  // what the run said
+  };
+  Run RunWith(const char* answers, const std::string& exchange, jww::FormOffer offer,
+              const jww::DrawFunction& draw) {
+    const fs::path file = dir_ / "JWC_TEMP.TXT";
+    WriteBytes(file, exchange);
+    Form form(u"移動");
+    form.AddReal(
+            "dx", u"X：", u"mm", [](const TJGdata& jg) { return jww::Extents(jg).CentreX(); },
+            FormCheck::WithDrawing([](const TJGdata& jg, double v) -> std::u16string {
+              return v <= jww::Extents(jg).Width() ? u"" : u"幅を超えています。";
+            }),
+            offer)
+        .AddText("title", u"表題：", u"")
+        .SetMemoryFile((dir_ / "tool.dat").u16string());
+    setenv("JWW_FORM_ANSWERS", answers, 1);
+    TJGdata jg;
+    testing::internal::CaptureStderr();
+    const int status = jww::RunTool(form, jg, file.u16string(), draw);
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("JWW_FORM_ANSWERS");
+    return {status, ReadBytes(file), said};
+  }
+  std::string Memory() const { return ReadBytes(dir_ / "tool.dat"); }
+};
+
+// The draw function of the cases: a line to the answer, the title as a text.
+jww::DrawResult LineTo(TJGdata& jg, const jww::FormAnswers& a) {
+  jg.S_Line(0, 0, a.GetReal("dx"), 0);
+  jg.S_Text(0, 0, 0, 1, 0, a.GetText("title"));
+  return true;
+}
+
+TEST_F(RunToolHeadless, FieldsTakeTheSelectionAndOnlyTypedValuesAreRemembered) {
+  const auto remembered = jww::FormOffer::Remembered;
+  Run r = RunWith("ok,title=A", Drawing(false), remembered, LineTo);
+  ASSERT_EQ(r.status, 0) << r.stderr;
+  EXPECT_EQ(r.file, "0 0 20 0\r\nch 0 0 1 0 \"A\r\n");  // the centre offered and taken
+  EXPECT_EQ(Memory().find("value dx"), std::string::npos) << "the drawing's value is not kept";
+
+  r = RunWith("ok,dx=7,title=A", Drawing(false), remembered, LineTo);
+  EXPECT_EQ(r.file, "0 0 7 0\r\nch 0 0 1 0 \"A\r\n");
+  EXPECT_NE(Memory().find("value dx 7\r\n"), std::string::npos);
+  r = RunWith("ok", Drawing(false), remembered, LineTo);  // what was typed is offered again
+  EXPECT_EQ(r.file, "0 0 7 0\r\nch 0 0 1 0 \"A\r\n");
+  r = RunWith("ok", Drawing(false), jww::FormOffer::Drawing, LineTo);  // the drawing's, always
+  EXPECT_EQ(r.file, "0 0 20 0\r\nch 0 0 1 0 \"A\r\n");
+
+  // The check sees the selection: 41 is wider than it.
+  r = RunWith("ok,dx=41", Drawing(false), remembered, LineTo);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.file, Drawing(false));
+  EXPECT_NE(r.stderr.find("dx=41 is refused: X: 幅を超えています。"), std::string::npos)
+      << r.stderr;
+}
+
+TEST_F(RunToolHeadless, TextsTheFileCannotHoldAreRefusedUnlessItIsUtf8) {
+  // U+2300 and U+1F600 have no place in CP932; "あ" has.
+  const char* answers = "ok,title=⌀ 100 あ😀⌀";
+  Run r = RunWith(answers, Drawing(false), jww::FormOffer::Remembered, LineTo);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.file, Drawing(false));
+  EXPECT_NE(r.stderr.find("表題: 「⌀😀」は図面の文字コードで書けません。"), std::string::npos)
+      << r.stderr;
+  r = RunWith(answers, Drawing(true), jww::FormOffer::Remembered, LineTo);
+  EXPECT_EQ(r.status, 0) << r.stderr;
+  EXPECT_EQ(r.file, "\xEF\xBB\xBF" "0 0 20 0\r\nch 0 0 1 0 \"⌀ 100 あ😀⌀\r\n");
+}
+
+TEST_F(RunToolHeadless, DrawMayCancelAndAFileThatCannotBeReadIsNoDrawing) {
+  const struct {
+    const char* name;
+    jww::DrawFunction draw;
+    std::string says;
+  } cancels[] = {
+      {"false", [](TJGdata& jg, const jww::FormAnswers&) { jg.S_Line(0, 0, 1, 1); return false; },
+       ""},
+      {"with a message",
+       [](TJGdata&, const jww::FormAnswers&) {
+         return jww::DrawResult::Cancel(u"図形を選択して下さい。");
+       },
+       "図形を選択して下さい。\n"},
+  };
+  for (const auto& c : cancels) {
+    const Run r = RunWith("ok", Drawing(false), jww::FormOffer::Remembered, c.draw);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.file, Drawing(false)) << c.name;
+    EXPECT_EQ(r.stderr, c.says) << c.name;
+  }
+  // A UTF-8 mark before bytes that are no UTF-8: exit 1, the file untouched.
+  const std::string undecodable = "\xEF\xBB\xBF" "0 0 \xFF 1\r\n";
+  const Run r = RunWith("ok", undecodable, jww::FormOffer::Remembered, LineTo);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.file, undecodable);
+  EXPECT_NE(r.stderr.find("JWC_TEMP.TXT: cannot be decoded"), std::string::npos) << r.stderr;
+}
+
+// A drawing's field asked without a drawing refuses the form by name.
+TEST(FormDrawing, AskedWithoutADrawingIsRefused) {
+  Form form(u"x");
+  form.AddReal("dx", u"", u"", [](const TJGdata&) { return 1.0; }).SetMemoryFile(u"");
+  setenv("JWW_FORM_ANSWERS", "ok", 1);
+  const jww::FormResult r = form.Ask();
+  unsetenv("JWW_FORM_ANSWERS");
+  EXPECT_EQ(r.outcome, FormOutcome::Refused);
+  EXPECT_NE(r.refusal.find("takes its value from the drawing"), std::string::npos) << r.refusal;
+  TJGdata drawing;
+  setenv("JWW_FORM_ANSWERS", "ok", 1);
+  const jww::FormResult asked = form.Ask(drawing);
+  unsetenv("JWW_FORM_ANSWERS");
+  EXPECT_EQ(asked.answers.GetReal("dx"), 1.0);
 }

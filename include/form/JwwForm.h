@@ -1,48 +1,68 @@
 // Forms for tools: a dialog declared in a few lines, shown natively (Qt Widgets
 // on Linux, Win32 on Windows), remembered beside the program and answerable
-// without a display.
+// without a display. RunTool reads the exchange file beside the dialog, so a
+// field may take its value from the drawing and a check may see it:
 //
-//   jww::Form form(u"オフセット");
-//   form.AddReal("distance", u"距離：", u"mm", 10,
-//                jww::FormCheck::GreaterThan(0, u"0 より大きい数値を入力して下さい。"));
+//   jww::Form form(u"移動");
+//   form.AddReal("dx", u"X 方向：", u"mm",
+//                [](const TJGdata& jg) { return -jww::Extents(jg).CentreX(); });
 //   form.AddInteger("count", u"本数：", u"", 1,
 //                   jww::FormCheck::Between(1, 100, u"1 から 100 までの整数を入力して下さい。"));
-//   return jww::RunTool(form, [](TJGdata& jg, const jww::FormAnswers& a) {
-//     jg.S_Line(0, 0, a.GetReal("distance"), 0);
+//   return jww::RunTool(form, [](TJGdata& jg, const jww::FormAnswers& a) -> jww::DrawResult {
+//     if (jg.EntN == 0) return jww::DrawResult::Cancel(u"図形を選択して下さい。");
+//     jg.S_Line(0, 0, a.GetReal("dx"), 0);
+//     return true;
 //   });
 //
 // The dialog lists the fields in the order declared: a label, the field and its
 // unit on each row, aligned in columns and sized for the texts and the desktop's
-// DPI; OK and Cancel below. Enter is OK, Escape and the title bar's close button
-// Cancel. OK checks every field in order; the first that fails beeps, shows a
-// message box naming the field with the check's message, and takes the focus;
-// the dialog stays open.
+// DPI; OK and Cancel below. Enter is OK, also from a field; on a focused button
+// Enter presses that button, so Enter on a focused Cancel is Cancel. Escape and
+// the title bar's close button are Cancel. OK checks every field in order; the
+// first that fails beeps, shows a message box naming the field with the check's
+// message, and takes the focus; the dialog stays open.
+//
+// Reading beside the dialog: under RunTool the dialog appears at once while the
+// exchange file is read on a thread of its own; OK stays disabled until the
+// drawing is read, and the fields whose value comes from the drawing are filled
+// in then (unless the person has typed into them). A file that cannot be read
+// is said in a message box, and OK stays disabled: only Cancel is left. A
+// missing file is no error (the host's contract): the drawing is then empty.
+//
+// Texts the file cannot hold: an exchange file in the ANSI code page (CP932)
+// cannot hold every character; a text field's answer holding one is refused as
+// a failing check, naming the characters. A file read as UTF-8 holds them all.
 //
 // Memory: the values last accepted and the window position are kept in a memory
 // file (by default the program's path with ".dat" beside the program) and
 // offered at the next start. It is written whole or not at all; a missing,
 // damaged or foreign file, or one of another version, is ignored, and a position
-// off every screen is brought back onto the primary screen.
+// off every screen is brought back onto the primary screen. A field whose value
+// comes from the drawing keeps only what the person typed: an answer equal to
+// the drawing's value is not remembered, so the next drawing offers its own
+// (FormOffer::Drawing: the drawing's value is offered every time).
 //
 // Headless answers: when the environment variable JWW_FORM_ANSWERS is set, no
 // dialog is shown and the form is answered from it, so a tool with a form runs
-// in tests and CI without a display:
+// in tests and CI without a display (under RunTool after the drawing is read):
 //   JWW_FORM_ANSWERS=cancel                       Cancel
 //   JWW_FORM_ANSWERS=ok                           OK with the values offered
 //   JWW_FORM_ANSWERS=ok,distance=2.5,count=3      OK with these values
 // Each value is the text typed into the field; a choice takes the text of one of
 // its items, a check box 1 or 0 (true or false). In a value, \, stands for ","
-// and \\ for "\". Fields not named keep the values offered (remembered or
-// default). The answers go through the same checks as typed values, and the
-// accepted values are remembered as after OK in the dialog. Answers that are
-// malformed (another first word, an unknown or repeated key, a value its field
-// cannot take) refuse the form with a message saying why.
+// and \\ for "\". Fields not named keep the values offered (remembered, from the
+// drawing, or default). The answers go through the same checks as typed
+// values, and the accepted values are remembered as after OK in the dialog.
+// Answers that are malformed (another first word, an unknown or repeated key, a
+// value its field cannot take) refuse the form with a message saying why.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
@@ -57,6 +77,11 @@ inline constexpr const char* kFormAnswersVariable = "JWW_FORM_ANSWERS";
 // default check accepts every number.
 class FormCheck {
  public:
+  // A check that sees the drawing: the message for a value that fails, or the
+  // empty text for one that passes (e.g. a distance within the selection's
+  // width, the message naming it).
+  using DrawingTest = std::function<std::u16string(const TJGdata& jg, double value)>;
+
   FormCheck() = default;
   // value > bound
   static FormCheck GreaterThan(double bound, std::u16string message);
@@ -64,25 +89,35 @@ class FormCheck {
   static FormCheck AtLeast(double bound, std::u16string message);
   // low <= value <= high
   static FormCheck Between(double low, double high, std::u16string message);
+  // test(jg, value) decides, once the drawing is read; before, every finite
+  // number passes (a default is checked against the drawing when OK is pressed).
+  static FormCheck WithDrawing(DrawingTest test);
 
-  // Whether the value passes; a value that is not a finite number never does.
-  bool Passes(double value) const;
+  // Whether the value passes; a value that is not a finite number never does. A
+  // check that sees the drawing passes any finite value without one.
+  bool Passes(double value, const TJGdata* drawing = nullptr) const;
+  // The message for a value that fails, with the drawing (its own message for a
+  // check that sees it).
+  std::u16string MessageFor(double value, const TJGdata* drawing) const;
   // The message for a value that fails (empty for the default check).
   const std::u16string& Message() const { return message_; }
   // Whether the message is the declaration's own rather than the kit's.
   bool MessageGiven() const { return given_; }
 
  private:
-  enum class Kind { Any, GreaterThan, AtLeast, Between };
+  enum class Kind { Any, GreaterThan, AtLeast, Between, Drawing };
   static FormCheck Make(Kind kind, double low, double high, std::u16string message);
   Kind kind_ = Kind::Any;
   double low_ = 0, high_ = 0;
   std::u16string message_;
   bool given_ = false;
+  DrawingTest test_;
 };
 
 namespace detail::form {
 struct AnswersAccess;
+class Reading;
+class Previewer;
 }  // namespace detail::form
 
 // The values of an accepted form, by the keys the fields were declared with.
@@ -116,6 +151,41 @@ enum class FormOutcome {
   Refused,  // the form could not be asked (no display, malformed headless answers)
 };
 
+// What a tool's draw function gives RunTool: true writes the commands back
+// (OK), false leaves the exchange file as the host wrote it (a Cancel), and
+// Cancel(message) does so after telling the person why (a message box over the
+// desktop; headless, on standard error). A bool converts to it, so a draw
+// function may simply return true or false.
+class DrawResult {
+ public:
+  DrawResult(bool write) : write_(write) {}  // NOLINT: a bool is a result
+  static DrawResult Cancel(std::u16string message) {
+    DrawResult r(false);
+    r.message_ = std::move(message);
+    return r;
+  }
+  bool Writes() const { return write_; }
+  const std::u16string& Message() const { return message_; }  // empty: nothing to tell
+
+ private:
+  bool write_;
+  std::u16string message_;
+};
+
+// A tool's draw function: sends its commands to jg (read, S_Init done) for the
+// accepted answers.
+using DrawFunction = std::function<DrawResult(TJGdata& jg, const FormAnswers& answers)>;
+
+// Values a field takes from the drawing, once it is read.
+using RealFromDrawing = std::function<double(const TJGdata& jg)>;
+using IntegerFromDrawing = std::function<int(const TJGdata& jg)>;
+using TextFromDrawing = std::function<std::u16string(const TJGdata& jg)>;
+
+// What a field whose value comes from the drawing offers when the person typed
+// another value last time: that value (Remembered), or the drawing's every time
+// (Drawing, and nothing of it is remembered).
+enum class FormOffer { Remembered, Drawing };
+
 struct FormResult {
   FormOutcome outcome = FormOutcome::Cancel;
   FormAnswers answers;  // filled for Ok only
@@ -146,13 +216,27 @@ class Form {
                   int index = 0);
   Form& AddCheckBox(std::string key, std::u16string label, bool checked);
 
+  // Fields whose value comes from the drawing (under RunTool, or Ask with a
+  // drawing): value(jg) once it is read. Until then the field is empty; the
+  // person may type into it meanwhile, and keeps what was typed. A field of the
+  // drawing asked without one (Ask()) refuses the form.
+  Form& AddReal(std::string key, std::u16string label, std::u16string unit, RealFromDrawing value,
+                FormCheck check = {}, FormOffer offer = FormOffer::Remembered);
+  Form& AddInteger(std::string key, std::u16string label, std::u16string unit,
+                   IntegerFromDrawing value, FormCheck check = {},
+                   FormOffer offer = FormOffer::Remembered);
+  Form& AddText(std::string key, std::u16string label, TextFromDrawing value,
+                FormOffer offer = FormOffer::Remembered);
+
   // A preview pane beside the fields, under RunTool: the selection in grey and,
-  // on top, what the draw function writes for the values as they stand, redrawn
-  // as the person types (the last picture paled while a value is not
-  // acceptable), zoomed to fit both. The draw function runs for it on a scratch
-  // copy of the drawing, so the exchange file is never touched; a draw that
-  // takes longer than a second is cut and the pane says so. Without a dialog
-  // (the headless answers) there is no pane.
+  // on top, what the draw function writes for the values as they stand, in the
+  // host's colours as `exchange render` draws it, zoomed to fit both; redrawn as
+  // the person types, the last picture paled while a value is not acceptable.
+  // The draw function runs for it on a scratch drawing, read from the exchange
+  // file as the run reads it, so the file and the run's own drawing are never
+  // touched; a draw that takes longer than a second is cut and the pane says so,
+  // as it says when the draw function cancels. Without a dialog (the headless
+  // answers) there is no pane.
   Form& AddPreview();
 
   // The memory file; by default the program's path with its extension replaced by
@@ -162,21 +246,40 @@ class Form {
   // Shows the dialog (or takes the headless answers) and waits for OK or Cancel.
   // Never throws; a form that cannot be asked gives Refused with the reason.
   FormResult Ask();
+  // The same for a drawing already read: the fields of the drawing take their
+  // values from it, the checks see it, and a text answer must fit its encoding.
+  FormResult Ask(const TJGdata& drawing);
 
   struct Declaration;  // the declaration, for the toolkit layers
 
  private:
-  using Draw = std::function<void(TJGdata& jg, const FormAnswers& answers)>;
-  friend int RunTool(Form& form, const Draw& draw);
-  FormResult AskWith(const Draw* draw, const string* file);
+  friend int RunTool(Form& form, TJGdata& jg, const string& file, const DrawFunction& draw);
+  FormResult AskWith(detail::form::Reading* reading, detail::form::Previewer* preview);
   std::unique_ptr<Declaration> declaration_;
 };
 
-// The shape of a tool with a form: asks the form; on OK reads the exchange file
-// beside the program, calls S_Init, lets draw send its commands and writes the
-// file back; on Cancel leaves the file untouched. Gives the process's exit
-// status: 0 after OK or Cancel, 1 when the exchange file could not be written
-// back, 2 when the form was refused (the reason on standard error in both).
-int RunTool(Form& form, const std::function<void(TJGdata& jg, const FormAnswers& answers)>& draw);
+// The shape of a tool with a form: reads the exchange file beside the program
+// (ExchangeFile(), then S_Init) beside the dialog while asking the form; on OK
+// lets draw send its commands and, when it gives true, writes the file back; on
+// Cancel, or when draw gives false, leaves the file untouched. Gives the
+// process's exit status: 0 after OK or Cancel, 1 when the exchange file could
+// not be read (headless) or written back, 2 when the form was refused (the
+// reason on standard error in each). A draw function may give a DrawResult, a
+// bool, or nothing (always writes back).
+int RunTool(Form& form, const DrawFunction& draw);
+
+template <class Draw>
+  requires std::is_void_v<std::invoke_result_t<Draw&, TJGdata&, const FormAnswers&>>
+int RunTool(Form& form, Draw&& draw) {
+  return RunTool(form, DrawFunction([&draw](TJGdata& jg, const FormAnswers& answers) {
+                   draw(jg, answers);
+                   return DrawResult(true);
+                 }));
+}
+
+// RunTool on another exchange file, read into jg (a TJGdata as made, holding
+// no drawing yet), which stays the caller's after the run; the Python module
+// runs its tools so.
+int RunTool(Form& form, TJGdata& jg, const string& file, const DrawFunction& draw);
 
 }  // namespace jww

@@ -30,6 +30,11 @@ JWW_API Boolean ReadTextFile(const string& path, std::vector<string>& lines);
 // then stays as it was.
 JWW_API Boolean WriteTextFile(const string& path, const std::vector<string>& lines,
                               Boolean utf8WithMark);
+// The characters of `text` that a file in UTF-8 (`utf8`) or else in the ANSI
+// code page cannot hold, each once, in the order they first appear: in the
+// code page those SaveTempFile would write as "?" (a surrogate pair is one
+// character), in UTF-8 a lone surrogate. Empty when the file holds them all.
+JWW_API string CharactersNotHeld(std::u16string_view text, Boolean utf8);
 // The system's message beep (sound type 0xFFFF); nothing where there is no
 // sound to make.
 JWW_API void MessageBeep();

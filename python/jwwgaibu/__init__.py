@@ -16,7 +16,7 @@ The names are those of the C++ library: TJGdata's fields and operations with
 their argument names, the records TJwwEntLine ... TJwwEntSldD, and each entity
 array as a sequence of its counted records (len(jg.EntLine) == jg.EntLineN).
 
-Form, FormCheck, FormRefused and run_tool (from jwwgaibu.form) ask the user in
+Form, FormCheck, FormRefused, Cancel and run_tool (from jwwgaibu.form) ask the user in
 a native dialog; they load the form kit, and with it the toolkit, when first
 used.
 """
@@ -25,6 +25,8 @@ import sys
 
 from ._jwwgaibu import (  # noqa: F401  (the module's public names)
     ArrayView,
+    BoundingBox,
+    Bounds,
     EntKind,
     IntToText,
     MakeRGB,
@@ -58,15 +60,15 @@ from ._jwwgaibu import (  # noqa: F401  (the module's public names)
 EXCHANGE_FILE = "JWC_TEMP.TXT"
 
 __all__ = [
-    "ArrayView", "EntKind", "EXCHANGE_FILE", "IntToText", "MakeRGB", "PointDistance",
+    "ArrayView", "BoundingBox", "Bounds", "EntKind", "EXCHANGE_FILE", "IntToText", "MakeRGB", "PointDistance",
     "RealToText", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
     "TJwwEntBlk", "TJwwEntCircle", "TJwwEntDim", "TJwwEntLine", "TJwwEntMark", "TJwwEntNo",
     "TJwwEntPnt", "TJwwEntSld2", "TJwwEntSld3", "TJwwEntSld4", "TJwwEntSldC", "TJwwEntSldD",
     "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "TextBox", "Transform", "exchange",
-    "program_dir", "Form", "FormCheck", "FormRefused", "run_tool",
+    "program_dir", "Cancel", "Form", "FormCheck", "FormRefused", "run_tool",
 ]
 
-_FORM_NAMES = ("Form", "FormCheck", "FormRefused", "run_tool")
+_FORM_NAMES = ("Cancel", "Form", "FormCheck", "FormRefused", "run_tool")
 
 
 def __getattr__(name):

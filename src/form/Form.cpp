@@ -1,5 +1,5 @@
 // Form: the declaration, Ask (the headless answers or the dialog, with the memory
-// file around it) and RunTool.
+// file around it) and RunTool (the drawing read beside the dialog, then draw).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 
 #include "exchange/JwwRun.h"
 #include "src/form/FormDialog.h"
+#include "src/form/FormReading.h"
 #include "support/ToolServices.h"
 
 namespace jww {
@@ -36,6 +37,7 @@ FormCheck FormCheck::Make(Kind kind, double low, double high, std::u16string mes
           RealToText(low) + u" から " + RealToText(high) + u" までの数値を入力して下さい。";
       break;
     case Kind::Any:
+    case Kind::Drawing:
       break;
   }
   return c;
@@ -53,11 +55,20 @@ FormCheck FormCheck::Between(double low, double high, std::u16string message) {
   return Make(Kind::Between, low, high, std::move(message));
 }
 
-bool FormCheck::Passes(double value) const {
+FormCheck FormCheck::WithDrawing(DrawingTest test) {
+  FormCheck c = Make(Kind::Drawing, 0, 0, u"");
+  c.given_ = true;  // its messages are the test's own
+  c.test_ = std::move(test);
+  return c;
+}
+
+bool FormCheck::Passes(double value, const TJGdata* drawing) const {
   if (!std::isfinite(value)) return false;
   switch (kind_) {
     case Kind::Any:
       return true;
+    case Kind::Drawing:
+      return !drawing || !test_ || test_(*drawing, value).empty();
     case Kind::GreaterThan:
       return value > low_;
     case Kind::AtLeast:
@@ -66,6 +77,11 @@ bool FormCheck::Passes(double value) const {
       return value >= low_ && value <= high_;
   }
   return false;
+}
+
+std::u16string FormCheck::MessageFor(double value, const TJGdata* drawing) const {
+  if (kind_ == Kind::Drawing && drawing && test_) return test_(*drawing, value);
+  return message_;
 }
 
 // ---- FormAnswers
@@ -141,7 +157,7 @@ void AddField(Form::Declaration& declared, Field field) {
     for (const Field& f : declared.fields)
       if (f.key == field.key) broken("the key is declared twice");
   }
-  if (!detail::form::Acceptable(field, field.initial))
+  if (!detail::form::FromDrawing(field) && !detail::form::Acceptable(field, field.initial))
     broken(
         "the field does not take its own default (its check refuses it, or a choice's index lies "
         "outside its items)");
@@ -150,33 +166,50 @@ void AddField(Form::Declaration& declared, Field field) {
 
 }  // namespace
 
+namespace {
+
+Field MakeField(FieldKind kind, std::string key, std::u16string label, std::u16string unit,
+                std::u16string initial, FormCheck check = {}) {
+  Field field;
+  field.kind = kind;
+  field.key = std::move(key);
+  field.label = std::move(label);
+  field.unit = std::move(unit);
+  field.initial = std::move(initial);
+  field.check = std::move(check);
+  return field;
+}
+
+// A field whose value's text comes from the drawing: value(jg) made into text.
+template <class Value, class ToText>
+Field DrawingField(Field field, Value value, FormOffer offer, ToText toText) {
+  if (value)
+    field.fromDrawing = [value = std::move(value), toText](const TJGdata& jg) {
+      return toText(value(jg));
+    };
+  field.offer = offer;
+  return field;
+}
+
+}  // namespace
+
 Form& Form::AddReal(std::string key, std::u16string label, std::u16string unit, double value,
                     FormCheck check) {
-  AddField(*declaration_, Field{FieldKind::Real,
-                                std::move(key),
-                                std::move(label),
-                                std::move(unit),
-                                NumberText(value),
-                                std::move(check),
-                                {}});
+  AddField(*declaration_, MakeField(FieldKind::Real, std::move(key), std::move(label),
+                                    std::move(unit), NumberText(value), std::move(check)));
   return *this;
 }
 
 Form& Form::AddInteger(std::string key, std::u16string label, std::u16string unit, int value,
                        FormCheck check) {
-  AddField(*declaration_, Field{FieldKind::Integer,
-                                std::move(key),
-                                std::move(label),
-                                std::move(unit),
-                                IntToText(value),
-                                std::move(check),
-                                {}});
+  AddField(*declaration_, MakeField(FieldKind::Integer, std::move(key), std::move(label),
+                                    std::move(unit), IntToText(value), std::move(check)));
   return *this;
 }
 
 Form& Form::AddText(std::string key, std::u16string label, std::u16string value) {
   AddField(*declaration_,
-           Field{FieldKind::Text, std::move(key), std::move(label), u"", std::move(value), {}, {}});
+           MakeField(FieldKind::Text, std::move(key), std::move(label), u"", std::move(value)));
   return *this;
 }
 
@@ -184,25 +217,43 @@ Form& Form::AddChoice(std::string key, std::u16string label, std::vector<std::u1
                       int index) {
   const bool inside = index >= 0 && static_cast<std::size_t>(index) < items.size();
   std::u16string initial = inside ? items[static_cast<std::size_t>(index)] : u"";
-  AddField(*declaration_, Field{FieldKind::Choice,
-                                std::move(key),
-                                std::move(label),
-                                u"",
-                                std::move(initial),
-                                {},
-                                std::move(items)});
+  Field field =
+      MakeField(FieldKind::Choice, std::move(key), std::move(label), u"", std::move(initial));
+  field.items = std::move(items);
+  AddField(*declaration_, std::move(field));
   return *this;
 }
 
 Form& Form::AddCheckBox(std::string key, std::u16string label, bool checked) {
   AddField(*declaration_,
-           Field{FieldKind::CheckBox,
-                 std::move(key),
-                 std::move(label),
-                 u"",
-                 std::u16string(checked ? detail::form::kChecked : detail::form::kUnchecked),
-                 {},
-                 {}});
+           MakeField(FieldKind::CheckBox, std::move(key), std::move(label), u"",
+                     std::u16string(checked ? detail::form::kChecked : detail::form::kUnchecked)));
+  return *this;
+}
+
+Form& Form::AddReal(std::string key, std::u16string label, std::u16string unit,
+                    RealFromDrawing value, FormCheck check, FormOffer offer) {
+  AddField(*declaration_,
+           DrawingField(MakeField(FieldKind::Real, std::move(key), std::move(label),
+                                  std::move(unit), u"", std::move(check)),
+                        std::move(value), offer, [](double v) { return NumberText(v); }));
+  return *this;
+}
+
+Form& Form::AddInteger(std::string key, std::u16string label, std::u16string unit,
+                       IntegerFromDrawing value, FormCheck check, FormOffer offer) {
+  AddField(*declaration_,
+           DrawingField(MakeField(FieldKind::Integer, std::move(key), std::move(label),
+                                  std::move(unit), u"", std::move(check)),
+                        std::move(value), offer, [](int v) { return IntToText(v); }));
+  return *this;
+}
+
+Form& Form::AddText(std::string key, std::u16string label, TextFromDrawing value,
+                    FormOffer offer) {
+  AddField(*declaration_,
+           DrawingField(MakeField(FieldKind::Text, std::move(key), std::move(label), u"", u""),
+                        std::move(value), offer, [](std::u16string v) { return v; }));
   return *this;
 }
 
@@ -219,7 +270,12 @@ Form& Form::SetMemoryFile(std::u16string path) {
 
 FormResult Form::Ask() { return AskWith(nullptr, nullptr); }
 
-FormResult Form::AskWith(const Draw* draw, const string* file) {
+FormResult Form::Ask(const TJGdata& drawing) {
+  detail::form::Reading read(drawing);
+  return AskWith(&read, nullptr);
+}
+
+FormResult Form::AskWith(detail::form::Reading* reading, detail::form::Previewer* preview) {
   namespace f = detail::form;
   FormResult result;
   auto refuse = [&](std::string why) {
@@ -228,35 +284,34 @@ FormResult Form::AskWith(const Draw* draw, const string* file) {
     return result;
   };
   if (!declaration_->declarationError.empty()) return refuse(declaration_->declarationError);
+  if (!reading && f::AnyFromDrawing(*declaration_))
+    return refuse("a field takes its value from the drawing: ask the form with one (RunTool)");
   if (!declaration_->memorySet) {
     const std::u16string program = ProgramFile();
     declaration_->memoryFile = program.empty() ? std::u16string() : f::MemoryFileFor(program);
   }
 
   f::Memory memory = f::LoadMemory(*declaration_);
-  f::DialogState state{f::OfferedTexts(*declaration_, memory), memory.position};
+  const char* answers = std::getenv(kFormAnswersVariable);
+  if (answers && reading) reading->Wait();  // headless: the drawing first, then the answers
+  const TJGdata* drawing = reading && reading->Done() ? &reading->Drawing() : nullptr;
+  f::DialogState state;
+  state.texts = f::OfferedTexts(*declaration_, memory, drawing);
+  state.position = memory.position;
+  state.reading = reading;
+  state.preview = preview;
+  for (std::size_t i = 0; i < declaration_->fields.size(); ++i)
+    state.awaiting.push_back(f::AwaitsDrawing(declaration_->fields[i], memory.values[i]));
   bool accepted = false;
-  if (const char* answers = std::getenv(kFormAnswersVariable)) {
-    const f::Headless h = f::AnswerHeadless(*declaration_, answers, state.texts);
+  if (answers) {
+    if (reading && !reading->Failure().empty()) return refuse(reading->Failure());
+    const f::Headless h = f::AnswerHeadless(*declaration_, answers, state.texts, drawing);
     if (h.outcome == FormOutcome::Refused) return refuse(h.refusal);
     accepted = h.outcome == FormOutcome::Ok;
   } else {
     std::string why;
     if (!f::DisplayAvailable(why)) return refuse(why);
-    std::optional<f::Previewer> previewer;
-    if (declaration_->preview && draw && file)
-      previewer.emplace(
-          [file = *file](TJGdata& scratch) {
-            // A missing file is an empty drawing, as in the run itself.
-            return StartRun(scratch, file) ||
-                   scratch.LastFileFailure().fault == FileFault::NotFound;
-          },
-          [this, draw](TJGdata& scratch, const f::Texts& texts) {
-            (*draw)(scratch, f::AnswersOf(*declaration_, texts));
-            return true;
-          });
-    const f::DialogEnd end =
-        f::ShowDialog(*declaration_, state, previewer ? &*previewer : nullptr, why);
+    const f::DialogEnd end = f::ShowDialog(*declaration_, state, why);
     if (end == f::DialogEnd::Failed) return refuse(why);
     accepted = end == f::DialogEnd::Accepted;
   }
@@ -264,7 +319,11 @@ FormResult Form::AskWith(const Draw* draw, const string* file) {
   // The position wherever the dialog was left; the values only when accepted.
   memory.position = state.position;
   if (accepted) {
-    for (std::size_t i = 0; i < declaration_->fields.size(); ++i) memory.values[i] = state.texts[i];
+    drawing = reading ? &reading->Drawing() : nullptr;  // an accepted dialog had read it
+    for (std::size_t i = 0; i < declaration_->fields.size(); ++i) {
+      memory.values[i] = drawing ? f::Remembered(declaration_->fields[i], state.texts[i], *drawing)
+                                 : std::optional(state.texts[i]);
+    }
     result.answers = f::AnswersOf(*declaration_, state.texts);
     result.outcome = FormOutcome::Ok;
   }
@@ -272,20 +331,61 @@ FormResult Form::AskWith(const Draw* draw, const string* file) {
   return result;
 }
 
-int RunTool(Form& form, const Form::Draw& draw) {
-  const string exchangeFile = ExchangeFile();
-  const FormResult result = form.AskWith(&draw, &exchangeFile);
+namespace {
+
+// A draw function's reason for a Cancel: in a message box where the dialog was,
+// else (headless, or no box to be had) on standard error.
+void TellUser(const Form::Declaration& declared, std::u16string_view message) {
+  std::string ignored;
+  if (!std::getenv(kFormAnswersVariable) && detail::form::DisplayAvailable(ignored) &&
+      detail::form::ShowMessage(declared, message))
+    return;
+  std::fprintf(stderr, "%s\n", detail::form::TextToUtf8(message).c_str());
+}
+
+}  // namespace
+
+int RunTool(Form& form, const DrawFunction& draw) {
+  TJGdata jg;
+  return RunTool(form, jg, ExchangeFile(), draw);
+}
+
+int RunTool(Form& form, TJGdata& jg, const string& file, const DrawFunction& draw) {
+  const bool headless = std::getenv(kFormAnswersVariable) != nullptr;
+  FormResult result;
+  {
+    detail::form::Reading reading(jg, file);
+    if (headless) {
+      reading.Wait();
+      if (!reading.Failure().empty()) {
+        std::fprintf(stderr, "%s\n", reading.Failure().c_str());
+        return 1;
+      }
+    }
+    // The pane's pictures come from scratch drawings read as jg is, never from jg.
+    std::optional<detail::form::Previewer> preview;
+    if (form.declaration_->preview && !headless)
+      preview.emplace(
+          [&file](TJGdata& scratch) {
+            // A missing file is an empty drawing, as in the run itself.
+            return StartRun(scratch, file) ||
+                   scratch.LastFileFailure().fault == FileFault::NotFound;
+          },
+          [&form, &draw](TJGdata& scratch, const detail::form::Texts& texts) {
+            return draw(scratch, detail::form::AnswersOf(*form.declaration_, texts)).Writes();
+          });
+    result = form.AskWith(&reading, preview ? &*preview : nullptr);
+  }  // the reading and preview threads have ended here, whatever the dialog's end
   if (result.outcome == FormOutcome::Refused) {
     std::fprintf(stderr, "%s\n", result.refusal.c_str());
     return 2;
   }
   if (!result.Ok()) return 0;  // Cancel: the exchange file stays as the host wrote it
-  // The run's own steps (which file, S_Init first); the failure's reason is
-  // told here, so the drawing object stays in reach.
-  const string& file = exchangeFile;
-  TJGdata jg;
-  StartRun(jg, file);
-  draw(jg, result.answers);
+  const DrawResult drawn = draw(jg, result.answers);
+  if (!drawn.Writes()) {
+    if (!drawn.Message().empty()) TellUser(*form.declaration_, drawn.Message());
+    return 0;
+  }
   if (!jg.SaveTempFile(file)) {
     const FileFailure& why = jg.LastFileFailure();
     std::fprintf(stderr, "%s: %s (%s)\n", detail::form::TextToUtf8(file).c_str(),

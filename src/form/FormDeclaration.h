@@ -2,7 +2,8 @@
 // each with its initial value as text. Every value of a field travels as the
 // text a person would type: a number as written, a choice as its item's text, a
 // check box as "1" or "0". The dialog, the memory file and the headless answers
-// all speak these texts, so one check decides for all three.
+// all speak these texts, so one check decides for all three. A field may take
+// its value from the drawing instead: its text is made once the drawing is read.
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ struct Field {
   std::u16string initial;  // the value offered when nothing is remembered
   FormCheck check;
   std::vector<std::u16string> items;  // a choice's items
+  TextFromDrawing fromDrawing = {};   // the value's text from the drawing, if it comes from there
+  FormOffer offer = FormOffer::Remembered;
 };
 
 inline constexpr std::u16string_view kChecked = u"1";

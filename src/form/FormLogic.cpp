@@ -18,6 +18,8 @@ constexpr std::u16string_view kNotANumber = u"数値を入力して下さい。"
 constexpr std::u16string_view kNotAnInteger = u"整数を入力して下さい。";
 constexpr std::u16string_view kNotOnOneLine = u"改行は入力できません。";
 constexpr std::u16string_view kNotAnItem = u"一覧から選んで下さい。";
+constexpr std::u16string_view kNotHeldBefore = u"「";
+constexpr std::u16string_view kNotHeldAfter = u"」は図面の文字コードで書けません。";
 
 constexpr std::u16string_view kMemoryMagic = u"JwwForm 1";  // the format and its version
 
@@ -70,15 +72,31 @@ std::u16string LabelWithoutColon(std::u16string_view label) {
   return std::u16string(Trimmed(label));
 }
 
+// The characters of a text the drawing's exchange file cannot hold (none
+// without a drawing: the encoding is not known yet).
+std::u16string NotHeld(std::u16string_view text, const TJGdata* drawing) {
+  return drawing ? CharactersNotHeld(text, drawing->MojiCode) : std::u16string();
+}
+
+std::optional<double> NumberOf(const Field& field, std::u16string_view text) {
+  if (field.kind == FieldKind::Real) return ReadReal(text);
+  if (const auto v = ReadInteger(text)) return *v;
+  return std::nullopt;
+}
+
 // A number that fails its check gets the check's message; a text that is no
 // number the declaration's own message if it has one, else the kit's.
-std::u16string MessageFor(const Field& field, std::u16string_view text) {
-  if (field.kind == FieldKind::Text) return std::u16string(kNotOnOneLine);
+std::u16string MessageFor(const Field& field, std::u16string_view text, const TJGdata* drawing) {
+  if (field.kind == FieldKind::Text) {
+    const std::u16string missing = NotHeld(text, drawing);
+    if (missing.empty()) return std::u16string(kNotOnOneLine);
+    return std::u16string(kNotHeldBefore) + missing + std::u16string(kNotHeldAfter);
+  }
   if (field.kind == FieldKind::Choice || field.kind == FieldKind::CheckBox)
     return std::u16string(kNotAnItem);
-  const bool number =
-      field.kind == FieldKind::Real ? ReadReal(text).has_value() : ReadInteger(text).has_value();
-  if (number || field.check.MessageGiven()) return field.check.Message();
+  const auto number = NumberOf(field, text);
+  if (number) return field.check.MessageFor(*number, drawing);
+  if (field.check.MessageGiven()) return field.check.Message();
   return std::u16string(field.kind == FieldKind::Real ? kNotANumber : kNotAnInteger);
 }
 
@@ -156,18 +174,16 @@ Texts InitialTexts(const Form::Declaration& declared) {
   return texts;
 }
 
-bool Acceptable(const Field& field, std::u16string_view text) {
+bool Acceptable(const Field& field, std::u16string_view text, const TJGdata* drawing) {
   switch (field.kind) {
-    case FieldKind::Real: {
-      const auto v = ReadReal(text);
-      return v && field.check.Passes(*v);
-    }
+    case FieldKind::Real:
     case FieldKind::Integer: {
-      const auto v = ReadInteger(text);
-      return v && field.check.Passes(*v);
+      const auto v = NumberOf(field, text);
+      return v && field.check.Passes(*v, drawing);
     }
     case FieldKind::Text:
-      return text.find_first_of(u"\r\n") == std::u16string_view::npos;
+      return text.find_first_of(u"\r\n") == std::u16string_view::npos &&
+             NotHeld(text, drawing).empty();
     case FieldKind::Choice:
       return std::find(field.items.begin(), field.items.end(), text) != field.items.end();
     case FieldKind::CheckBox:
@@ -176,16 +192,28 @@ bool Acceptable(const Field& field, std::u16string_view text) {
   return false;
 }
 
-std::optional<Rejection> FirstRejection(const Form::Declaration& declared, const Texts& texts) {
+std::optional<Rejection> FirstRejection(const Form::Declaration& declared, const Texts& texts,
+                                        const TJGdata* drawing) {
   for (std::size_t i = 0; i < declared.fields.size(); ++i) {
     const Field& f = declared.fields[i];
     const std::u16string_view text = i < texts.size() ? std::u16string_view(texts[i]) : u"";
-    if (Acceptable(f, text)) continue;
+    if (Acceptable(f, text, drawing)) continue;
     std::u16string message = LabelWithoutColon(f.label);
     if (!message.empty()) message += u": ";
-    return Rejection{i, message + MessageFor(f, text)};
+    return Rejection{i, message + MessageFor(f, text, drawing)};
   }
   return std::nullopt;
+}
+
+bool FromDrawing(const Field& field) { return static_cast<bool>(field.fromDrawing); }
+
+std::u16string DrawingText(const Field& field, const TJGdata& drawing) {
+  return field.fromDrawing ? field.fromDrawing(drawing) : field.initial;
+}
+
+bool AnyFromDrawing(const Form::Declaration& declared) {
+  return std::any_of(declared.fields.begin(), declared.fields.end(),
+                     [](const Field& f) { return FromDrawing(f); });
 }
 
 ParsedValue Parse(const Field& field, std::u16string_view text) {
@@ -214,7 +242,7 @@ ParsedValue Parse(const Field& field, std::u16string_view text) {
 
 FormAnswers AnswersOf(const Form::Declaration& declared, const Texts& texts) {
   FormAnswers answers;
-  for (std::size_t i = 0; i < declared.fields.size(); ++i) {
+  for (std::size_t i = 0; i < declared.fields.size() && i < texts.size(); ++i) {
     const Field& field = declared.fields[i];
     const ParsedValue v = Parse(field, texts[i]);
     auto& value = AnswersAccess::Values(answers).emplace_back();
@@ -288,16 +316,37 @@ bool SaveMemory(const Form::Declaration& declared, const Memory& memory) {
          WriteTextFile(declared.memoryFile, MemoryLines(declared, memory), true);
 }
 
-Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory) {
+bool AwaitsDrawing(const Field& field, const std::optional<std::u16string>& remembered) {
+  return FromDrawing(field) && !(remembered && field.offer == FormOffer::Remembered);
+}
+
+Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory,
+                   const TJGdata* drawing) {
   Texts texts = InitialTexts(declared);
-  for (std::size_t i = 0; i < texts.size() && i < memory.values.size(); ++i)
-    if (memory.values[i]) texts[i] = *memory.values[i];
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::optional<std::u16string> remembered =
+        i < memory.values.size() ? memory.values[i] : std::nullopt;
+    if (AwaitsDrawing(declared.fields[i], remembered)) {
+      texts[i] = drawing ? DrawingText(declared.fields[i], *drawing) : std::u16string();
+    } else if (remembered) {
+      texts[i] = *remembered;
+    }
+  }
   return texts;
+}
+
+std::optional<std::u16string> Remembered(const Field& field, const std::u16string& text,
+                                         const TJGdata& drawing) {
+  if (!FromDrawing(field)) return text;
+  if (field.offer == FormOffer::Drawing || text == DrawingText(field, drawing))
+    return std::nullopt;
+  return text;
 }
 
 // ---- Headless answers
 
-Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answers, Texts& texts) {
+Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answers, Texts& texts,
+                        const TJGdata* drawing) {
   const std::string variable = kFormAnswersVariable;
   auto refuse = [&](const std::string& why) {
     return Headless{FormOutcome::Refused, variable + ": " + why};
@@ -334,7 +383,7 @@ Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answ
       if (texts[index].empty() && !value.empty()) return refuse(key + ": the value is not UTF-8");
     }
   }
-  if (const auto rejection = FirstRejection(declared, texts)) {
+  if (const auto rejection = FirstRejection(declared, texts, drawing)) {
     const Field& f = declared.fields[rejection->field];
     std::string why = f.key + "=" + TextToUtf8(texts[rejection->field]) +
                       " is refused: " + TextToUtf8(rejection->message);

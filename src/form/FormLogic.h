@@ -29,8 +29,9 @@ std::optional<int> ReadInteger(std::u16string_view text);
 Texts InitialTexts(const Form::Declaration& declared);
 
 // Whether the text is a value the field can take (a number that passes the
-// check, one of the items, 1 or 0).
-bool Acceptable(const Field& field, std::u16string_view text);
+// check, one of the items, 1 or 0). With the drawing, a check that sees it
+// decides too, and a text must be one the exchange file's encoding holds.
+bool Acceptable(const Field& field, std::u16string_view text, const TJGdata* drawing = nullptr);
 
 // The first field whose text is not acceptable, with the message to show: the
 // field's label (without a trailing colon), then the check's message, or the
@@ -39,7 +40,13 @@ struct Rejection {
   std::size_t field;
   std::u16string message;
 };
-std::optional<Rejection> FirstRejection(const Form::Declaration& declared, const Texts& texts);
+std::optional<Rejection> FirstRejection(const Form::Declaration& declared, const Texts& texts,
+                                        const TJGdata* drawing = nullptr);
+
+// Whether a field takes its value from the drawing, and that value's text.
+bool FromDrawing(const Field& field);
+std::u16string DrawingText(const Field& field, const TJGdata& drawing);
+bool AnyFromDrawing(const Form::Declaration& declared);
 
 // The answers of accepted texts.
 struct ParsedValue {
@@ -78,8 +85,19 @@ Memory MemoryFromLines(const Form::Declaration& declared, const std::vector<std:
 Memory LoadMemory(const Form::Declaration& declared);
 bool SaveMemory(const Form::Declaration& declared, const Memory& memory);
 
-// The texts to offer: the remembered values over the initial ones.
-Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory);
+// The texts to offer: the remembered values over the initial ones. A field of
+// the drawing offers what was remembered when it may (FormOffer::Remembered),
+// else the drawing's value, or the empty text until there is a drawing.
+Texts OfferedTexts(const Form::Declaration& declared, const Memory& memory,
+                   const TJGdata* drawing = nullptr);
+// Whether the field's offered text comes from the drawing, given what was
+// remembered of it.
+bool AwaitsDrawing(const Field& field, const std::optional<std::u16string>& remembered);
+// What an accepted answer leaves in the memory: the text, except for a field of
+// the drawing that offers the drawing's value always, or whose answer is the
+// drawing's value (what the person typed is kept, not the drawing's values).
+std::optional<std::u16string> Remembered(const Field& field, const std::u16string& text,
+                                         const TJGdata& drawing);
 
 // ---- Headless answers
 
@@ -87,8 +105,10 @@ struct Headless {
   FormOutcome outcome = FormOutcome::Refused;
   std::string refusal;  // why, for Refused
 };
-// Applies the answers (the variable's value, UTF-8) to texts, the values offered.
-Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answers, Texts& texts);
+// Applies the answers (the variable's value, UTF-8) to texts, the values
+// offered, and checks them (with the drawing, when there is one).
+Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answers, Texts& texts,
+                        const TJGdata* drawing = nullptr);
 
 // ---- Layout
 

@@ -11,7 +11,7 @@ PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/J
                   "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
                   "support/JwwFileFailure.h", "support/MyFunc.h", "support/ToolServices.h",
                   "form/JwwForm.h", "exchange/JwwEntities.h", "exchange/JwwRun.h",
-                  "exchange/JwwText.h", "exchange/JwwTransform.h"}
+                  "exchange/JwwText.h", "exchange/JwwTransform.h", "exchange/JwwExtents.h"}
 # The form kit's helpers for a Win32 dialog of one's own, in the Windows SDK only.
 WINDOWS_PUBLIC_HEADERS = {"form/win32/JwwDialogWindow.h"}
 

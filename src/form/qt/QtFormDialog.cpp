@@ -1,7 +1,8 @@
 // The form on Qt Widgets: the widgets at the places the shared layout gives
 // them, measured by their own size hints, so the dialog follows the desktop's
 // fonts and DPI. OK goes through the shared checks; Escape and the close button
-// reject the dialog, which is Cancel.
+// reject the dialog, which is Cancel. The drawing's reading is waited for
+// without blocking: its end is posted to the dialog, which then enables OK.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "src/form/FormDialog.h"
 #include "src/form/qt/QtPreviewPane.h"
@@ -44,23 +46,42 @@ Box SizeOf(const QWidget* w) {
 }
 QRect RectOf(const Box& b) { return QRect(b.x, b.y, b.width, b.height); }
 
+// The form's message box: its title, a warning icon and the dialog's own OK.
+void Warn(QWidget* parent, std::u16string_view title, std::u16string_view message) {
+  QMessageBox box(QMessageBox::Warning, ToQt(title), ToQt(message), QMessageBox::NoButton, parent);
+  box.addButton(ToQt(kOkCaption), QMessageBox::AcceptRole);
+  box.exec();
+}
+
 class FormDialog : public QDialog {
  public:
-  FormDialog(const Form::Declaration& declared, const Texts& texts, Previewer* preview)
-      : declaration_(declared) {
+  FormDialog(const Form::Declaration& declared, const DialogState& state)
+      : declaration_(declared), state_(state) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(ToQt(declared.title));
-    for (std::size_t i = 0; i < declared.fields.size(); ++i) AddRow(declared.fields[i], texts[i]);
+    for (std::size_t i = 0; i < declared.fields.size(); ++i)
+      AddRow(declared.fields[i], state.texts[i]);
     ok_ = new QPushButton(ToQt(kOkCaption), this);
     cancel_ = new QPushButton(ToQt(kCancelCaption), this);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &FormDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &FormDialog::reject);
-    if (preview) pane_ = new QtPreviewPane(*preview, this);
+    if (state.preview) pane_ = new QtPreviewPane(*state.preview, this);
     Place();
     Preview();
+    if (state.reading) {
+      ok_->setEnabled(false);
+      // Told on the reading's thread: handed on to this one's event loop.
+      state.reading->WhenDone(
+          [this] { QMetaObject::invokeMethod(this, [this] { Read(); }, Qt::QueuedConnection); });
+    }
   }
+  ~FormDialog() override {
+    if (state_.reading) state_.reading->Forget();
+  }
+  FormDialog(const FormDialog&) = delete;
+  FormDialog& operator=(const FormDialog&) = delete;
 
   Texts Values() const {
     Texts texts;
@@ -93,15 +114,14 @@ class FormDialog : public QDialog {
   Position Where() const { return Position{pos().x(), pos().y()}; }
 
   void accept() override {
-    const auto rejection = FirstRejection(declaration_, Values());
+    if (!ok_->isEnabled()) return;  // the drawing is not read (or could not be)
+    const auto rejection = FirstRejection(declaration_, Values(), Drawing());
     if (!rejection) {
       QDialog::accept();
       return;
     }
     MessageBeep();
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), ToQt(rejection->message), QMessageBox::Ok,
-                    this);
-    box.exec();
+    Warn(this, declaration_.title, rejection->message);
     QWidget* field = fields_[rejection->field];
     field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
@@ -117,12 +137,37 @@ class FormDialog : public QDialog {
   }
 
  private:
+  const TJGdata* Drawing() const { return state_.reading ? &state_.reading->Drawing() : nullptr; }
+
   // The pane follows the values as they stand: their picture while they are
-  // acceptable, the last one paled while one is not.
+  // acceptable, the last one paled while one is not. The drawing's checks
+  // join in once it is read.
   void Preview() {
     if (!pane_) return;
     const Texts texts = Values();
-    pane_->Show(FirstRejection(declaration_, texts) ? nullptr : &texts);
+    const bool read = !state_.reading || state_.reading->Done();
+    pane_->Show(FirstRejection(declaration_, texts, read ? Drawing() : nullptr) ? nullptr : &texts);
+  }
+
+  // The drawing is read: the fields that wait for it take its values, unless
+  // typed into meanwhile, and OK is enabled; a drawing that could not be read
+  // is told, and only Cancel is left.
+  void Read() {
+    const Reading& reading = *state_.reading;
+    if (!reading.Failure().empty()) {
+      MessageBeep();
+      Warn(this, declaration_.title,
+           u"図面を読めませんでした。\n" + FromQt(QString::fromStdString(reading.Failure())));
+      return;
+    }
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      auto* edit = qobject_cast<QLineEdit*>(fields_[i]);
+      if (!edit || !state_.awaiting[i] || edit->isModified()) continue;
+      edit->setText(ToQt(DrawingText(declaration_.fields[i], reading.Drawing())));
+      if (edit->hasFocus()) edit->selectAll();
+    }
+    ok_->setEnabled(true);
+    Preview();  // with the drawing's checks now
   }
 
   void AddRow(const Field& field, const std::u16string& text) {
@@ -196,6 +241,7 @@ class FormDialog : public QDialog {
   }
 
   const Form::Declaration& declaration_;
+  const DialogState& state_;
   std::vector<QLabel*> labels_, units_;
   std::vector<QWidget*> fields_;
   QPushButton* ok_ = nullptr;
@@ -205,11 +251,16 @@ class FormDialog : public QDialog {
 
 // The application a dialog needs: the program's own when it has one, else one
 // made for the time of the dialog.
+// Its name is the program's, so the desktop tells each tool's windows apart
+// (X11's window class comes from it).
 std::unique_ptr<QApplication> ApplicationIfNone() {
   if (QCoreApplication::instance()) return nullptr;
+  static std::string name;
+  const std::u16string program = ProgramFile();
+  name = program.empty() ? "form" : TextToUtf8(std::u16string_view(program).substr(FileNameStart(program)));
   static int argc = 1;
-  static char name[] = "form";
-  static char* argv[] = {name, nullptr};
+  static char* argv[] = {nullptr, nullptr};
+  argv[0] = name.data();
   return std::make_unique<QApplication>(argc, argv);
 }
 
@@ -226,19 +277,25 @@ bool DisplayAvailable(std::string& why) {
   return false;
 }
 
-DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, Previewer* preview,
-                     std::string& why) {
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why) {
   const auto app = ApplicationIfNone();
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     why = "the program's Qt application is no QApplication: a dialog needs one";
     return DialogEnd::Failed;
   }
-  FormDialog dialog(declared, state.texts, preview);
+  FormDialog dialog(declared, state);
   dialog.MoveTo(state.position);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   state.position = dialog.Where();
   if (accepted) state.texts = dialog.Values();
   return accepted ? DialogEnd::Accepted : DialogEnd::Cancelled;
+}
+
+bool ShowMessage(const Form::Declaration& declared, std::u16string_view message) {
+  const auto app = ApplicationIfNone();
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  Warn(nullptr, declared.title, message);
+  return true;
 }
 
 }  // namespace jww::detail::form

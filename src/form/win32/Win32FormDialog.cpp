@@ -2,7 +2,8 @@
 // IsDialogMessage, so that Tab, Enter, Escape and the Alt mnemonics behave as
 // in a dialog box. The controls are measured in the desktop's message font at
 // the desktop's DPI (the process says it is DPI-aware) and placed by the shared
-// layout.
+// layout. The drawing's reading is waited for without blocking: its end is
+// posted to the window, which then enables OK.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -24,7 +25,7 @@ namespace jww::detail::form {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"JwwForm";
+constexpr UINT kDrawingRead = WM_APP + 1;  // posted when the reading has ended
 constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
 constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
 constexpr int kFirstFieldId = 100;
@@ -52,6 +53,39 @@ std::u16string Shown(std::u16string_view text) {
   return out;
 }
 
+// The window class: the program's own name, so that the taskbar groups each
+// tool's windows apart from another tool's.
+std::u16string WindowClassName() {
+  const std::u16string program = ProgramFile();
+  std::u16string name = program.substr(FileNameStart(program));
+  const std::size_t dot = name.rfind(u'.');
+  if (dot != std::u16string::npos && dot > 0) name.resize(dot);
+  return name.empty() ? u"JwwForm" : name;
+}
+
+// The form's message box: its title, a warning icon, and the dialog's own OK
+// caption, which MessageBox offers no way to set but in its first activation.
+HHOOK okCaptionHook = nullptr;
+
+LRESULT CALLBACK SetOkCaption(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE) {
+    const std::u16string caption(kOkCaption);
+    SetDlgItemTextW(reinterpret_cast<HWND>(wp), IDOK, Wide(caption));
+    UnhookWindowsHookEx(okCaptionHook);
+    okCaptionHook = nullptr;
+    return 0;
+  }
+  return CallNextHookEx(okCaptionHook, code, wp, lp);
+}
+
+void Warn(HWND owner, std::u16string_view title, std::u16string_view message) {
+  const std::u16string t(title), m(message);
+  okCaptionHook = SetWindowsHookExW(WH_CBT, SetOkCaption, nullptr, GetCurrentThreadId());
+  MessageBoxW(owner, Wide(m), Wide(t), MB_OK | MB_ICONWARNING);
+  if (okCaptionHook) UnhookWindowsHookEx(okCaptionHook);
+  okCaptionHook = nullptr;
+}
+
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   auto* screens = reinterpret_cast<std::vector<Box>*>(data);
   MONITORINFO info{};
@@ -70,10 +104,11 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 class FormWindow {
  public:
-  FormWindow(const Form::Declaration& declared, DialogState& state, Previewer* preview)
-      : declaration_(declared), state_(state), preview_(preview) {}
+  FormWindow(const Form::Declaration& declared, DialogState& state)
+      : declaration_(declared), state_(state) {}
   ~FormWindow() {
-    pane_.reset();  // before its parent
+    pane_.reset();  // before its parent window
+    if (state_.reading) state_.reading->Forget();
     if (hwnd_) DestroyWindow(hwnd_);
     if (font_) DeleteObject(font_);
   }
@@ -94,13 +129,14 @@ class FormWindow {
   void PlaceWindow(const Layout& layout);
   Texts Values() const;
   void Ok();
+  void Read();
+  const TJGdata* Drawing() const { return state_.reading ? &state_.reading->Drawing() : nullptr; }
   void End(DialogEnd end);
   void ShowDefaultButton();
   void Preview();
 
   const Form::Declaration& declaration_;
   DialogState& state_;
-  Previewer* preview_;
   std::unique_ptr<Win32PreviewPane> pane_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
@@ -122,7 +158,8 @@ bool FormWindow::Open(std::string& why) {
   cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the program's first icon, if any
-  cls.lpszClassName = kWindowClass;
+  const std::u16string className = WindowClassName();
+  cls.lpszClassName = Wide(className);
   if (!RegisterClassExW(&cls) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     why = "the form's window class cannot be registered";
     return false;
@@ -138,7 +175,7 @@ bool FormWindow::Open(std::string& why) {
     font_ = CreateFontIndirectW(&metrics.lfMessageFont);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
-  hwnd_ = CreateWindowExW(exStyle, kWindowClass, Wide(declaration_.title), style, CW_USEDEFAULT,
+  hwnd_ = CreateWindowExW(exStyle, Wide(className), Wide(declaration_.title), style, CW_USEDEFAULT,
                           CW_USEDEFAULT, Px(200), Px(100), nullptr, nullptr, instance, this);
   if (!hwnd_) {
     why = "the form's window cannot be created";
@@ -153,6 +190,11 @@ bool FormWindow::Open(std::string& why) {
   SetFocus(first);
   SendMessageW(first, EM_SETSEL, 0, -1);  // as in a dialog box: the first text selected
   ShowDefaultButton();
+  if (state_.reading) {
+    EnableWindow(ok_, FALSE);
+    HWND window = hwnd_;  // told on the reading's thread: posted to this one
+    state_.reading->WhenDone([window] { PostMessageW(window, kDrawingRead, 0, 0); });
+  }
   return true;
 }
 
@@ -204,7 +246,7 @@ void FormWindow::CreateControls() {
   ok_ = Child(L"BUTTON", kOkCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
   cancel_ = Child(L"BUTTON", kCancelCaption, WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
   shownDefault_ = ok_;
-  if (preview_) pane_ = std::make_unique<Win32PreviewPane>(*preview_, hwnd_, font_);
+  if (state_.preview) pane_ = std::make_unique<Win32PreviewPane>(*state_.preview, hwnd_, font_);
 }
 
 // The text's extent in the form's font.
@@ -305,19 +347,21 @@ Texts FormWindow::Values() const {
 }
 
 // The pane follows the values as they stand: their picture while they are
-// acceptable, the last one paled while one is not.
+// acceptable, the last one paled while one is not. The drawing's checks join
+// in once it is read.
 void FormWindow::Preview() {
   if (!pane_) return;
   const Texts texts = Values();
-  pane_->Show(FirstRejection(declaration_, texts) ? nullptr : &texts);
+  const bool read = !state_.reading || state_.reading->Done();
+  pane_->Show(FirstRejection(declaration_, texts, read ? Drawing() : nullptr) ? nullptr : &texts);
 }
 
 void FormWindow::Ok() {
+  if (!IsWindowEnabled(ok_)) return;  // the drawing is not read (or could not be)
   const Texts texts = Values();
-  if (const auto rejection = FirstRejection(declaration_, texts)) {
+  if (const auto rejection = FirstRejection(declaration_, texts, Drawing())) {
     jww::MessageBeep();
-    const std::u16string title(declaration_.title);
-    MessageBoxW(hwnd_, Wide(rejection->message), Wide(title), MB_OK);
+    Warn(hwnd_, declaration_.title, rejection->message);
     HWND field = fields_[rejection->field];
     SetFocus(field);
     SendMessageW(field, EM_SETSEL, 0, -1);
@@ -325,6 +369,28 @@ void FormWindow::Ok() {
   }
   state_.texts = texts;
   End(DialogEnd::Accepted);
+}
+
+// The drawing is read: the fields that wait for it take its values, unless
+// typed into meanwhile, and OK is enabled; a drawing that could not be read is
+// told, and only Cancel is left.
+void FormWindow::Read() {
+  const Reading& reading = *state_.reading;
+  if (!reading.Failure().empty()) {
+    jww::MessageBeep();
+    Warn(hwnd_, declaration_.title, u"図面を読めませんでした。\n" + Utf8ToText(reading.Failure()));
+    return;
+  }
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const FieldKind kind = declaration_.fields[i].kind;
+    const bool edit = kind == FieldKind::Real || kind == FieldKind::Integer || kind == FieldKind::Text;
+    if (!edit || !state_.awaiting[i] || SendMessageW(fields_[i], EM_GETMODIFY, 0, 0)) continue;
+    const std::u16string text = DrawingText(declaration_.fields[i], reading.Drawing());
+    SetWindowTextW(fields_[i], Wide(text));
+    if (GetFocus() == fields_[i]) SendMessageW(fields_[i], EM_SETSEL, 0, -1);
+  }
+  EnableWindow(ok_, TRUE);
+  Preview();  // with the drawing's checks now
 }
 
 void FormWindow::End(DialogEnd end) {
@@ -373,6 +439,9 @@ LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case kDrawingRead:
+      Read();
+      return 0;
     case DM_GETDEFID:
       return MAKELRESULT(GetDlgCtrlID(shownDefault_ ? shownDefault_ : ok_), DC_HASDEFID);
     case WM_COMMAND:
@@ -415,16 +484,21 @@ void BecomeDpiAware() {
 
 bool DisplayAvailable(std::string&) { return true; }
 
-DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, Previewer* preview,
-                     std::string& why) {
+DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std::string& why) {
   BecomeDpiAware();
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES;
   InitCommonControlsEx(&controls);
-  FormWindow window(declared, state, preview);
+  FormWindow window(declared, state);
   if (!window.Open(why)) return DialogEnd::Failed;
   return window.Run();
+}
+
+bool ShowMessage(const Form::Declaration& declared, std::u16string_view message) {
+  BecomeDpiAware();
+  Warn(nullptr, declared.title, message);
+  return true;
 }
 
 }  // namespace jww::detail::form
