@@ -40,8 +40,7 @@ class Program:
 
 RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
-OFFSET = Program("offset_copy", "オフセット複写")  # a form with a preview pane
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, OFFSET)}
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS)}
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -213,42 +212,34 @@ def form_moved_then_closed(s):
     s.close_from_title_bar()
 
 
-# ---- The preview pane (the offset copy tool: the selection and its copy)
+# ---- The preview pane (the rings tool over a selection)
 
-# A line and a circle in colour 2, the host's black.
+# The selection: a line and a circle in colour 2, the host's black.
 HOST_SHAPES = crlf(["hzs 420 297", "lg0", "ly1", "lc2", "lt1", "lw0", "0 0 100 0", "ci 50 50 10"])
-
-
-def offset_copy(dx, dy):
-    """The selection written back as it was, then moved by (dx, dy): after S_Init
-    the attributes once, the copy's equal ones suppressed."""
-    return crlf(["lg0", "ly1", "lc2", "lt1", "lw0", "0 0 100 0", "ci 50 50 10",
-                 f"{dx:g} {dy:g} {100 + dx:g} {dy:g}", f"ci {50 + dx:g} {50 + dy:g} 10"])
-
-
 PANE_SETTLES = 1.5  # seconds: far beyond the pane's redraw, which the bench measures
 
 
 def pane_follows(s):
-    s.type("50")  # dx, offered selected: typing replaces it
+    s.type("5")  # the radius offered is selected: typing replaces it
+    s.key("Tab")
+    s.type("2")
     time.sleep(PANE_SETTLES)
     s.look()
     s.screenshot()
     s.key("Return")
 
 
-def pane_greyed_when_invalid(s):
-    s.type("50")
+def pane_paled_when_invalid(s):
+    s.type("5")
     time.sleep(PANE_SETTLES)
     s.look()
-    s.type("x")  # "50x" is no number
+    s.type("x")  # "5x" is no number
     time.sleep(PANE_SETTLES)
     s.look()
-    s.key("alt+n")  # Cancel
+    s.key("alt+n")
 
 
 WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
 
 
 def pane_box(rows):
@@ -284,30 +275,43 @@ def pane_box(rows):
 
 def rendered(drawn, where):
     """`exchange render` of an exchange file's bytes (kept in where): its view
-    box and its shapes, lines as their points and circles as (cx, cy, r), y
-    pointing down."""
+    box and its shapes by their colour, each a list of segments (lines) or
+    (cx, cy, r) (circles), y pointing down."""
     file = where / "rendered.txt"
     file.write_bytes(drawn)
     svg = subprocess.run([os.environ["JWW_EXCHANGE"], "render", str(file)],
                          capture_output=True, text=True, check=True).stdout
     view = [float(v) for v in re.search(r'viewBox="([^"]+)"', svg).group(1).split()]
-    lines = [[tuple(float(c) for c in p.split(",")) for p in m.split()]
-             for m in re.findall(r'<polyline[^>]* points="([^"]+)"', svg)]
-    circles = [tuple(float(v) for v in m)
-               for m in re.findall(r'<circle[^>]* cx="([^"]+)" cy="([^"]+)" r="([^"]+)"', svg)]
-    return view, lines, circles
+    shapes = {}
+    for colour, points in re.findall(r'<polyline[^>]* stroke="#(\w+)"[^>]* points="([^"]+)"', svg):
+        pts = [tuple(float(c) for c in p.split(",")) for p in points.split()]
+        shapes.setdefault(colour, ([], []))[0].extend(zip(pts, pts[1:]))
+    for colour, *circle in re.findall(
+            r'<circle[^>]* stroke="#(\w+)"[^>]* cx="([^"]+)" cy="([^"]+)" r="([^"]+)"', svg):
+        shapes.setdefault(colour, ([], []))[1].append(tuple(float(v) for v in circle))
+    return view, shapes
 
 
-def samples(lines, circles):
-    """Points on the rendered shapes, in the picture's coordinates."""
-    for points in lines:
-        for (x1, y1), (x2, y2) in zip(points, points[1:]):
-            for k in range(1, 10):
-                yield x1 + (x2 - x1) * k / 10, y1 + (y2 - y1) * k / 10
+def samples(segments, circles):
+    """Points on the shapes."""
+    for (x1, y1), (x2, y2) in segments:
+        for k in range(1, 10):
+            yield x1 + (x2 - x1) * k / 10, y1 + (y2 - y1) * k / 10
     for cx, cy, r in circles:
         for k in range(12):
             a = math.radians(k * 30 + 15)  # clear of where a polygon's sides meet
             yield cx + r * math.cos(a), cy + r * math.sin(a)
+
+
+def off_shapes(p, segments, circles, reach=3):
+    """Whether the point p lies farther than reach from every segment and circle."""
+    px, py = p
+    for (ax, ay), (bx, by) in segments:
+        dx, dy = bx - ax, by - ay
+        t = max(0, min(1, ((px - ax) * dx + (py - ay) * dy) / ((dx * dx + dy * dy) or 1)))
+        if math.hypot(px - ax - t * dx, py - ay - t * dy) <= reach:
+            return False
+    return all(abs(math.hypot(px - cx, py - cy) - r) > reach for cx, cy, r in circles)
 
 
 def near(rows, x, y, test, reach=2):
@@ -319,65 +323,73 @@ def near(rows, x, y, test, reach=2):
     return False
 
 
-def dark(px):
-    return max(px) < 90
+def like(rgb, slack=24):
+    """A test of a pixel: the colour rgb, give or take the slack."""
+    return lambda px: all(abs(a - b) <= slack for a, b in zip(px, rgb))
 
 
-def paled(px):
-    return 90 <= min(px) and max(px) < 200
+def rgb_of(hex_colour):
+    return tuple(int(hex_colour[k:k + 2], 16) for k in (0, 2, 4))
 
 
-def pane_errors(look, drawn, where, colour):
-    """Whether the pane in the look shows the shapes `exchange render` draws of
-    the lines drawn (an exchange file's bytes), at the same places once its view
-    is fitted to the pane: the same margin, scaled to the pane's smaller side
-    and centred; each shape's pixels passing colour."""
+def paled(rgb):
+    return tuple((c + 255) // 2 for c in rgb)
+
+
+SELECTION_GREY = (200, 200, 200)
+
+
+def pane_errors(look, tool_lines, selection, where, tint):
+    """Whether the pane in the look shows what `exchange render` draws of the
+    tool's lines and the selection, in one picture and at the same places once
+    its view is fitted to the pane (the same margin, scaled to the pane's
+    smaller side and centred): the selection's shapes in grey, the tool's in
+    tint(their colour), and nothing in the tool's colours anywhere else."""
     box = pane_box(look)
     if box is None:
         return ["no preview pane in the dialog"]
     left, top, width, height = box
-    (vx, vy, vw, vh), lines, circles = rendered(drawn, where)
+    (vx, vy, vw, vh), shapes = rendered(tool_lines + selection, where)
+    (_, _, _, _), selection_shapes = rendered(selection, where)
     scale = min(width / vw, height / vh)
     x0 = vx - (width / scale - vw) / 2
     y0 = vy - (height / scale - vh) / 2
+
     def pane(x, y):
         return left + (x - x0) * scale, top + (y - y0) * scale
 
-    missed = [(round(x, 1), round(y, 1)) for x, y in samples(lines, circles)
-              if not near(look, *pane(x, y), colour)]
-    if missed:
-        return [f"the pane lacks the rendered shapes at {missed[:5]} (of {len(missed)})"]
-    # And nothing else: every pixel of the colour lies on a rendered shape.
-    segments = [(pane(*a), pane(*b)) for points in lines for a, b in zip(points, points[1:])]
-    rings = [(pane(cx, cy), r * scale) for cx, cy, r in circles]
-    stray = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
-             if colour(look[y][x]) and off_shapes((x, y), segments, rings)]
-    if stray:
-        return [f"the pane draws where `exchange render` does not, at {stray[:5]} (of {len(stray)})"]
-    return []
-
-
-def off_shapes(p, segments, rings, reach=3):
-    """Whether the pixel p lies farther than reach from every segment and circle."""
-    px, py = p[0] + 0.5, p[1] + 0.5
-    for (ax, ay), (bx, by) in segments:
-        dx, dy = bx - ax, by - ay
-        t = max(0, min(1, ((px - ax) * dx + (py - ay) * dy) / ((dx * dx + dy * dy) or 1)))
-        if math.hypot(px - ax - t * dx, py - ay - t * dy) <= reach:
-            return False
-    return all(abs(math.hypot(px - cx, py - cy) - r) > reach for (cx, cy), r in rings)
+    errors = []
+    for colour, (segments, circles) in shapes.items():
+        ours = colour not in selection_shapes
+        shown = like(tint(rgb_of(colour)) if ours else SELECTION_GREY)
+        missed = [(round(x, 1), round(y, 1)) for x, y in samples(segments, circles)
+                  if not near(look, *pane(x, y), shown)]
+        if missed:
+            errors.append(f"the pane lacks the {'tool' if ours else 'selection'}'s shapes of "
+                          f"#{colour} at {missed[:5]} (of {len(missed)})")
+        if not ours:
+            continue
+        on_pane = ([(pane(*a), pane(*b)) for a, b in segments],
+                   [(*pane(cx, cy), r * scale) for cx, cy, r in circles])
+        stray = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+                 if shown(look[y][x]) and off_shapes((x + 0.5, y + 0.5), *on_pane)]
+        if stray:
+            errors.append(f"the pane draws #{colour} where `exchange render` does not, at "
+                          f"{stray[:5]} (of {len(stray)})")
+    return errors
 
 
 def shows_what_was_written(session, where):
-    return pane_errors(session.looks[0], (where / "JWC_TEMP.TXT").read_bytes(), where, dark)
+    written = (where / "JWC_TEMP.TXT").read_bytes()
+    return pane_errors(session.looks[0], written, HOST_SHAPES, where, lambda rgb: rgb)
 
 
-def greyed_last_picture(session, where):
-    """The first look shows the lines of dx 50 in their colour, the second (dx
-    "50x") the same picture paled."""
-    drawn = offset_copy(50, -20)
-    return (pane_errors(session.looks[0], drawn, where, dark)
-            + pane_errors(session.looks[1], drawn, where, paled))
+def paled_last_picture(session, where):
+    """The first look shows the rings of radius 5 in their colour, the second
+    (radius "5x") the same picture paled."""
+    drawn = rings(5, 3)
+    return (pane_errors(session.looks[0], drawn, HOST_SHAPES, where, lambda rgb: rgb)
+            + pane_errors(session.looks[1], drawn, HOST_SHAPES, where, paled))
 
 
 LONG_TEXT = "123456789012"
@@ -447,14 +459,13 @@ CASES = [
          env={"JWW_FORM_ANSWERS": "ok"}, code=1),
 
     # The preview pane: what the tool writes for the values typed, where
-    # `exchange render` draws it; the last picture paled while a value is not
-    # acceptable. Headless there is no pane.
-    Case("preview_follows", OFFSET, pane_follows, HOST_SHAPES, expect_exchange=offset_copy(50, -20),
+    # `exchange render` draws it, over the selection in grey; the last picture
+    # paled while a value is not acceptable. Headless there is no pane.
+    Case("preview_follows", RINGS, pane_follows, HOST_SHAPES, expect_exchange=rings(5, 2),
          pane=shows_what_was_written),
-    Case("preview_greyed", OFFSET, pane_greyed_when_invalid, HOST_SHAPES,
-         pane=greyed_last_picture),
-    Case("preview_headless", OFFSET, None, HOST_SHAPES, env={"JWW_FORM_ANSWERS": "ok,dx=5,dy=0"},
-         expect_exchange=offset_copy(5, 0)),
+    Case("preview_paled", RINGS, pane_paled_when_invalid, HOST_SHAPES, pane=paled_last_picture),
+    Case("preview_headless", RINGS, None, HOST_SHAPES, env={"JWW_FORM_ANSWERS": "ok,radius=1"},
+         expect_exchange=rings(1, 3)),
 ]
 
 BY_NAME = {c.name: c for c in CASES}

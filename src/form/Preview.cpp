@@ -1,17 +1,6 @@
 #include "src/form/Preview.h"
 
-#include "src/exchange/JwwProgramAccess.h"
-
 namespace jww::detail::form {
-
-Picture PictureOf(TJGdata& g) {
-  Picture picture;
-  scene::Collect(g, [&picture](const scene::Prim& p) {
-    scene::AddExtent(picture.box, p);
-    picture.prims.push_back(p);
-  });
-  return picture;
-}
 
 std::u16string NoteText(PreviewNote note) {
   switch (note) {
@@ -108,7 +97,7 @@ void Previewer::Work() {
       std::lock_guard lock(mutex_);
       frame_.note = PreviewNote::ReadFailed;
     } else {
-      auto selection = std::make_shared<const Picture>(PictureOf(*scratch));
+      auto selection = std::make_shared<const Picture>(PictureOf(scene::Collect, *scratch));
       std::lock_guard lock(mutex_);
       frame_.selection = std::move(selection);
       ++frame_.selectionMade;
@@ -122,13 +111,10 @@ void Previewer::Work() {
       PreviewNote note = PreviewNote::None;
       std::shared_ptr<const Picture> picture;
       try {
-        if (draw_(*scratch, texts)) {
-          TJGdata written;
-          ProgramAccess::ReadWrittenLines(written, *scratch);
-          picture = std::make_shared<const Picture>(PictureOf(written));
-        } else {
+        if (draw_(*scratch, texts))
+          picture = std::make_shared<const Picture>(PictureOf(scene::CollectWritten, *scratch));
+        else
           note = PreviewNote::Cancelled;
-        }
       } catch (...) {
         note = PreviewNote::Failed;
       }

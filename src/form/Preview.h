@@ -28,8 +28,16 @@ struct Picture {
   scene::Box box;
 };
 
-// Collects the primitives of a drawing's entities.
-Picture PictureOf(TJGdata& g);
+// The primitives collected by the scene's collect(g, visit), with their box.
+template <class Collect, class Drawing>
+Picture PictureOf(Collect collect, Drawing& g) {
+  Picture picture;
+  collect(g, [&picture](const scene::Prim& p) {
+    scene::AddExtent(picture.box, p);
+    picture.prims.push_back(p);
+  });
+  return picture;
+}
 
 // What the pane says beside its picture.
 enum class PreviewNote {

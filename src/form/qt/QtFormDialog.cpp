@@ -221,7 +221,11 @@ class FormDialog : public QDialog {
     sizes.gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     if (sizes.gap < 0) sizes.gap = sizes.margin / 2;
     Layout layout = LayOut(sizes);
-    if (pane_) pane_->setGeometry(RectOf(AddPane(layout, kPaneWidth, kPaneHeight, sizes.margin)));
+    if (pane_) {
+      const double scale = logicalDpiY() / 96.0;  // as the fonts grow with the desktop's DPI
+      pane_->setGeometry(RectOf(AddPane(layout, static_cast<int>(kPaneWidth * scale),
+                                        static_cast<int>(kPaneHeight * scale), sizes.margin)));
+    }
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       if (labels_[i]) labels_[i]->setGeometry(RectOf(layout.labels[i]));
       fields_[i]->setGeometry(RectOf(layout.fields[i]));
