@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "cli/Args.h"
-#include "cli/CodePage.h"
 #include "cli/Common.h"
 #include "cli/Json.h"
 #include "cli/Output.h"
@@ -20,6 +19,7 @@
 #include "cli/SystemCalls.h"
 #include "cli/ToolEnd.h"
 #include "src/exchange/JwwProgramAccess.h"
+#include "src/exchange/LossWords.h"
 #include "src/platform/Platform.h"
 
 namespace jww {

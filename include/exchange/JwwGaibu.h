@@ -71,6 +71,8 @@ class JWW_API TJGdata {
   // What the last SaveTempFile could not hold (SaveLostChars, SaveLostLines).
   Integer lastSaveLostChars_;
   std::vector<Integer> lastSaveLostLines_;
+  // The block insertions the last S_EntAll or S_EntAllp passed (NotReemitted).
+  Integer lastNotReemitted_;
   FileFailure fileFailure_;  // of the last OpenTempFile or SaveTempFile
   // True when the last file operation, on fn, succeeded; else its failure is
   // given the name.
@@ -394,7 +396,8 @@ class JWW_API TJGdata {
   void S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const string& m);
   // A dimension: its line from (lx1, ly1) to (lx2, ly2) and its text m at (tx1,
   // ty1) with direction (tx2, ty2), as "msg", the line, and a "cs" text. A blank m
-  // is replaced by the measured length, rounded to ten decimals. Nothing when
+  // is replaced by the measured length, rounded to ten decimals; a length beyond
+  // the largest double has no measure, and the text stays empty. Nothing when
   // the line is shorter than 1e-10 in both directions or |tx2| and |ty2| are
   // both at most 1e-10.
   void S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1, Double tx2,
@@ -500,15 +503,24 @@ class JWW_API TJGdata {
   // sent as a host code. Block insertions are never sent. "bz" comes first when
   // Zusun is set; CurLGrp and CurLay are sent last. The Escape key, asked at
   // every 100th entity, stops the run and empties the whole command buffer
-  // (what was there before included); the last two lines still follow.
+  // (what was there before included); the last two lines still follow. The
+  // defaults keep everything: S_EntAllp() writes the selection back as it was.
 
   // Every entity, each segment as a lone line.
-  void S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6, Integer a7,
-                Integer a8);
+  void S_EntAll(Integer a1 = -1, Integer a2 = -1, Integer a3 = -1, Integer a4 = -1,
+                Integer a5 = -1, Integer a6 = -1, Integer a7 = -1, Integer a8 = 0);
   // The same, but the segments read inside polylines are sent afterwards, one
   // "pl" ... "#" block per polyline number.
-  void S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6, Integer a7,
-                 Integer a8);
+  void S_EntAllp(Integer a1 = -1, Integer a2 = -1, Integer a3 = -1, Integer a4 = -1,
+                 Integer a5 = -1, Integer a6 = -1, Integer a7 = -1, Integer a8 = 0);
+  // The block insertions of the selection that the last S_EntAll or S_EntAllp
+  // (through a transform too: jww::S_EntAll, jww::S_EntAllp) could not write
+  // back: the entries of the drawing order it went through (all of them,
+  // unless Escape stopped it) that name a block insertion in use. No command
+  // writes one, so a host that replaces the selection with what comes back
+  // loses them; jww::Run and RunTool say so. 0 before the first re-emission and
+  // after DataInit; each re-emission counts anew.
+  Integer NotReemitted() const { return lastNotReemitted_; }
 
  private:
   void ReadTempLine(std::u16string_view line);
