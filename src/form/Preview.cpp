@@ -131,6 +131,10 @@ void Previewer::Work() {
         }
       }
       Publish();
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;  // no drawing read ahead for a dialog that has gone
+      }
       // The next values draw on a drawing as read, not on what this draw left.
       scratch = std::make_unique<TJGdata>();
       if (!prepare_(*scratch)) return;
