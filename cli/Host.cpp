@@ -237,7 +237,7 @@ bool WriteOrSay(const fs::path& p, const std::function<void(TextSink&)>& write) 
   FileOutput file(name);
   write(file);
   if (file.Commit()) return true;
-  std::cerr << "exchange host: " << ShownPath(p) << ": " << UnwritableReason(name) << "\n";
+  std::cerr << "exchange host: " << ShownPath(p) << ": " << FailureWords(file.Failure()) << "\n";
   return false;
 }
 

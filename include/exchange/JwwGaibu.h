@@ -243,11 +243,13 @@ class JWW_API TJGdata {
   // while the Cur fields keep the first file's. The encoding comes from a
   // byte-order mark (UTF-8, UTF-16 LE or BE), else the ANSI code page (CP932 on
   // Linux, the system's on Windows); lines that no key takes are skipped. True
-  // when the file was found, read and decoded and all its lines handed to the
-  // reader; false when it is missing or cannot be read or decoded, the object
-  // then holding what was read before the failure (nothing, for a missing or
-  // undecodable file); LastFileFailure then tells why. Only a regular file is
-  // read: a device or a pipe is not opened.
+  // when the file was found, read to its end and decoded and all its lines
+  // handed to the reader; false when it is missing or cannot be read or
+  // decoded, the object then holding the lines read before the failure (none,
+  // for a missing or undecodable file; never a line the failure cut);
+  // LastFileFailure then tells why. A read the system interrupts or cuts short
+  // is read on, so it gives exactly what an uninterrupted one gives. Only a
+  // regular file is read: a device or a pipe is not opened.
   Boolean OpenTempFile(const string& fn);
   // Why the last OpenTempFile or SaveTempFile gave false: the fault, the
   // system's error code and message, and the name it was given; fault None
@@ -303,23 +305,25 @@ class JWW_API TJGdata {
   // line ending in CR LF (a text's head joined with its text), the single line
   // "hq" for an empty buffer; UTF-8 with its mark when MojiCode is set, else the
   // ANSI code page (characters it cannot hold become "?"). True when every
-  // byte was written; on failure false (LastFileFailure tells why), and no
-  // file of that name is left for the host to carry out. The buffer stays as
-  // it was. The file is never seen cut short: the bytes go into a new file
-  // beside it that takes its place at the end; where no such file can be made
-  // (a name too long for its suffix, a folder that may not be written) the file
-  // is written in place and emptied should that fail. Through a symbolic link
-  // the file it names is written (or, on failure, removed) and the link stays.
-  // Anything but a regular file under the name (a pipe, a device) is refused
-  // without waiting. New files that earlier runs, ended while writing, left
-  // beside it are removed.
+  // byte was written; on failure false (LastFileFailure tells why), and the
+  // file of that name is left as it was (or not there, as it was not), which
+  // the host takes as a Cancel. The buffer stays as it was. The file is never
+  // seen cut short: the bytes go into a new file beside it that takes its
+  // place at the end; where no such file can be made (a name too long for its
+  // suffix, a folder that may not be written) the file is written in place,
+  // its old bytes kept in memory and put back should that fail. Through a
+  // symbolic link the file it names is written and the link stays. Anything
+  // but a regular file under the name (a pipe, a device) is refused without
+  // waiting, and so is a name the system cannot tell about (a failing stat of
+  // the file or a link on its way). New files that earlier runs, ended while
+  // writing, left beside it are removed.
   Boolean SaveTempFile(const string& fn);
   // What the last SaveTempFile could not hold: the characters of the command
   // buffer that the file's encoding has no form for. In the ANSI code page
   // (CP932 on Linux, the system's on Windows) each was written as "?", a
   // surrogate pair counting as one character; in UTF-8 a lone surrogate was
   // written as U+FFFD. 0 before the first save, after DataInit, and after a
-  // save that failed (it left no file; LastFileFailure tells why).
+  // save that failed (the file stayed as it was; LastFileFailure tells why).
   Integer SaveLostChars() const;
   // The lines of the last saved file that hold those characters, numbered from
   // 1 in the order written (a text's head and its text are one line); empty
@@ -500,11 +504,12 @@ class JWW_API TJGdata {
   // (points and marks: point colour; solids: 10 switches to the RGB value a8),
   // a4 line type, a5 width, a6 text colour (a text then goes out as free size
   // type 0), a7 Mbs code: exactly -1 keeps the entity's own, any other value is
-  // sent as a host code. Block insertions are never sent. "bz" comes first when
-  // Zusun is set; CurLGrp and CurLay are sent last. The Escape key, asked at
-  // every 100th entity, stops the run and empties the whole command buffer
-  // (what was there before included); the last two lines still follow. The
-  // defaults keep everything: S_EntAllp() writes the selection back as it was.
+  // sent as a host code. Block insertions are never sent (NotReemitted counts
+  // them). "bz" comes first when Zusun is set; CurLGrp and CurLay are sent
+  // last. The Escape key, asked at every 100th entity, stops the run and
+  // empties the whole command buffer (what was there before included); the
+  // last two lines still follow. The defaults keep everything: S_EntAllp()
+  // writes the selection back as it was.
 
   // Every entity, each segment as a lone line.
   void S_EntAll(Integer a1 = -1, Integer a2 = -1, Integer a3 = -1, Integer a4 = -1,
