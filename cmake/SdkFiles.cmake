@@ -1,7 +1,7 @@
 # What a tool author gets beside the library, for every package of it: the
 # examples as an outside project and the format of the exchange file. The
-# Windows zip adds its own README, the cross toolchain, a sample exchange file
-# and the dialog's picture, which that README shows.
+# Windows zip adds its own README, the cross toolchain, a sample exchange file,
+# the dialog's picture, which that README shows, and the guide to writing tools.
 set(JWW_SDK_EXAMPLE_FILES examples/CMakeLists.txt examples/circle_tool.cpp
   examples/midpoint_labels.cpp examples/offset_copy.cpp examples/move_selection.cpp
   examples/number_circles.cpp examples/drawing_label.cpp examples/rings.cpp)
@@ -10,7 +10,11 @@ set(JWW_WINDOWS_README docs/README-windows.md)
 set(JWW_WINDOWS_SAMPLE examples/JWC_TEMP.TXT)
 set(JWW_WINDOWS_TOOLCHAIN cmake/mingw-w64.cmake)
 set(JWW_WINDOWS_PICTURE docs/dialog-win32.png)
+# The guide to writing tools, which the zip's README points to, with the
+# pictures it shows.
+set(JWW_WINDOWS_GUIDE docs/tools.md docs/form.png docs/form-win32.png)
 # Every file above, for a build that depends on them.
 set(JWW_SDK_FILES ${JWW_SDK_EXAMPLE_FILES} ${JWW_SDK_DOC_FILES} ${JWW_WINDOWS_README}
-  ${JWW_WINDOWS_SAMPLE} ${JWW_WINDOWS_TOOLCHAIN} ${JWW_WINDOWS_PICTURE} LICENSE)
+  ${JWW_WINDOWS_SAMPLE} ${JWW_WINDOWS_TOOLCHAIN} ${JWW_WINDOWS_PICTURE} ${JWW_WINDOWS_GUIDE}
+  LICENSE)
 list(TRANSFORM JWW_SDK_FILES PREPEND ${PROJECT_SOURCE_DIR}/)

@@ -40,7 +40,8 @@ class Program:
 
 RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS)}
+TEXTS = Program("texts", "文字と向き")  # a text and a choice, sent back as lines
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, TEXTS)}
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -457,6 +458,15 @@ CASES = [
     Case("form_headless_refused", RINGS, None, env={"JWW_FORM_ANSWERS": "ok,count=0"}, code=2),
     Case("form_headless_unwritable", RINGS, None, exchange=EXCHANGE_IS_DIRECTORY,
          env={"JWW_FORM_ANSWERS": "ok"}, code=1),
+    # Japanese answers, whatever the system's code page could hold: written back
+    # in the exchange file's encoding (CP932 for the sample drawing).
+    Case("form_headless_japanese", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,text=日本語,kind=縦"},
+         expect_exchange="日本語\r\n縦\r\n".encode("cp932")),
+    Case("form_headless_japanese_utf8", TEXTS, None, HOST_UTF8,
+         env={"JWW_FORM_ANSWERS": "ok,kind=横,text=𠮷野家 ａｂ"},
+         expect_exchange=crlf(["𠮷野家 ａｂ", "横"], mark=True)),
+    Case("form_headless_unknown_choice", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,kind=斜め"},
+         code=2),
 
     # The preview pane: what the tool writes for the values typed, where
     # `exchange render` draws it, over the selection in grey; the last picture

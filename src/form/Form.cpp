@@ -1,8 +1,8 @@
 // Form: the declaration, Ask (the headless answers or the dialog, with the memory
 // file around it) and RunTool (the drawing read beside the dialog, then draw).
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "exchange/JwwRun.h"
@@ -292,7 +292,7 @@ FormResult Form::AskWith(detail::form::Reading* reading, detail::form::Previewer
   }
 
   f::Memory memory = f::LoadMemory(*declaration_);
-  const char* answers = std::getenv(kFormAnswersVariable);
+  const std::optional<std::string> answers = f::HeadlessAnswers();
   if (answers && reading) reading->Wait();  // headless: the drawing first, then the answers
   const TJGdata* drawing = reading && reading->Done() ? &reading->Drawing() : nullptr;
   f::DialogState state;
@@ -305,7 +305,7 @@ FormResult Form::AskWith(detail::form::Reading* reading, detail::form::Previewer
   bool accepted = false;
   if (answers) {
     if (reading && !reading->Failure().empty()) return refuse(reading->Failure());
-    const f::Headless h = f::AnswerHeadless(*declaration_, answers, state.texts, drawing);
+    const f::Headless h = f::AnswerHeadless(*declaration_, *answers, state.texts, drawing);
     if (h.outcome == FormOutcome::Refused) return refuse(h.refusal);
     accepted = h.outcome == FormOutcome::Ok;
   } else {
@@ -337,7 +337,7 @@ namespace {
 // else (headless, or no box to be had) on standard error.
 void TellUser(const Form::Declaration& declared, std::u16string_view message) {
   std::string ignored;
-  if (!std::getenv(kFormAnswersVariable) && detail::form::DisplayAvailable(ignored) &&
+  if (!detail::form::HeadlessAnswers() && detail::form::DisplayAvailable(ignored) &&
       detail::form::ShowMessage(declared, message))
     return;
   std::fprintf(stderr, "%s\n", detail::form::TextToUtf8(message).c_str());
@@ -351,7 +351,7 @@ int RunTool(Form& form, const DrawFunction& draw) {
 }
 
 int RunTool(Form& form, TJGdata& jg, const string& file, const DrawFunction& draw) {
-  const bool headless = std::getenv(kFormAnswersVariable) != nullptr;
+  const bool headless = detail::form::HeadlessAnswers().has_value();
   FormResult result;
   {
     detail::form::Reading reading(jg, file);
