@@ -22,6 +22,7 @@ Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 
 import argparse
 import re
+import shlex
 import subprocess
 import sys
 import zipfile
@@ -222,8 +223,10 @@ def new_project(desktop, cmake, sdk, tools):
         return [f"exchange.exe new: exit status {r.returncode}: {r.stderr.decode(errors='replace')}"]
     errors = []
     hint = r.stdout.decode(errors="replace")
-    # Wine shows the Linux root as the drive Z:.
-    if f"-DCMAKE_PREFIX_PATH=Z:{sdk.as_posix()}\n" not in hint:
+    # Wine shows the Linux root as the drive Z:; the folder, which holds a
+    # blank, is one word of the shell the hint is for.
+    words = [w for line in hint.splitlines() if "cmake -S" in line for w in shlex.split(line)]
+    if f"-DCMAKE_PREFIX_PATH=Z:{sdk.as_posix()}" not in words:
         errors.append(f"the hint names no SDK folder of {sdk}: {hint!r}")
     project = tools / "offset"
     readme = (project / "README.md").read_text(encoding="utf-8")
