@@ -20,6 +20,7 @@
 
 #include "form/qt/JwwQtText.h"
 #include "src/form/FormDialog.h"
+#include "src/form/qt/QtPreviewPane.h"
 #include "support/ToolServices.h"
 
 namespace jww::detail::form {
@@ -58,7 +59,9 @@ class FormDialog : public QDialog {
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &FormDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &FormDialog::reject);
+    if (state.preview) pane_ = new QtPreviewPane(*state.preview, this);
     Place(screen);
+    Preview();
     if (state.reading) {
       ok_->setEnabled(false);
       // Told on the reading's thread: handed on to this one's event loop.
@@ -127,6 +130,16 @@ class FormDialog : public QDialog {
  private:
   const TJGdata* Drawing() const { return state_.reading ? &state_.reading->Drawing() : nullptr; }
 
+  // The pane follows the values as they stand: their picture while they are
+  // acceptable, the last one paled while one is not. The drawing's checks
+  // join in once it is read.
+  void Preview() {
+    if (!pane_) return;
+    const Texts texts = Values();
+    const bool read = !state_.reading || state_.reading->Done();
+    pane_->Show(FirstRejection(declaration_, texts, read ? Drawing() : nullptr) ? nullptr : &texts);
+  }
+
   // The drawing is read: the fields that wait for it take its values, unless
   // typed into meanwhile, and OK is enabled; a drawing that could not be read
   // is told, and only Cancel is left.
@@ -145,6 +158,7 @@ class FormDialog : public QDialog {
       if (edit->hasFocus()) edit->selectAll();
     }
     ok_->setEnabled(true);
+    Preview();  // with the drawing's checks now
   }
 
   void AddRow(const Field& field, const std::u16string& text) {
@@ -157,6 +171,7 @@ class FormDialog : public QDialog {
         auto* edit = new QLineEdit(ToQt(text), rows_);
         // Numbers are typed in plain digits: no input method while editing them.
         if (field.kind != FieldKind::Text) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        connect(edit, &QLineEdit::textChanged, this, &FormDialog::Preview);
         control = edit;
         break;
       }
@@ -164,6 +179,7 @@ class FormDialog : public QDialog {
         auto* combo = new QComboBox(rows_);
         for (const std::u16string& item : field.items) combo->addItem(ToQt(item));
         combo->setCurrentText(ToQt(text));
+        connect(combo, &QComboBox::currentIndexChanged, this, &FormDialog::Preview);
         control = combo;
         break;
       }
@@ -171,6 +187,7 @@ class FormDialog : public QDialog {
         // The check box carries its label itself; "&" is shown, not a mnemonic.
         auto* box = new QCheckBox(ToQt(field.label).replace(u'&', QStringLiteral("&&")), rows_);
         box->setChecked(text == kChecked);
+        connect(box, &QCheckBox::toggled, this, &FormDialog::Preview);
         control = box;
         break;
       }
@@ -202,21 +219,26 @@ class FormDialog : public QDialog {
       sizes.mostHeight = screen->availableGeometry().height() - frame;
     }
     sizes.scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const Layout layout = LayOut(sizes);
+    Layout layout = LayOut(sizes);
+    const int viewWidth = layout.width;  // the rows' view, without the pane
+    if (pane_) {
+      const double scale = logicalDpiY() / 96.0;  // as the fonts grow with the desktop's DPI
+      pane_->setGeometry(RectOf(AddPane(layout, static_cast<int>(kPaneWidth * scale),
+                                        static_cast<int>(kPaneHeight * scale), sizes.margin)));
+    }
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       if (labels_[i]) labels_[i]->setGeometry(RectOf(layout.labels[i]));
       fields_[i]->setGeometry(RectOf(layout.fields[i]));
       if (units_[i]) units_[i]->setGeometry(RectOf(layout.units[i]));
     }
-    const int rowsWidth = layout.width - (layout.scrolls ? sizes.scrollBar : 0);
-    rows_->resize(rowsWidth, layout.rowsHeight);
+    rows_->resize(viewWidth - (layout.scrolls ? sizes.scrollBar : 0), layout.rowsHeight);
     if (layout.scrolls) {
       scroll_ = new QScrollArea(this);
       scroll_->setFrameShape(QFrame::NoFrame);
       scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       scroll_->setWidget(rows_);
-      scroll_->setGeometry(0, 0, layout.width, layout.viewHeight);
+      scroll_->setGeometry(0, 0, viewWidth, layout.viewHeight);
     }
     ok_->setGeometry(RectOf(layout.ok));
     cancel_->setGeometry(RectOf(layout.cancel));
@@ -239,6 +261,7 @@ class FormDialog : public QDialog {
   std::vector<QWidget*> fields_;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QtPreviewPane* pane_ = nullptr;
 };
 
 // The application a dialog needs: the program's own when it has one, else one

@@ -13,11 +13,13 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "exchange/JwwText.h"
-#include "form/win32/JwwDialogWindow.h"
 #include "src/form/FormDialog.h"
+#include "src/form/win32/Win32PreviewPane.h"
+#include "form/win32/JwwDialogWindow.h"
 #include "support/ToolServices.h"
 
 namespace jww::detail::form {
@@ -192,6 +194,7 @@ class FormWindow {
   FormWindow(const Form::Declaration& declared, DialogState& state)
       : declaration_(declared), state_(state) {}
   ~FormWindow() {
+    pane_.reset();  // before its parent window
     if (state_.reading) state_.reading->Forget();
     if (hwnd_) DestroyWindow(hwnd_);
     if (font_) DeleteObject(font_);
@@ -214,7 +217,7 @@ class FormWindow {
   Box Measure(std::u16string_view text) const;
   void PlaceControls();
   RECT Frame(int width, int height) const;
-  void PlaceRows(const Layout& layout, int line);
+  void PlaceRows(const Layout& layout, int width, int line);
   void PlaceWindow(const Layout& layout);
   void ShowFocusInRows();
   Texts Values() const;
@@ -223,9 +226,11 @@ class FormWindow {
   const TJGdata* Drawing() const { return state_.reading ? &state_.reading->Drawing() : nullptr; }
   void End(DialogEnd end);
   void ShowDefaultButton();
+  void Preview();
 
   const Form::Declaration& declaration_;
   DialogState& state_;
+  std::unique_ptr<Win32PreviewPane> pane_;
   HWND hwnd_ = nullptr;
   HWND rows_ = nullptr;
   HWND lastFocus_ = nullptr;  // the control last scrolled into view
@@ -276,6 +281,7 @@ bool FormWindow::Open(std::string& why) {
   }
   CreateControls();
   PlaceControls();
+  Preview();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   UpdateWindow(hwnd_);
   HWND first = fields_.empty() ? ok_ : fields_.front();
@@ -341,6 +347,7 @@ void FormWindow::CreateControls() {
   ok_ = Child(hwnd_, L"BUTTON", kOkCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
   cancel_ = Child(hwnd_, L"BUTTON", kCancelCaption, WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
   shownDefault_ = ok_;
+  if (state_.preview) pane_ = std::make_unique<Win32PreviewPane>(*state_.preview, hwnd_, font_);
 }
 
 // The text's extent in the form's font.
@@ -393,7 +400,9 @@ void FormWindow::PlaceControls() {
     sizes.mostHeight = (work.bottom - work.top) - (frame.bottom - frame.top);
   }
   sizes.scrollBar = GetSystemMetrics(SM_CXVSCROLL);
-  const Layout layout = LayOut(sizes);
+  Layout layout = LayOut(sizes);
+  const int viewWidth = layout.width;  // the rows' view, without the pane
+  if (pane_) pane_->Place(AddPane(layout, Px(kPaneWidth), Px(kPaneHeight), sizes.margin));
   auto put = [](HWND hwnd, const Box& b, int extraHeight = 0) {
     if (hwnd) MoveWindow(hwnd, b.x, b.y, b.width, b.height + extraHeight, FALSE);
   };
@@ -410,7 +419,7 @@ void FormWindow::PlaceControls() {
   }
   put(ok_, layout.ok);
   put(cancel_, layout.cancel);
-  PlaceRows(layout, editHeight + sizes.gap);
+  PlaceRows(layout, viewWidth, editHeight + sizes.gap);
   PlaceWindow(layout);
 }
 
@@ -423,10 +432,10 @@ RECT FormWindow::Frame(int width, int height) const {
   return outer;
 }
 
-// The rows' window over the view; when they scroll, a scroll bar of the rows'
-// height beside it, a line a row.
-void FormWindow::PlaceRows(const Layout& layout, int line) {
-  MoveWindow(rows_, 0, 0, layout.width, layout.viewHeight, FALSE);
+// The rows' window over the view, `width` wide; when they scroll, a scroll bar
+// of the rows' height in it, a line a row.
+void FormWindow::PlaceRows(const Layout& layout, int width, int line) {
+  MoveWindow(rows_, 0, 0, width, layout.viewHeight, FALSE);
   if (!layout.scrolls) return;
   SetWindowLongPtrW(rows_, GWLP_USERDATA, line);
   ShowScrollBar(rows_, SB_VERT, TRUE);
@@ -475,6 +484,16 @@ Texts FormWindow::Values() const {
   return texts;
 }
 
+// The pane follows the values as they stand: their picture while they are
+// acceptable, the last one paled while one is not. The drawing's checks join
+// in once it is read.
+void FormWindow::Preview() {
+  if (!pane_) return;
+  const Texts texts = Values();
+  const bool read = !state_.reading || state_.reading->Done();
+  pane_->Show(FirstRejection(declaration_, texts, read ? Drawing() : nullptr) ? nullptr : &texts);
+}
+
 void FormWindow::Ok() {
   if (!IsWindowEnabled(ok_)) return;  // the drawing is not read (or could not be)
   const Texts texts = Values();
@@ -510,6 +529,7 @@ void FormWindow::Read() {
     if (GetFocus() == fields_[i]) SendMessageW(fields_[i], EM_SETSEL, 0, -1);
   }
   EnableWindow(ok_, TRUE);
+  Preview();  // with the drawing's checks now
 }
 
 void FormWindow::End(DialogEnd end) {
@@ -546,6 +566,10 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case DM_GETDEFID:
       return MAKELRESULT(GetDlgCtrlID(shownDefault_ ? shownDefault_ : ok_), DC_HASDEFID);
     case WM_COMMAND:
+      // A field's value changed: typed, chosen or ticked.
+      if (LOWORD(wp) >= kFirstFieldId &&
+          (HIWORD(wp) == EN_CHANGE || HIWORD(wp) == CBN_SELCHANGE || HIWORD(wp) == BN_CLICKED))
+        Preview();
       if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == IDOK) Ok();
       if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == IDCANCEL) End(DialogEnd::Cancelled);
       return 0;
