@@ -19,6 +19,7 @@
 #include "Extents.h"
 #include "Transform.h"
 #include "Values.h"
+#include "python/EntityKinds.h"
 #include "python/Operations.h"
 
 namespace jww {
@@ -199,21 +200,9 @@ void AddFields(Class& c) {
   FIELD(IPointN);
   FIELD(WidF);
   COUNT(EntN, EntNo);
-  COUNT(EntLineN, EntLine);
-  COUNT(EntCircN, EntCirc);
-  COUNT(EntArcN, EntArc);
-  COUNT(EntTextN, EntText);
-  COUNT(EntPntN, EntPnt);
-  COUNT(EntMarkN, EntMark);
-  COUNT(EntDimN, EntDim);
-  COUNT(EntBlkN, EntBlk);
-  COUNT(EntSld2N, EntSld2);
-  COUNT(EntSld3N, EntSld3);
-  COUNT(EntSld4N, EntSld4);
-  COUNT(EntSldCN, EntSldC);
-  COUNT(EntSldEN, EntSldE);
-  COUNT(EntSldON, EntSldO);
-  COUNT(EntSldGN, EntSldG);
+#define KIND_COUNT(kind, record, stem, name, steps) COUNT(Ent##stem##N, Ent##stem);
+  JWW_ENTITY_KINDS(KIND_COUNT)
+#undef KIND_COUNT
   COUNT(t_MemN, t_Mem);
   COUNT(t_PLineN, t_PLine);
   FIELD(aCol);
