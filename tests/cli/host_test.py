@@ -111,10 +111,11 @@ class HostWithStandIns(TempDirCase):
                   "as a symbolic link to /dev/zero, not followed: nothing to carry out"),
                  (swap + 'ln -s "%s" "$here/JWC_TEMP.TXT"' % elsewhere,
                   "as a symbolic link to %s, not followed" % elsewhere),
+                 ("printf '\\357\\273\\277ci 0 0 \\377\\r\\n' > \"$here/JWC_TEMP.TXT\"",
+                  "wrote a JWC_TEMP.TXT that cannot be decoded (malformed UTF-8 after its "
+                  "byte-order mark): nothing to carry out"),
                  ('printf "ci 0 0 5\\033]0;TITLE\\007\\r\\n" > "$here/JWC_TEMP.TXT"',
                   "wrote back 1 line (CP932):\n  ci 0 0 5\\u001b]0;TITLE\\u0007\n")]
-        if os.geteuid() != 0:  # root reads every file
-            cases.append(('chmod 000 "$here/JWC_TEMP.TXT"', "JWC_TEMP.TXT cannot be read"))
         for body, words in cases:
             with self.subTest(body=body):
                 shutil.rmtree(self.path("tool"), ignore_errors=True)
@@ -123,6 +124,13 @@ class HostWithStandIns(TempDirCase):
                 self.assertIn(words, out)
                 self.assertNotIn("secret", out)
                 self.assertNotIn("\x1b", out)
+        if os.geteuid() != 0:  # root reads every file
+            # What the host cannot read is not known: a failure, with the reason.
+            code, out, err = self.host(self.tool('chmod 000 "$here/JWC_TEMP.TXT"\n'))
+            self.assertEqual(code, 1, err)
+            self.assertIn("JWC_TEMP.TXT: cannot be read: Permission denied; what the tool wrote "
+                          "back is not known\n", err)
+            self.assertNotIn("previews", out)
 
     def test_a_tool_that_cannot_be_started_is_found_out_first(self):
         os.makedirs(self.path("tool"))
