@@ -42,7 +42,8 @@ PACKAGE_FILES = ["JwwExchangeConfig.cmake", "JwwExchangeConfigVersion.cmake",
                  "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake",
                  *FORM_PACKAGE_FILES, "JwwExchangeFormTargets-release.cmake"]
 EXPECTED_FILES = ({"README.md", "LICENSE", "docs/format.md", "docs/dialog-win32.png",
-                   "docs/tools.md", "docs/form.png", "docs/form-win32.png", "lib/pkgconfig/jwwform.pc",
+                   "docs/tools.md", "docs/form.png", "docs/form-win32.png", "docs/preview.png",
+                   "docs/preview-win32.png", "lib/pkgconfig/jwwform.pc",
                    "bin/rectangle.exe", "bin/exchange.exe", "lib/libjwwgaibu.a",
                    f"lib/{FORM_LIBRARY}", "lib/pkgconfig/jwwgaibu.pc", "cmake/mingw-w64.cmake",
                    "examples/JWC_TEMP.TXT"}
