@@ -285,6 +285,13 @@ void AddLifeAndFiles(Class& c) {
         return g.NotReemitted();
       },
       Doc("TJGdata", "NotReemitted"));
+  c.def(
+      "ReemitStopped",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        return g.ReemitStopped();
+      },
+      Doc("TJGdata", "ReemitStopped"));
   c.def("LastFileFailure", &FailureAsError,
         "Why the last OpenTempFile or SaveTempFile returned False, as an OSError to raise "
         "(FileNotFoundError, IsADirectoryError, PermissionError, ... by its errno): errno and "
@@ -404,6 +411,13 @@ void AddSupportRoutines(py::module_& m) {
         return jww::RunReport(g);
       },
       "jg"_a, Doc("", "RunReport"));
+  m.def(
+      "MayWriteBack",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        return jww::MayWriteBack(g);
+      },
+      "jg"_a, Doc("", "MayWriteBack"));
   m.def("StrToRealZ", &StrToRealZ, "s"_a, Doc("", "StrToRealZ"));
   m.def("StrToIntZ", &StrToIntZ, "s"_a, Doc("", "StrToIntZ"));
   m.def("IntToText", &IntToText, "n"_a, Doc("", "IntToText"));

@@ -236,6 +236,42 @@ TEST_F(RunHelper, SaysWhatDidNotGoBackWhole) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// Escape during the re-emission leaves the command buffer without the
+// selection: writing that back would have a replacing host delete it, so the
+// run is a Cancel and says why; a later whole re-emission writes back again.
+TEST_F(RunHelper, AnEscapeStoppedReemissionIsACancel) {
+  const std::string handed = "lg0\r\nly0\r\n0 0 1 0\r\nci 0 0 5\r\n";
+  ASSERT_TRUE(WriteBytes(Exchange(), handed));
+  bool down = true;
+  platform::SetEscapeKeySource([&] { return down; });
+  for (auto reemit : {+[](TJGdata& jg) { jg.S_EntAll(); },
+                      +[](TJGdata& jg) { jww::S_EntAllp(jg, jww::Transform::Translation(5, 0)); }}) {
+    ::testing::internal::CaptureStderr();
+    bool stopped = false;
+    EXPECT_FALSE(jww::Run([&](TJGdata& jg) {
+      reemit(jg);
+      stopped = jg.ReemitStopped();
+    }));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "the re-emission was stopped with Escape: JWC_TEMP.TXT is left as the host wrote "
+              "it\n");
+    EXPECT_EQ(ReadBytes(Exchange()), handed);
+  }
+  TJGdata jg;
+  jww::StartRun(jg, jww::ExchangeFile());
+  jg.S_EntAll();
+  EXPECT_TRUE(jg.ReemitStopped());
+  down = false;
+  jg.S_EntAll();
+  EXPECT_FALSE(jg.ReemitStopped());
+  jg.S_EntAll();
+  down = true;
+  jg.DataInit();
+  EXPECT_FALSE(jg.ReemitStopped());
+  platform::SetEscapeKeySource({});
+}
+
 TEST_F(RunHelper, StartRunSaysWhetherTheFileWasRead) {
   TJGdata jg;
   EXPECT_FALSE(jww::StartRun(jg, jww::ExchangeFile()));

@@ -73,6 +73,7 @@ class JWW_API TJGdata {
   std::vector<Integer> lastSaveLostLines_;
   // The block insertions the last S_EntAll or S_EntAllp passed (NotReemitted).
   Integer lastNotReemitted_;
+  bool lastReemitStopped_;  // the last S_EntAll or S_EntAllp stopped by Escape
   FileFailure fileFailure_;  // of the last OpenTempFile or SaveTempFile
   // True when the last file operation, on fn, succeeded; else its failure is
   // given the name.
@@ -507,8 +508,9 @@ class JWW_API TJGdata {
   // sent as a host code. Block insertions are never sent (NotReemitted counts
   // them). "bz" comes first when Zusun is set; CurLGrp and CurLay are sent
   // last. The Escape key, asked at every 100th entity, stops the run and
-  // empties the whole command buffer (what was there before included); the
-  // last two lines still follow. The defaults keep everything: S_EntAllp()
+  // empties the whole command buffer (what was there before included);
+  // CurLGrp and CurLay are still sent, as change suppression lets them
+  // through, and ReemitStopped tells the stop. The defaults keep everything: S_EntAllp()
   // writes the selection back as it was.
 
   // Every entity, each segment as a lone line.
@@ -526,6 +528,12 @@ class JWW_API TJGdata {
   // loses them; jww::Run and RunTool say so. 0 before the first re-emission and
   // after DataInit; each re-emission counts anew.
   Integer NotReemitted() const { return lastNotReemitted_; }
+  // Whether the Escape key stopped the last S_EntAll or S_EntAllp (through a
+  // transform too): the command buffer then holds none of the selection, so a
+  // tool that wrote it back would have the host replace the selection with
+  // nothing; jww::Run and RunTool take it as a Cancel. false before the first
+  // re-emission and after DataInit; each re-emission tells anew.
+  Boolean ReemitStopped() const { return lastReemitStopped_; }
 
  private:
   void ReadTempLine(std::u16string_view line);

@@ -39,13 +39,22 @@ JWW_API Boolean StartRun(TJGdata& jg, const string& file);
 // hold were written as "?" in lines 3 and 7").
 JWW_API std::string RunReport(const TJGdata& jg);
 
+// Whether what the tool sent on jg may go back to the host: not after a
+// re-emission that the Escape key stopped (TJGdata::ReemitStopped), whose
+// command buffer holds none of the selection, so that a host replacing the
+// selection would lose it all. The user's stop is a Cancel: false, and
+// "the re-emission was stopped with Escape: JWC_TEMP.TXT is left as the host
+// wrote it" on standard error.
+JWW_API Boolean MayWriteBack(const TJGdata& jg);
+
 // Ends a run on jg: SaveTempFile(file), and after a save that succeeded
 // RunReport on standard error. The result is SaveTempFile's.
 JWW_API Boolean FinishRun(TJGdata& jg, const string& file);
 
 // A whole run on ExchangeFile(): StartRun, then tool(jg), which returns true to
 // write the commands back (OK) or false to leave the file as the host wrote it
-// (Cancel); a tool returning nothing always writes back. The result: true when
+// (Cancel); a tool returning nothing writes back unless Escape stopped its
+// re-emission (MayWriteBack). The result: true when
 // the file was written (SaveTempFile succeeded), false for a Cancel or a failed
 // write. An exception from tool leaves the file untouched and goes on to the
 // caller. After the save, what did not go back whole is said on standard
@@ -61,7 +70,7 @@ Boolean Run(Tool&& tool) {
   } else if (!std::forward<Tool>(tool)(jg)) {
     return false;
   }
-  return FinishRun(jg, file);
+  return MayWriteBack(jg) && FinishRun(jg, file);
 }
 
 }  // namespace jww

@@ -30,6 +30,7 @@ from ._jwwgaibu import (  # noqa: F401  (the module's public names)
     EntKind,
     IntToText,
     MakeRGB,
+    MayWriteBack,
     PointDistance,
     RealToText,
     RunReport,
@@ -62,7 +63,7 @@ EXCHANGE_FILE = "JWC_TEMP.TXT"
 
 __all__ = [
     "ArrayView", "BoundingBox", "Bounds", "EntKind", "EXCHANGE_FILE", "IntToText", "MakeRGB", "PointDistance",
-    "RealToText", "RunReport", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
+    "RealToText", "MayWriteBack", "RunReport", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
     "TJwwEntBlk", "TJwwEntCircle", "TJwwEntDim", "TJwwEntLine", "TJwwEntMark", "TJwwEntNo",
     "TJwwEntPnt", "TJwwEntSld2", "TJwwEntSld3", "TJwwEntSld4", "TJwwEntSldC", "TJwwEntSldD",
     "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "TextBox", "Transform", "exchange",
@@ -92,8 +93,9 @@ class exchange:
     """A tool's run: `with exchange(path) as jg:` reads the exchange file `path`
     (default: JWC_TEMP.TXT in program_dir()) into a new TJGdata and calls S_Init;
     leaving the block normally writes the command buffer back to the same file.
-    After an exception, or after cancel(), the file stays as the host wrote it
-    (the tool's Cancel).
+    After an exception, after cancel(), or after a re-emission that the Escape
+    key stopped (MayWriteBack), the file stays as the host wrote it (the tool's
+    Cancel).
 
     As the host's contract has it, a missing file is no error: the tool works with
     the defaults (as a C++ tool does), and `exists` tells which. With
@@ -126,7 +128,7 @@ class exchange:
         self._cancelled = True
 
     def __exit__(self, kind, value, traceback):
-        if kind is None and not self._cancelled:
+        if kind is None and not self._cancelled and MayWriteBack(self.jg):
             if not self.jg.SaveTempFile(self.path):
                 raise self.jg.LastFileFailure()
             sys.stderr.write(RunReport(self.jg))

@@ -310,6 +310,7 @@ struct TJGdata::Emitting {
     } catch (...) {
     }
     g.lastNotReemitted_ = 0;
+    g.lastReemitStopped_ = false;
     if (g.Zusun) g.SendMem(string(lineforms::kZusun));
   }
   static void RestoreLayer(TJGdata& g) {
@@ -329,6 +330,7 @@ void TJGdata::S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a
   for (Integer i = 0; i < n; ++i) {
     if (Emitting::StopAt(i)) {
       StopJwwGaibu();
+      lastReemitStopped_ = true;
       break;
     }
     Emitting::EmitEntry(*this, EntNo[static_cast<std::size_t>(i)], o);
@@ -350,7 +352,10 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
   const bool whole =
       Emitting::AllButCurves(*this, n, o, curves, m) &&
       (m == 0 || Emitting::CurveBlocks(*this, Emitting::ByCurve(std::move(curves), m), m, o));
-  if (!whole) StopJwwGaibu();
+  if (!whole) {
+    StopJwwGaibu();
+    lastReemitStopped_ = true;
+  }
   Emitting::RestoreLayer(*this);
 }
 

@@ -28,6 +28,14 @@ std::string RunReport(const TJGdata& jg) {
   return report;
 }
 
+Boolean MayWriteBack(const TJGdata& jg) {
+  if (!jg.ReemitStopped()) return true;
+  std::fputs(
+      "the re-emission was stopped with Escape: JWC_TEMP.TXT is left as the host wrote it\n",
+      stderr);
+  return false;
+}
+
 Boolean FinishRun(TJGdata& jg, const string& file) {
   if (!jg.SaveTempFile(file)) return false;
   std::fputs(RunReport(jg).c_str(), stderr);

@@ -77,6 +77,7 @@ void TJGdata::DataInit() {
   lastSaveLostChars_ = 0;
   lastSaveLostLines_.clear();
   lastNotReemitted_ = 0;
+  lastReemitStopped_ = false;
 }
 
 void detail::ProgramAccess::PrimeAsHost(TJGdata& g, const TJGdata& handed) {
