@@ -137,8 +137,8 @@ std::string ShellWord(std::string_view word) {
 
 // How the project is built and tested on Windows: in MSYS2's MINGW64 shell
 // against the SDK's own folder (this program's bin\..), the paths with "/",
-// which that shell and CMake both read.
-void PrintWindowsBuildHint(const fs::path& dir) {
+// which that shell and CMake both read. Only a Windows build calls it.
+[[maybe_unused]] void PrintWindowsBuildHint(const fs::path& dir) {
   const fs::path sdk =
       PathFromUtf8(TextToUtf8(platform::ProgramFilePath())).parent_path().parent_path();
   const auto slashed = [](const fs::path& p) {
