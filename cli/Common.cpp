@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "cli/Json.h"
-#include "cli/SystemCalls.h"
 #include "src/exchange/JwwProgramAccess.h"
 #include "src/platform/Platform.h"
 
@@ -45,13 +44,14 @@ bool ReadableName(const std::string& path, const std::string& sub, string& name)
   return false;
 }
 
+}  // namespace
+
 bool StandardInputBytes(const std::string& sub, std::string& bytes) {
-  if (ReadStandardInput(bytes)) return true;
-  Complain(sub, "-", "cannot be read");
+  jww::FileFailure why;
+  if (platform::ReadStandardInput(bytes, why)) return true;
+  Complain(sub, "-", FailureWords(why));
   return false;
 }
-
-}  // namespace
 
 bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
                  linegrammar::LineObserver* seen) {

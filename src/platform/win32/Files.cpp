@@ -6,6 +6,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -421,6 +424,20 @@ std::u16string ProgramFilePath() {
     if (buf.size() >= 32768) return std::u16string();
     buf.resize(buf.size() * 2);
   }
+}
+
+bool ReadStandardInput(std::string& bytes, jww::FileFailure& why) {
+  // A failed read ends std::cin's input as its end would: the C stream beneath
+  // it keeps the error.
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
+    if (!std::cin.bad() && !std::ferror(stdin)) return true;
+    why = SystemFailure(FileFault::CannotRead, ERROR_READ_FAULT);
+  } catch (const std::bad_alloc&) {
+    why = SystemFailure(FileFault::CannotRead, ERROR_NOT_ENOUGH_MEMORY);
+  }
+  bytes.clear();
+  return false;
 }
 
 bool FileExists(const std::u16string& name) {
