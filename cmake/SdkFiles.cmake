@@ -12,7 +12,8 @@ set(JWW_WINDOWS_TOOLCHAIN cmake/mingw-w64.cmake)
 set(JWW_WINDOWS_PICTURE docs/dialog-win32.png)
 # The guide to writing tools, which the zip's README points to, with the
 # pictures it shows.
-set(JWW_WINDOWS_GUIDE docs/tools.md docs/form.png docs/form-win32.png)
+set(JWW_WINDOWS_GUIDE docs/tools.md docs/form.png docs/form-win32.png docs/preview.png
+  docs/preview-win32.png)
 # Every file above, for a build that depends on them.
 set(JWW_SDK_FILES ${JWW_SDK_EXAMPLE_FILES} ${JWW_SDK_DOC_FILES} ${JWW_WINDOWS_README}
   ${JWW_WINDOWS_SAMPLE} ${JWW_WINDOWS_TOOLCHAIN} ${JWW_WINDOWS_PICTURE} ${JWW_WINDOWS_GUIDE}

@@ -194,6 +194,9 @@ bool ReadStandardInput(std::string& bytes, jww::FileFailure& why);
 
 // The failure of running out of memory, in the system's words.
 jww::FileFailure OutOfMemory(jww::FileFault fault);
+// A failure the system reported with `code` (errno, GetLastError()), in the
+// system's words, for the program's own file calls.
+jww::FileFailure SystemError(jww::FileFault fault, int code);
 
 // The ANSI code page: on POSIX always 932, the code page the host writes its
 // files in; on Windows the system's active code page (GetACP), fixed for the run.
