@@ -47,8 +47,12 @@ bool ReadableName(const std::string& path, const std::string& sub, string& name)
 }  // namespace
 
 bool StandardInputBytes(const std::string& sub, std::string& bytes) {
+  bytes.clear();
   jww::FileFailure why;
-  if (platform::ReadStandardInput(bytes, why)) return true;
+  // Memory run out in keeping the parts is no read failure: Main tells it.
+  if (platform::ReadStandardInput([&bytes](std::string_view part) { bytes += part; }, why))
+    return true;
+  bytes.clear();
   Complain(sub, "-", FailureWords(why));
   return false;
 }

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "src/platform/LargeBlocks.h"
 #include "src/platform/Platform.h"
@@ -284,8 +286,16 @@ std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path, jww::FileFa
 
 }  // namespace internal
 
-bool ReadStandardInput(std::string& bytes, jww::FileFailure& why) {
-  return ReadToEnd(STDIN_FILENO, internal::kReadPart, bytes, why);
+bool ReadStandardInput(const std::function<void(std::string_view)>& part,
+                       jww::FileFailure& why) {
+  char buf[std::size_t{1} << 16];
+  for (;;) {
+    bool failed = false;
+    const std::size_t got = ReadUpTo(STDIN_FILENO, buf, sizeof buf, failed, why);
+    if (failed) return false;
+    if (got > 0) part({buf, got});
+    if (got < sizeof buf) return true;
+  }
 }
 
 }  // namespace platform

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -426,17 +426,19 @@ std::u16string ProgramFilePath() {
   }
 }
 
-bool ReadStandardInput(std::string& bytes, jww::FileFailure& why) {
+bool ReadStandardInput(const std::function<void(std::string_view)>& part,
+                       jww::FileFailure& why) {
+  char buf[1 << 16];
+  for (;;) {
+    std::cin.read(buf, sizeof buf);
+    const std::streamsize got = std::cin.gcount();
+    if (got > 0) part({buf, static_cast<std::size_t>(got)});
+    if (!std::cin) break;
+  }
   // A failed read ends std::cin's input as its end would: the C stream beneath
   // it keeps the error.
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
-    if (!std::cin.bad() && !std::ferror(stdin)) return true;
-    why = SystemFailure(FileFault::CannotRead, ERROR_READ_FAULT);
-  } catch (const std::bad_alloc&) {
-    why = SystemFailure(FileFault::CannotRead, ERROR_NOT_ENOUGH_MEMORY);
-  }
-  bytes.clear();
+  if (!std::cin.bad() && !std::ferror(stdin)) return true;
+  why = SystemFailure(FileFault::CannotRead, ERROR_READ_FAULT);
   return false;
 }
 
