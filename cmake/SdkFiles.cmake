@@ -4,7 +4,8 @@
 # and the dialog's picture, which that README shows.
 set(JWW_SDK_EXAMPLE_FILES examples/CMakeLists.txt examples/circle_tool.cpp
   examples/midpoint_labels.cpp examples/offset_copy.cpp examples/move_selection.cpp
-  examples/number_circles.cpp examples/drawing_label.cpp examples/rings.cpp)
+  examples/number_circles.cpp examples/drawing_label.cpp examples/rings.cpp
+  examples/enclosing_circle.cpp)
 set(JWW_SDK_DOC_FILES docs/format.md)
 set(JWW_WINDOWS_README docs/README-windows.md)
 set(JWW_WINDOWS_SAMPLE examples/JWC_TEMP.TXT)

@@ -1,5 +1,6 @@
 """The dialogs' end-to-end cases, one table for both systems: the rectangle tool
-and a tool with a form (the rings example), each case the input files, the
+and tools with a form (the rings example, and the enclosing circle, whose form
+takes its values from the selection), each case the input files, the
 keys a person types and what the files must hold afterwards. The Linux driver
 (tests/tool/e2e.py) plays a case on the Qt program under Xvfb, the Wine driver
 (tests/win/run_win_e2e.py) on the Win32 program; both type with xdotool and
@@ -33,7 +34,15 @@ class Program:
 
 RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS)}
+ENCLOSING = Program("enclosing_circle", "外接円")
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, ENCLOSING)}
+
+# Two lines from (10, 20), 100 along x and 60 along y: the selection's centre is
+# (60, 50), half its diagonal 58.309518948453 (15 digits); and a drawing with
+# nothing selected.
+SELECTION = (DATA / "selection_cp932.txt").read_bytes()
+NOTHING_SELECTED = (DATA / "nothing_selected_cp932.txt").read_bytes()
+NOTHING_SELECTED_MESSAGE = "図形を選択して下さい。"
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -67,6 +76,15 @@ def rings_memory(values=None):
         if values:
             lines += [f"value radius {values[0]}", f"value count {values[1]}"]
         return crlf(lines, mark=True)
+    return expected
+
+
+def enclosing_memory(*values):
+    """The enclosing circle's memory file once the dialog was left at (left,
+    top): only the values typed, (key, text) pairs, never the drawing's."""
+    def expected(left, top):
+        lines = ["JwwForm 1", "fields cx:real cy:real r:real", f"position {left} {top}"]
+        return crlf(lines + [f"value {k} {v}" for k, v in values], mark=True)
     return expected
 
 
@@ -203,6 +221,17 @@ def form_moved_then_closed(s):
     s.close_from_title_bar()
 
 
+def radius_5_enter(s):
+    s.key("Tab", "Tab")  # past the centre the selection offers, to the radius
+    s.type("5")
+    s.key("Return")
+
+
+def enter_then_dismiss(s):
+    s.key("Return")
+    s.dismiss_message_box()
+
+
 LONG_TEXT = "123456789012"
 FORM_MEMORY = crlf(["JwwForm 1", "fields radius:real count:integer", "position 120 80",
                     "value radius 4", "value count 2"], mark=True)
@@ -268,6 +297,19 @@ CASES = [
     Case("form_headless_refused", RINGS, None, env={"JWW_FORM_ANSWERS": "ok,count=0"}, code=2),
     Case("form_headless_unwritable", RINGS, None, exchange=EXCHANGE_IS_DIRECTORY,
          env={"JWW_FORM_ANSWERS": "ok"}, code=1),
+
+    # A form whose values come from the selection: offered once the drawing is
+    # read, and not remembered unless typed; nothing selected cancels, said.
+    Case("selection_defaults", ENCLOSING, enter, SELECTION,
+         expect_exchange=crlf(["lg0", "ly1", "ci 60 50 58.309518948453"]),
+         expect_memory=enclosing_memory()),
+    Case("selection_radius_typed", ENCLOSING, radius_5_enter, SELECTION,
+         expect_exchange=crlf(["lg0", "ly1", "ci 60 50 5"]),
+         expect_memory=enclosing_memory(("r", "5"))),
+    Case("selection_headless", ENCLOSING, None, SELECTION, env={"JWW_FORM_ANSWERS": "ok"},
+         expect_exchange=crlf(["lg0", "ly1", "ci 60 50 58.309518948453"])),
+    Case("nothing_selected", ENCLOSING, enter_then_dismiss, NOTHING_SELECTED,
+         expect_memory=enclosing_memory(), messages=[NOTHING_SELECTED_MESSAGE]),
 ]
 
 BY_NAME = {c.name: c for c in CASES}

@@ -5,7 +5,8 @@ colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 
 # The examples as an outside project, as the packages carry them.
 EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp", "offset_copy.cpp",
-                 "move_selection.cpp", "number_circles.cpp", "drawing_label.cpp", "rings.cpp")
+                 "move_selection.cpp", "number_circles.cpp", "drawing_label.cpp", "rings.cpp",
+                 "enclosing_circle.cpp")
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
                   "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
