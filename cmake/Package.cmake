@@ -80,6 +80,8 @@ foreach(row ${JWW_DEB_PACKAGES})
   if(component STREQUAL "dev")
     install(FILES ${JWW_SDK_DOC_FILES} DESTINATION ${doc} COMPONENT dev)
     install(FILES ${JWW_SDK_EXAMPLE_FILES} DESTINATION ${doc}/examples COMPONENT dev)
+    install(PROGRAMS ${JWW_SDK_PYTHON_EXAMPLE_FILES} DESTINATION ${doc}/examples/python
+      COMPONENT dev)
   endif()
 endforeach()
 get_cmake_property(installed_components COMPONENTS)

@@ -12,8 +12,8 @@ import subprocess
 import tempfile
 import unittest
 
-from sdk_expected import (EXAMPLE_FILES, EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES,
-                          PUBLIC_HEADERS)
+from sdk_expected import (EXAMPLE_FILES, EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES, GUIDE_FILES,
+                          PUBLIC_HEADERS, PYTHON_EXAMPLE_FILES)
 
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
@@ -59,7 +59,8 @@ def package_files(libdir, lib_files):
         | {f"{libdir}/{f}" for f in lib_files}
         | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
            f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
-        | doc_files("libjwwgaibu-dev", "format.md", *(f"examples/{f}" for f in EXAMPLE_FILES)),
+        | doc_files("libjwwgaibu-dev", "format.md", *GUIDE_FILES,
+                    *(f"examples/{f}" for f in EXAMPLE_FILES + PYTHON_EXAMPLE_FILES)),
         "libjwwgaibu-form-dev": {f"include/jwwexchange/{form_header}", f"{libdir}/{FORM_LIBRARY}"}
         | {f"{cmake}/{f}" for f in FORM_PACKAGE_FILES} | doc_files("libjwwgaibu-form-dev"),
         "jwwexchange": {"bin/exchange", "share/man/man1/exchange.1",
