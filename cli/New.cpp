@@ -7,11 +7,14 @@
 #include <fstream>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/NewTemplates.h"
 #include "cli/Paths.h"
+#include "exchange/JwwText.h"
+#include "support/ToolServices.h"
 
 namespace jww {
 
@@ -22,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ProjectFile {
-  std::string_view name;  // {{NAME}} stands for the tool's name
+  std::string_view name;  // {{NAME}} stands for the tool's name (see Fill)
   std::string_view text;
   bool program;  // started by the host or the shell: executable
 };
@@ -41,16 +44,68 @@ const std::array<ProjectFile, 4> kPythonProject = {{
     {"README.md", newproject::kPythonReadme, false},
 }};
 
-std::string WithName(std::string_view text, const std::string& name) {
-  constexpr std::string_view kPlaceholder = "{{NAME}}";
+// What the templates' placeholders stand for.
+struct Filling {
+  std::string_view placeholder;
+  std::string text;
+};
+
+std::string Replaced(std::string_view text, std::string_view placeholder, const std::string& by) {
   std::string out;
   for (std::size_t at = 0;;) {
-    const std::size_t next = text.find(kPlaceholder, at);
+    const std::size_t next = text.find(placeholder, at);
     out += text.substr(at, next - at);
     if (next == std::string_view::npos) return out;
-    out += name;
-    at = next + kPlaceholder.size();
+    out += by;
+    at = next + placeholder.size();
   }
+}
+
+std::string Fill(std::string_view text, const std::vector<Filling>& fillings) {
+  std::string out(text);
+  for (const Filling& f : fillings) out = Replaced(out, f.placeholder, f.text);
+  return out;
+}
+
+// A text as one word of the shell, whatever it holds: in single quotes, a
+// single quote as '\''.
+std::string ShellWord(const std::string& text) {
+  return "'" + Replaced(text, "'", "'\\''") + "'";
+}
+
+// A text as a Python string literal (the file is UTF-8).
+std::string PythonLiteral(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[(c >> 4) & 0xF];
+      out += kHex[c & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// This program, and the SDK it belongs to: the directory above the one it
+// lies in (PREFIX/bin/exchange).
+fs::path OwnFile() { return PathFromUtf8(ToUtf8(ProgramFile())); }
+fs::path OwnPrefix() { return OwnFile().parent_path().parent_path(); }
+
+// The launcher's line that finds the SDK's Python module, where this SDK has
+// one installed; else none (the module is then Python's own to find).
+std::string ModuleLine(const fs::path& prefix) {
+  const std::string_view site = JWW_PYTHON_SITE;
+  std::error_code ec;
+  if (site.empty() || !fs::is_directory(prefix / PathFromUtf8(std::string(site)) / "jwwgaibu", ec))
+    return "";
+  return "PYTHONPATH=" + ShellWord(PathToUtf8(prefix / PathFromUtf8(std::string(site)))) +
+         "\"${PYTHONPATH:+:$PYTHONPATH}\"\nexport PYTHONPATH\n";
 }
 
 // A name that serves as a file name, a CMake target and a Python module's.
@@ -82,6 +137,12 @@ bool WriteFile(const fs::path& path, const std::string& text, bool program) {
 template <std::size_t N>
 int WriteProject(const fs::path& dir, const std::string& name,
                  const std::array<ProjectFile, N>& files, bool python) {
+  const fs::path prefix = OwnPrefix();
+  const std::vector<Filling> fillings = {
+      {"{{NAME}}", name},
+      {"{{MODULE}}", ModuleLine(prefix)},
+      {"{{EXCHANGE}}", PythonLiteral(PathToUtf8(OwnFile()))},
+  };
   std::error_code ec;
   if (fs::exists(fs::symlink_status(dir, ec)) || !fs::create_directories(dir, ec)) {
     std::cerr << "exchange new: " << PathToUtf8(dir)
@@ -90,8 +151,8 @@ int WriteProject(const fs::path& dir, const std::string& name,
   }
   std::string written;
   for (const ProjectFile& f : files) {
-    const std::string fileName = WithName(f.name, name);
-    if (!WriteFile(dir / PathFromUtf8(fileName), WithName(f.text, name), f.program)) {
+    const std::string fileName = Fill(f.name, fillings);
+    if (!WriteFile(dir / PathFromUtf8(fileName), Fill(f.text, fillings), f.program)) {
       std::cerr << "exchange new: " << PathToUtf8(dir / PathFromUtf8(fileName))
                 << ": cannot be written; nothing kept\n";
       fs::remove_all(dir, ec);
@@ -106,7 +167,7 @@ int WriteProject(const fs::path& dir, const std::string& name,
   } else {
     std::cout << "Build and test it:\n"
               << "  cmake -S " << where << " -B " << where << "/build"
-              << " -DCMAKE_PREFIX_PATH=<the SDK's prefix, e.g. /usr>\n"
+              << " -DCMAKE_PREFIX_PATH=" << ShellWord(PathToUtf8(prefix)) << "\n"
               << "  cmake --build " << where << "/build && ctest --test-dir " << where
               << "/build\n";
   }

@@ -266,7 +266,8 @@ class Installed(TempDir):
         env = dict(os.environ, PATH=os.path.join(self.prefix, "bin") + os.pathsep + os.environ["PATH"])
         env.pop("JWW_FORM_ANSWERS", None)
         project = self.path("offset")
-        check([exchange, "new", project])
+        said = check([exchange, "new", project])
+        self.assertIn(f"-DCMAKE_PREFIX_PATH='{self.prefix}'", said)  # its own, not a placeholder
         build = os.path.join(project, "build")
         check([CMAKE, "-S", project, "-B", build, f"-DCMAKE_PREFIX_PATH={self.prefix}",
                f"-DCMAKE_CXX_COMPILER={CXX}"], env=env)
@@ -276,11 +277,13 @@ class Installed(TempDir):
         self.assertIn("100% tests passed", out)
         if not PYTHON_FILES:
             return
+        # The launcher and the test find the module and the program of the SDK
+        # that wrote them: no PATH, no PYTHONPATH.
         project = self.path("numbering")
         check([exchange, "new", "--python", project])
-        env["PYTHONPATH"] = os.path.join(self.prefix, PYTHON_DIR)
+        plain = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "JWW_FORM_ANSWERS")}
         check([os.environ["PYTHON"], "-m", "unittest", "-v", "test_numbering"], cwd=project,
-              env=env)
+              env=plain)
 
     def test_rectangle_tool_built_against_the_installed_sdk(self):
         """The rectangle tool's sources alone (a copy of tool/, nothing else of
