@@ -70,7 +70,10 @@ std::string Fill(std::string_view text, const std::vector<Filling>& fillings) {
 // A text as one word of the shell, whatever it holds: in single quotes, a
 // single quote as '\''.
 std::string ShellWord(const std::string& text) {
-  return "'" + Replaced(text, "'", "'\\''") + "'";
+  std::string word(1, '\'');
+  word += Replaced(text, "'", "'\\''");
+  word += '\'';
+  return word;
 }
 
 // A text as a Python string literal (the file is UTF-8).
@@ -89,7 +92,8 @@ std::string PythonLiteral(const std::string& text) {
       out += c;
     }
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 // This program, and the SDK it belongs to: the directory above the one it
@@ -104,8 +108,10 @@ std::string ModuleLine(const fs::path& prefix) {
   std::error_code ec;
   if (site.empty() || !fs::is_directory(prefix / PathFromUtf8(std::string(site)) / "jwwgaibu", ec))
     return "";
-  return "PYTHONPATH=" + ShellWord(PathToUtf8(prefix / PathFromUtf8(std::string(site)))) +
-         "\"${PYTHONPATH:+:$PYTHONPATH}\"\nexport PYTHONPATH\n";
+  std::string line = "PYTHONPATH=";
+  line += ShellWord(PathToUtf8(prefix / PathFromUtf8(std::string(site))));
+  line += "\"${PYTHONPATH:+:$PYTHONPATH}\"\nexport PYTHONPATH\n";
+  return line;
 }
 
 // A name that serves as a file name, a CMake target and a Python module's.
@@ -187,7 +193,9 @@ std::string NewHelp() {
          "  (C++)     NAME.cpp, CMakeLists.txt (Linux, and Windows with the SDK's\n"
          "            toolchain file), test_NAME.cmake (run by ctest), README.md\n"
          "  --python  NAME.py, the launcher NAME the host starts, test_NAME.py\n"
-         "            (python3 -m unittest), README.md\n"
+         "            (python3 -m unittest), README.md; the launcher finds the\n"
+         "            module jwwgaibu of the SDK this program belongs to, the test\n"
+         "            this program: no PATH or PYTHONPATH to set\n"
          "Exit status: 0 when the project was written, 1 when DIR exists or a file\n"
          "could not be written (then nothing is kept), 2 for bad usage.\n";
 }
