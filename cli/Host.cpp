@@ -17,6 +17,7 @@
 #include "cli/Output.h"
 #include "cli/Paths.h"
 #include "cli/Render.h"
+#include "cli/Samples.h"
 #include "cli/SystemCalls.h"
 #include "cli/ToolEnd.h"
 #include "src/exchange/JwwProgramAccess.h"
@@ -333,7 +334,8 @@ bool ReadSeconds(const std::string& text, double& seconds) {
 }  // namespace
 
 std::string HostHelp() {
-  return "Usage: exchange host [--tool PATH] [--previews DIR] [--timeout SECONDS] [FILE]\n"
+  return "Usage: exchange host [--tool PATH] [--previews DIR] [--timeout SECONDS] [--every-kind | "
+         "FILE]\n"
          "Plays the host's part of a tool run: writes FILE (- for standard input; else\n"
          "a sample drawing built in, in the ANSI code page, " + platform::AnsiCodePageName() + ") as JWC_TEMP.TXT\n"
          "into the tool's directory, starts the tool without arguments, waits for it,\n"
@@ -352,6 +354,9 @@ std::string HostHelp() {
          "                     written back) go; default: the tool's directory\n"
          "  --timeout SECONDS  a tool still running after SECONDS is asked to end (TERM)\n"
          "                     and, 5 seconds later, made to (KILL); default: no limit\n"
+         "  --every-kind       hands over a sample drawing of every entity kind (each of\n"
+         "                     the 15, a dimension, a block insertion, solids) and two\n"
+         "                     indicated points, in CP932: the SDK's examples/every_kind.txt\n"
          "A tool that cannot be started is found out before JWC_TEMP.TXT is written.\n"
          "TERM, INT or HUP sent to this program are passed on to the tool.\n"
          "What it tells of the text: the characters of the sample drawing the code page\n"
@@ -372,12 +377,18 @@ int HostMain(const std::vector<std::string>& args) {
   int status = 0;
   if (!ParseArgs(
           "host", args,
-          {{"--tool", "a path"}, {"--previews", "a path"}, {"--timeout", "a number of seconds"}}, 1,
+          {{"--tool", "a path"},
+           {"--previews", "a path"},
+           {"--timeout", "a number of seconds"},
+           {"--every-kind", ""}},
+          1,
           HostHelp, a, status))
     return status;
   const bool haveTool = a.HasValue("--tool"), haveFile = !a.files.empty();
   const std::string tool = haveTool ? FindTool(a.values.at("--tool")) : DefaultTool();
   const std::string file = haveFile ? a.files[0] : "";
+  const bool everyKind = a.Has("--every-kind");
+  if (everyKind && haveFile) return UsageError("host", "takes --every-kind or FILE, not both");
   double timeout = 0;
   if (a.HasValue("--timeout") && !ReadSeconds(a.values.at("--timeout"), timeout))
     return UsageError("host", "--timeout needs a number of seconds above 0");
@@ -409,7 +420,7 @@ int HostMain(const std::vector<std::string>& args) {
   if (haveFile) {
     if (!FileBytes(file, handed)) return 1;
   } else {
-    handed = SampleBytes();
+    handed = everyKind ? std::string(samples::kEveryKind) : SampleBytes();
   }
   const fs::path exchangeFile = toolPath.parent_path() / "JWC_TEMP.TXT";
   if (!WriteOrSay(exchangeFile, [&](TextSink& out) { out.Put(handed); })) return 1;
@@ -424,7 +435,10 @@ int HostMain(const std::vector<std::string>& args) {
     if (!WriteOrSay(beforeSvg, [&](TextSink& out) { WriteSvg(before, out); })) return 1;
   }
   std::cout << "exchange host: wrote " << ShownPath(exchangeFile) << " ("
-            << (haveFile ? ShownBytes(file) : std::string("sample drawing")) << "); starting "
+            << (haveFile    ? ShownBytes(file)
+                : everyKind ? std::string("sample drawing of every kind")
+                            : std::string("sample drawing"))
+            << "); starting "
             << ShownPath(toolPath) << "\n";
   std::cout.flush();
 

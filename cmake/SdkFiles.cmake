@@ -5,7 +5,7 @@
 set(JWW_SDK_EXAMPLE_FILES examples/CMakeLists.txt examples/circle_tool.cpp
   examples/midpoint_labels.cpp examples/offset_copy.cpp examples/move_selection.cpp
   examples/number_circles.cpp examples/drawing_label.cpp examples/rings.cpp
-  examples/enclosing_circle.cpp)
+  examples/enclosing_circle.cpp examples/every_kind.txt)
 # The Python examples, for the Linux packages (the Windows zip has no Python
 # module); the guide to writing tools shows the forms' pictures.
 set(JWW_SDK_PYTHON_EXAMPLE_FILES examples/python/midpoint_labels.py

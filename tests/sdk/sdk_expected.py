@@ -13,7 +13,7 @@ GUIDE_FILES = ("tools.md", "form.png", "form-win32.png")
 # The examples as an outside project, as the packages carry them.
 EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp", "offset_copy.cpp",
                  "move_selection.cpp", "number_circles.cpp", "drawing_label.cpp", "rings.cpp",
-                 "enclosing_circle.cpp")
+                 "enclosing_circle.cpp", "every_kind.txt")
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
                   "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",
