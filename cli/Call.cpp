@@ -10,12 +10,12 @@
 #include <utility>
 
 #include "cli/Args.h"
-#include "cli/CodePage.h"
 #include "cli/Common.h"
 #include "cli/Dump.h"
 #include "cli/Json.h"
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
+#include "src/exchange/LossWords.h"
 #include "src/platform/Platform.h"
 
 namespace jww {

@@ -30,10 +30,6 @@ std::string FailureWords(const jww::FileFailure& f) {
   return words;
 }
 
-std::string UnwritableReason(const string& name) {
-  return IsDirectory(name) ? "is a directory" : "cannot be written";
-}
-
 namespace {
 
 void Complain(const std::string& sub, const std::string& path, const std::string& what) {

@@ -34,10 +34,6 @@ bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
 // be read: Permission denied").
 std::string FailureWords(const jww::FileFailure& f);
 
-// Why a file of that name, which this program wrote itself, could not be
-// written: "is a directory" or "cannot be written".
-std::string UnwritableReason(const string& name);
-
 // A text of the library for the terminal (UTF-8; a lone surrogate shows as U+FFFD).
 std::string TextToUtf8(const string& s);
 

@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "cli/Args.h"
-#include "cli/CodePage.h"
 #include "cli/Common.h"
 #include "cli/Json.h"
 #include "cli/Output.h"
@@ -21,6 +20,7 @@
 #include "cli/SystemCalls.h"
 #include "cli/ToolEnd.h"
 #include "src/exchange/JwwProgramAccess.h"
+#include "src/exchange/LossWords.h"
 #include "src/platform/Platform.h"
 
 namespace jww {
@@ -238,7 +238,7 @@ bool WriteOrSay(const fs::path& p, const std::function<void(TextSink&)>& write) 
   FileOutput file(name);
   write(file);
   if (file.Commit()) return true;
-  std::cerr << "exchange host: " << ShownPath(p) << ": " << UnwritableReason(name) << "\n";
+  std::cerr << "exchange host: " << ShownPath(p) << ": " << FailureWords(file.Failure()) << "\n";
   return false;
 }
 

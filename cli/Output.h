@@ -46,6 +46,8 @@ class FileOutput final : public TextSink {
   explicit FileOutput(const string& path) : file_(path, false) {}
   void Put(std::string_view part) override { file_.AppendBytes(part); }
   bool Commit() { return file_.Commit(); }
+  // Why Commit gave false: the fault and the system's reason.
+  const jww::FileFailure& Failure() const { return file_.Failure(); }
 
  private:
   platform::TextFileWriter file_;

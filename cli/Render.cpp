@@ -350,7 +350,8 @@ int RenderMain(const std::vector<std::string>& args) {
   FileOutput file(name);
   WriteSvg(g, file);
   if (!file.Commit()) {
-    std::cerr << "exchange render: " << ShownBytes(out) << ": " << UnwritableReason(name) << "\n";
+    std::cerr << "exchange render: " << ShownBytes(out) << ": " << FailureWords(file.Failure())
+              << "\n";
     return 1;
   }
   return 0;

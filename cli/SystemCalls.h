@@ -24,9 +24,6 @@ int Main(std::vector<std::string> args);
 // UTF-8); false on a read error.
 bool ReadStandardInput(std::string& bytes);
 
-// Whether the name is that of a directory.
-bool IsDirectory(const string& name);
-
 // How a program started by RunAndWait ended: its exit status, or the number of
 // the signal that ended it; timedOut when it was ended for running too long.
 struct ProgramEnd {

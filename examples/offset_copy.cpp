@@ -5,7 +5,7 @@
 
 int main() {
   jww::Run([](TJGdata& jg) {
-    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);               // the selection as it is
+    jg.S_EntAllp();                                            // the selection as it is
     jww::S_EntAllp(jg, jww::Transform::Translation(20, -20));  // and its copy
   });
 }

@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwRun.h"
 #include "Docs.h"
 #include "Records.h"
 #include "Sequences.h"
@@ -281,6 +282,13 @@ void AddLifeAndFiles(Class& c) {
         return lines;
       },
       Doc("TJGdata", "SaveLostLines"));
+  c.def(
+      "NotReemitted",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        return g.NotReemitted();
+      },
+      Doc("TJGdata", "NotReemitted"));
   c.def("LastFileFailure", &FailureAsError,
         "Why the last OpenTempFile or SaveTempFile returned False, as an OSError to raise "
         "(FileNotFoundError, IsADirectoryError, PermissionError, ... by its errno): errno and "
@@ -440,6 +448,13 @@ void AddReemission(Class& c) {
 // The support routines a tool needs to write numbers and measure as the library does.
 void AddSupportRoutines(py::module_& m) {
   m.def("RealToText", &RealToText, "x"_a, Doc("", "RealToText"));
+  m.def(
+      "RunReport",
+      [](const PyJGdata& g) {
+        CheckLive(g);
+        return jww::RunReport(g);
+      },
+      "jg"_a, Doc("", "RunReport"));
   m.def("StrToRealZ", &StrToRealZ, "s"_a, Doc("", "StrToRealZ"));
   m.def("StrToIntZ", &StrToIntZ, "s"_a, Doc("", "StrToIntZ"));
   m.def("IntToText", &IntToText, "n"_a, Doc("", "IntToText"));

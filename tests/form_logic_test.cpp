@@ -328,6 +328,8 @@ TEST(FormTexts, MemoryFileBesideTheProgram) {
   EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings"), u"/opt/tools/rings.dat");
   EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings.exe"), u"/opt/tools/rings.dat");
   EXPECT_EQ(f::Utf8ToText("半径"), u"半径");
+  EXPECT_EQ(f::Utf8ToText(""), u"");
+  EXPECT_EQ(f::Utf8ToText("\xE5\x8D"), std::nullopt);  // a character cut short
   EXPECT_EQ(f::TextToUtf8(u"半径"), "半径");
 }
 

@@ -238,15 +238,19 @@ TEST(GeometryCommands, NonFiniteNumbersWriteNothing) {
       EXPECT_EQ(Entries(g), std::vector<std::u16string>{u"0 0 1 1"});
     }
   }
-  // A measured length beyond the largest double has no text either; a text of
-  // the caller's own stands for it.
+  // A length beyond the largest double has no measure: its finite ends are
+  // written with an empty text; a text of the caller's own stands as it is.
   RunCases({
       {"overflowing length",
        [](TJGdata& g) {
          g.S_Dim(-1e308, 0, 1e308, 0, 0, 0, 1, 0, u"");
          g.S_Dim(-1e308, 0, 1e308, 0, 0, 0, 1, 0, u"far");
+         g.S_Dim(1.7976931348623157e308, -26, 9e-11, 1.7976931348623157e308, -994.3, 298531.6,
+                 66.5, 455, u" ");
        },
-       {u"msg", u"-1E308 0 1E308 0", u"cs 0 0 1 0 \"", u"far"}},
+       {u"msg", u"-1E308 0 1E308 0", u"cs 0 0 1 0 \"", u"", u"msg", u"-1E308 0 1E308 0",
+        u"cs 0 0 1 0 \"", u"far", u"msg", u"1.79769313486231E308 -26 9E-11 1.79769313486231E308",
+        u"cs -994.3 298531.6 66.5 455 \"", u""}},
       {"a segment of a polyline that is no number is dropped as a degenerate one",
        [](TJGdata& g) {
          g.S_PLineSet(0, 0, 1, 0);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -465,6 +467,45 @@ TEST(ProgramFilePath, IsThisProgram) {
   ASSERT_GE(path.size(), name.size());
   EXPECT_EQ(path.substr(path.size() - name.size()), name);
   EXPECT_TRUE(platform::FileExists(path));
+}
+
+// The program's directory as the system names it, in its bytes.
+std::string ProgramDirBytes() {
+  std::string exe(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
+  exe.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return exe.substr(0, exe.rfind('/') + 1);
+}
+
+TEST(ProgramFilePath, FilesBesideItAreInItsOwnDirectory) {
+  const std::u16string path = platform::ProgramFilePath();
+  const std::u16string beside = path.substr(0, platform::FileNameStart(path)) + u"beside.txt";
+  ASSERT_TRUE(platform::WriteTextLines(beside, {u"hq"}, false));
+  EXPECT_EQ(ReadBytes(ProgramDirBytes() + "beside.txt"), "hq\r\n");
+  Lines lines;
+  TextEncoding encoding;
+  EXPECT_TRUE(platform::ReadTextLines(beside, lines, encoding));
+  EXPECT_TRUE(platform::FileDelete(beside));
+}
+
+TEST(ProgramFilePath, ADirectoryNameThatIsNoUtf8KeepsItsBytes) {
+  // This program, copied into a directory whose name holds a byte that is no
+  // UTF-8, runs the checks above there: its files are those beside it, never
+  // those of a directory named with U+FFFD in the byte's place.
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  const std::string dir = tmp.File("tool\xFF"), other = tmp.File("tool\xEF\xBF\xBD");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
+  const std::string copy = dir + "/platform_test";
+  ASSERT_TRUE(WriteBytes(copy, ReadBytes(ProgramDirBytes() + "platform_test")));
+  ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
+  const std::string run = "'" + copy +
+                          "' --gtest_filter=ProgramFilePath.IsThisProgram:"
+                          "ProgramFilePath.FilesBesideItAreInItsOwnDirectory >/dev/null";
+  EXPECT_EQ(std::system(run.c_str()), 0);
+  EXPECT_EQ(std::filesystem::directory_iterator(other), std::filesystem::directory_iterator());
+  EXPECT_EQ(platform::Utf8DecodeEscaping("a\xFF\xC3\xA9\xC3"), u"a\xDCFF\u00E9\xDCC3");
 }
 
 TEST(Desktop, BeepAndKeyNeverFail) {

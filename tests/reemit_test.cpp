@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -14,6 +15,7 @@
 #include "TestSupport.h"
 #include "src/exchange/EntityKinds.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwTransform.h"
 #include "src/exchange/JwwProbe.h"
 #include "src/exchange/LineForms.h"
 #include "src/exchange/Slots.h"
@@ -53,6 +55,10 @@ class EscapeScript {
  private:
   int downFrom_;
 };
+
+void AppendEntry(TJGdata& g, Integer yn, Integer no) {
+  g.EntNo[slots::Append(g.EntNo, g.EntN)] = {yn, no};
+}
 
 class Reemit : public ::testing::Test {
  protected:
@@ -222,6 +228,66 @@ TEST_F(Reemit, PointsMarksBlocksAndRefusedGeometry) {
             L({"lg0", "ly0", "pn8", "pt 1 2", "z3", "pt 3 4 2 45 5", "lc8", "lt1", "z1"}));
 }
 
+// Every face of the re-emission counts the block insertions it passed and
+// could not write; a drawing-order entry that names no block is none.
+TEST_F(Reemit, BlockInsertionsNotWrittenAreCounted) {
+  struct Face {
+    const char* name;
+    std::function<void(TJGdata&)> run;
+  };
+  const Transform move = Transform::Translation(5, 5);
+  const std::vector<Face> faces = {
+      {"S_EntAll", [](TJGdata& g) { g.S_EntAll(); }},
+      {"S_EntAllp", [](TJGdata& g) { g.S_EntAllp(3, 4, 5); }},
+      {"jww::S_EntAll", [&](TJGdata& g) { jww::S_EntAll(g, move); }},
+      {"jww::S_EntAllp", [&](TJGdata& g) { jww::S_EntAllp(g, move); }},
+  };
+  for (const Face& f : faces) {
+    SCOPED_TRACE(f.name);
+    TJGdata g;
+    EXPECT_EQ(g.NotReemitted(), 0);
+    Feed(g, {"BL 5 5 blk", "pl", "0 0 1 0", "1 0 1 1", "#", "BL 6 6 other", "ci 0 0 2"});
+    AppendEntry(g, kBlock, 7);  // no such block
+    g.S_Init();
+    f.run(g);
+    EXPECT_EQ(g.NotReemitted(), 2);
+    for (const std::u16string& line : Entries(g)) EXPECT_EQ(line.find(u"BL"), line.npos);
+    // Each run counts anew; DataInit forgets.
+    f.run(g);
+    EXPECT_EQ(g.NotReemitted(), 2);
+    g.DataInit();
+    EXPECT_EQ(g.NotReemitted(), 0);
+    f.run(g);
+    EXPECT_EQ(g.NotReemitted(), 0);
+  }
+  // Escape at position 100 ends the run there: the block after it was not reached.
+  TJGdata g;
+  Feed(g, {"BL 1 1 first"});
+  for (int i = 0; i < 150; ++i) g.A_Line(i, 0, i, 1);
+  Feed(g, {"BL 2 2 last"});
+  g.S_Init();
+  escape_.Reset(2);
+  g.S_EntAll();
+  EXPECT_EQ(g.NotReemitted(), 1);
+}
+
+// The members' defaults keep everything: S_EntAllp() is the run with every
+// override that keeps.
+TEST_F(Reemit, DefaultsKeepEveryAttribute) {
+  const std::vector<std::string> drawing = {"lg2", "ly3", "lc5", "lw4", "pl", "0 0 1 0", "1 0 1 1",
+                                            "#", "cn0 2 2 0 6", "ch 0 0 1 0 \"T", "sl 0 0 1 1"};
+  TJGdata plain, kept;
+  Feed(plain, drawing);
+  Feed(kept, drawing);
+  plain.S_Init();
+  kept.S_Init();
+  plain.S_EntAllp();
+  plain.S_EntAll();
+  EntAllp(kept, {});
+  EntAll(kept, {});
+  EXPECT_EQ(Entries(plain), Entries(kept));
+}
+
 TEST_F(Reemit, EmptyStoreWritesOnlyTheMarkerAndTheRestore) {
   TJGdata g;
   g.Zusun = true;
@@ -278,6 +344,35 @@ TEST_F(Reemit, CurveNumbersWithoutLinesMakeNoBlock) {
   EXPECT_EQ(Entries(g), L({"lg0", "ly0", "lc1", "lt1", "9 9 10 10", "pl", "0 0 1 0", "#", "pl",
                            "5 5 6 6", "7 7 8 8", "#"}));
   EXPECT_EQ(escape_.queries, 4);  // position 0, then curve numbers 1, 2 and 3
+}
+
+// A drawing order counted up to the largest Integer (a count a tool set by
+// hand) still closes its blocks after their last lines.
+TEST_F(Reemit, DrawingOrderCountedToTheLargestInteger) {
+  TJGdata g;
+  Feed(g, {"pl", "0 0 1 0", "1 0 2 0", "#", "pl", "5 5 6 6", "#"});
+  g.EntN = std::numeric_limits<Integer>::max();
+  g.S_Init();
+  EntAllp(g, {});
+  EXPECT_EQ(Entries(g), L({"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "1 0 2 0", "#", "pl",
+                           "5 5 6 6", "#"}));
+}
+
+// A dimension whose length overflows goes without its measure, read back
+// from a file as well as built.
+TEST_F(Reemit, DimensionOfAnOverflowingLengthGoesWithoutItsMeasure) {
+  TJGdata g;
+  Feed(g, {"msg", "-1E308 0 1E308 0", "cs 0 0 1 0 \"", "msg", "-1E308 0 1E308 0",
+           "cs 0 0 1 0 \"far"});
+  g.A_Dim(1.7976931348623157e308, -26, 9e-11, 1.7976931348623157e308, -994.3, 298531.6, 66.5,
+          455, u"");
+  g.S_Init();
+  EntAll(g, {});
+  const Lines lines = Entries(g);
+  EXPECT_EQ(Lines(std::find(lines.begin(), lines.end(), u"msg"), lines.end()),
+            L({"msg", "-1E308 0 1E308 0", "cs 0 0 1 0 \"", "", "msg", "-1E308 0 1E308 0",
+               "cs 0 0 1 0 \"", "far", "msg", "1.79769313486231E308 -26 9E-11 1.79769313486231E308",
+               "cs -994.3 298531.6 66.5 455 \"", ""}));
 }
 
 TEST_F(Reemit, AttributeChangesInsideACurveStayInsideTheBlock) {
@@ -424,10 +519,6 @@ void ReferenceEntAllp(const TJGdata& src, TJGdata& out, const Ov& o) {
   if (stop) out.StopJwwGaibu();
   out.S_LGrp(src.CurLGrp);
   out.S_Lay(src.CurLay);
-}
-
-void AppendEntry(TJGdata& g, Integer yn, Integer no) {
-  g.EntNo[slots::Append(g.EntNo, g.EntN)] = {yn, no};
 }
 
 TEST_F(Reemit, GroupedCurvePassMatchesThePlainTwoPassWalk) {

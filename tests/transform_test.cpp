@@ -746,6 +746,26 @@ TEST_F(Through, SendsWhatThePlainRunSendsForTheDrawingMovedByHand) {
   EXPECT_NE(std::find(after.begin() + n, after.end(), u"0 0 10 0"), after.end());
 }
 
+// A text (a dimension's too) scaled beyond the largest size has no size line,
+// so it is not written either, rather than in the size of the text before it;
+// the next text brings its own size.
+TEST_F(Through, TextsScaledBeyondTheLargestSizeAreDropped) {
+  TJGdata g;
+  Feed(g, {"cn0 1 1 0 2", "ch 0 0 1 0 \"small", "cn0 1e300 1 0 2", "ch 0 0 1 0 \"huge", "msg",
+           "0 0 1 0", "cs 0 0 1 0 \"1", "cn0 2 2 0 2", "ch 0 0 1 0 \"next"});
+  g.S_Init();
+  jww::S_EntAll(g, Transform::Scaling(1e10));
+  const Lines lines = Entries(g);
+  const auto has = [&](const char16_t* line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has(u"small"));
+  EXPECT_FALSE(has(u"huge"));
+  EXPECT_FALSE(has(u"msg"));  // the dimension's text was "huge" too
+  EXPECT_TRUE(has(u"cn0 20000000000 20000000000 0 2"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), u"ch 0 0 1 0 \""), 2);
+}
+
 TEST_F(Through, ScaledTextsGoAsFreeSizeAndTurnedRectanglesAsFourCorners) {
   TJGdata g;
   Feed(g, {"cn3", "ch 0 0 1 0 \"A", "sl 0 0 2 1"});

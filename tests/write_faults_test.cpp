@@ -1,8 +1,9 @@
 // Faults while the exchange file or the memory file is written: a directory that
 // cannot be written, a name taken by a directory, and a disk that fills up part
-// way. In every case nothing throws, nothing is shown, and afterwards the file of
-// that name is either complete or gone, never cut short, and no half-written file
-// is left beside it; LastFileFailure tells why. And why a file is not read.
+// way. In every case nothing throws, nothing is shown, and afterwards the
+// exchange file of that name is either complete or as it was, never cut short,
+// and no half-written file is left beside it; LastFileFailure tells why. And
+// why a file is not read.
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -241,9 +242,9 @@ TEST(SaveTempFileFaults, DiskFullPartWayLeavesNoFileCutShort) {
     ASSERT_GT(bytes.size(), 2 * c.disk);
     EXPECT_NO_THROW(g.SaveTempFile(U16(file)));
     ExpectFailure(g, jww::FileFault::CannotWrite, ENOSPC, file);
-    // The library's promise on a failed write: no file of that name afterwards.
-    EXPECT_FALSE(fs::exists(file)) << c.disk;
-    EXPECT_EQ(Entries(dir), std::vector<std::string>{}) << c.disk;
+    // The library's promise on a failed write: the file as it was.
+    EXPECT_EQ(ReadBytes(file), kHostFile) << c.disk;
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"JWC_TEMP.TXT"}) << c.disk;
     EXPECT_EQ(g.t_MemN, c.lines);
 
     // With room again the same buffer is written whole.
@@ -276,7 +277,7 @@ TEST(SaveTempFileNames, WrittenInPlaceWhereNoTempNameCanBeMade) {
   EXPECT_EQ(ReadBytes(file), bytes);
   EXPECT_EQ(Entries(tmp.path()), std::vector<std::string>{std::string(250, 'n')});
 
-  // Written in place, a disk that fills part way still leaves no file cut short.
+  // Written in place, a disk that fills part way leaves the file as it was.
   const std::string dir = tmp.File("disk");
   ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
   TinyDisk disk(dir, 64 * 1024);
@@ -287,7 +288,8 @@ TEST(SaveTempFileNames, WrittenInPlaceWhereNoTempNameCanBeMade) {
   std::string more;
   FillBuffer(big, 200000, more);
   EXPECT_FALSE(big.SaveTempFile(U16(full)));
-  EXPECT_EQ(Entries(dir), std::vector<std::string>{});
+  EXPECT_EQ(ReadBytes(full), kHostFile);
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{std::string(250, 'n')});
 }
 
 TEST(SaveTempFileNames, AWritableFileInADirectoryThatIsNotIsWrittenInPlace) {
@@ -342,7 +344,7 @@ TEST(SaveTempFileNames, ThroughALinkTheLinkStays) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), bytes);
 
-  // A failure through the link removes the file it names, never the link.
+  // A failure through the link leaves the file it names as it was, and the link.
   TJGdata big;
   std::string more;
   FillBuffer(big, 200000, more);
@@ -355,8 +357,8 @@ TEST(SaveTempFileNames, ThroughALinkTheLinkStays) {
   ASSERT_EQ(::symlink(onDisk.c_str(), link2.c_str()), 0);
   EXPECT_FALSE(big.SaveTempFile(U16(link2)));
   EXPECT_TRUE(fs::is_symlink(link2));
-  EXPECT_FALSE(fs::exists(onDisk));
-  EXPECT_EQ(Entries(disk), std::vector<std::string>{});
+  EXPECT_EQ(ReadBytes(onDisk), kHostFile);
+  EXPECT_EQ(Entries(disk), std::vector<std::string>{"real.txt"});
 }
 
 TEST(SaveTempFileNames, WhatIsNoRegularFileIsRefusedAtOnce) {

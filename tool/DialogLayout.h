@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace jww {
@@ -25,6 +26,8 @@ inline constexpr int kTypedCharacterLimit = 8;  // limits typing only, not resto
 inline constexpr int kDefaultLeft = 50, kDefaultTop = 50;
 
 enum class Control { GroupBox1, Panel1, Button1, Button2, Label1, Label2, Edit1, Edit2, Label3, Label4 };
+// The dialog's controls, one of each Control.
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::Label4) + 1;
 enum class Kind { GroupBox, Panel, Button, Label, Edit };
 
 struct ControlSpec {
@@ -37,7 +40,7 @@ struct ControlSpec {
 
 inline constexpr bool OnDialog(const ControlSpec& c) { return c.parent == c.id; }
 
-inline constexpr std::array<ControlSpec, 10> kControls = {{
+inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {Control::GroupBox1, Kind::GroupBox, Control::GroupBox1, 0, 0, 240, 69, u""},
     {Control::Label1, Kind::Label, Control::GroupBox1, 8, 8, 58, 16, u"横サイズ："},
     {Control::Edit1, Kind::Edit, Control::GroupBox1, 80, 3, 121, 24, u""},

@@ -36,12 +36,6 @@ bool ReadStandardInput(std::string& bytes) {
   }
 }
 
-bool IsDirectory(const string& name) {
-  const std::string path = platform::Utf8Encode(name);
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 namespace {
 
 // What a file-system entry is, in the words of the messages ("a FIFO").

@@ -27,11 +27,6 @@ bool ReadStandardInput(std::string& bytes) {
   return !std::cin.bad();
 }
 
-bool IsDirectory(const string& name) {
-  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(name.c_str()));
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string WhyNotStartable(const std::string& program) {
   (void)program;  // the system tells at the start: nothing is known before
   return "";

@@ -37,13 +37,20 @@ struct Entity {
 // The entry e of jg's drawing order with its record (std::monostate when e
 // names none). The pointer is valid until the kind's array next grows.
 JWW_API Entity EntityOf(const TJGdata& jg, const TJwwEntNo& e);
+// The entry at position i of jg's drawing order as EntNo holds it now, with its
+// record; past its end kind 0, index 0 and no record.
+JWW_API Entity EntityAt(const TJGdata& jg, std::size_t i);
 
-// The drawing order of jg: EntN entries (at most as many as EntNo holds), in
-// order, each as an Entity. Valid while the store does not grow; reading it
-// changes nothing.
+// The drawing order of jg: the EntN entries it holds when the range is made (at
+// most as many as EntNo holds), in order, each as an Entity. It goes by
+// position, so a tool may add entities while it walks (a builder that grows
+// the store moves nothing the walk holds); those it adds are not walked. A
+// record pointer it gives is valid until its kind's array next grows: take
+// what is needed from it before adding to that kind. Reading it changes
+// nothing.
 class Entities {
  public:
-  explicit Entities(const TJGdata& jg) : jg_(&jg), order_(jg.Order()) {}
+  explicit Entities(const TJGdata& jg) : jg_(&jg), size_(jg.Order().size()) {}
 
   class iterator {
    public:
@@ -54,7 +61,7 @@ class Entities {
     using reference = Entity;
 
     iterator() = default;
-    Entity operator*() const { return EntityOf(*jg_, *at_); }
+    Entity operator*() const { return EntityAt(*jg_, at_); }
     iterator& operator++() {
       ++at_;
       return *this;
@@ -68,18 +75,18 @@ class Entities {
 
    private:
     friend class Entities;
-    iterator(const TJGdata* jg, const TJwwEntNo* at) : jg_(jg), at_(at) {}
+    iterator(const TJGdata* jg, std::size_t at) : jg_(jg), at_(at) {}
     const TJGdata* jg_ = nullptr;
-    const TJwwEntNo* at_ = nullptr;
+    std::size_t at_ = 0;
   };
 
-  iterator begin() const { return {jg_, order_.data()}; }
-  iterator end() const { return {jg_, order_.data() + order_.size()}; }
-  std::size_t size() const { return order_.size(); }
+  iterator begin() const { return {jg_, 0}; }
+  iterator end() const { return {jg_, size_}; }
+  std::size_t size() const { return size_; }
 
  private:
   const TJGdata* jg_;
-  std::span<const TJwwEntNo> order_;
+  std::size_t size_;
 };
 
 // A visitor made of lambdas, for std::visit over an EntityRecord.

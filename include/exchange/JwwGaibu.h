@@ -71,6 +71,8 @@ class JWW_API TJGdata {
   // What the last SaveTempFile could not hold (SaveLostChars, SaveLostLines).
   Integer lastSaveLostChars_;
   std::vector<Integer> lastSaveLostLines_;
+  // The block insertions the last S_EntAll or S_EntAllp passed (NotReemitted).
+  Integer lastNotReemitted_;
   FileFailure fileFailure_;  // of the last OpenTempFile or SaveTempFile
   // True when the last file operation, on fn, succeeded; else its failure is
   // given the name.
@@ -241,11 +243,13 @@ class JWW_API TJGdata {
   // while the Cur fields keep the first file's. The encoding comes from a
   // byte-order mark (UTF-8, UTF-16 LE or BE), else the ANSI code page (CP932 on
   // Linux, the system's on Windows); lines that no key takes are skipped. True
-  // when the file was found, read and decoded and all its lines handed to the
-  // reader; false when it is missing or cannot be read or decoded, the object
-  // then holding what was read before the failure (nothing, for a missing or
-  // undecodable file); LastFileFailure then tells why. Only a regular file is
-  // read: a device or a pipe is not opened.
+  // when the file was found, read to its end and decoded and all its lines
+  // handed to the reader; false when it is missing or cannot be read or
+  // decoded, the object then holding the lines read before the failure (none,
+  // for a missing or undecodable file; never a line the failure cut);
+  // LastFileFailure then tells why. A read the system interrupts or cuts short
+  // is read on, so it gives exactly what an uninterrupted one gives. Only a
+  // regular file is read: a device or a pipe is not opened.
   Boolean OpenTempFile(const string& fn);
   // Why the last OpenTempFile or SaveTempFile gave false: the fault, the
   // system's error code and message, and the name it was given; fault None
@@ -301,23 +305,25 @@ class JWW_API TJGdata {
   // line ending in CR LF (a text's head joined with its text), the single line
   // "hq" for an empty buffer; UTF-8 with its mark when MojiCode is set, else the
   // ANSI code page (characters it cannot hold become "?"). True when every
-  // byte was written; on failure false (LastFileFailure tells why), and no
-  // file of that name is left for the host to carry out. The buffer stays as
-  // it was. The file is never seen cut short: the bytes go into a new file
-  // beside it that takes its place at the end; where no such file can be made
-  // (a name too long for its suffix, a folder that may not be written) the file
-  // is written in place and emptied should that fail. Through a symbolic link
-  // the file it names is written (or, on failure, removed) and the link stays.
-  // Anything but a regular file under the name (a pipe, a device) is refused
-  // without waiting. New files that earlier runs, ended while writing, left
-  // beside it are removed.
+  // byte was written; on failure false (LastFileFailure tells why), and the
+  // file of that name is left as it was (or not there, as it was not), which
+  // the host takes as a Cancel. The buffer stays as it was. The file is never
+  // seen cut short: the bytes go into a new file beside it that takes its
+  // place at the end; where no such file can be made (a name too long for its
+  // suffix, a folder that may not be written) the file is written in place,
+  // its old bytes kept in memory and put back should that fail. Through a
+  // symbolic link the file it names is written and the link stays. Anything
+  // but a regular file under the name (a pipe, a device) is refused without
+  // waiting, and so is a name the system cannot tell about (a failing stat of
+  // the file or a link on its way). New files that earlier runs, ended while
+  // writing, left beside it are removed.
   Boolean SaveTempFile(const string& fn);
   // What the last SaveTempFile could not hold: the characters of the command
   // buffer that the file's encoding has no form for. In the ANSI code page
   // (CP932 on Linux, the system's on Windows) each was written as "?", a
   // surrogate pair counting as one character; in UTF-8 a lone surrogate was
   // written as U+FFFD. 0 before the first save, after DataInit, and after a
-  // save that failed (it left no file; LastFileFailure tells why).
+  // save that failed (the file stayed as it was; LastFileFailure tells why).
   Integer SaveLostChars() const;
   // The lines of the last saved file that hold those characters, numbered from
   // 1 in the order written (a text's head and its text are one line); empty
@@ -394,7 +400,8 @@ class JWW_API TJGdata {
   void S_Text(Integer no, Double x1, Double y1, Double x2, Double y2, const string& m);
   // A dimension: its line from (lx1, ly1) to (lx2, ly2) and its text m at (tx1,
   // ty1) with direction (tx2, ty2), as "msg", the line, and a "cs" text. A blank m
-  // is replaced by the measured length, rounded to ten decimals. Nothing when
+  // is replaced by the measured length, rounded to ten decimals; a length beyond
+  // the largest double has no measure, and the text stays empty. Nothing when
   // the line is shorter than 1e-10 in both directions or |tx2| and |ty2| are
   // both at most 1e-10.
   void S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, Double ty1, Double tx2,
@@ -500,15 +507,24 @@ class JWW_API TJGdata {
   // sent as a host code. Block insertions are never sent. "bz" comes first when
   // Zusun is set; CurLGrp and CurLay are sent last. The Escape key, asked at
   // every 100th entity, stops the run and empties the whole command buffer
-  // (what was there before included); the last two lines still follow.
+  // (what was there before included); the last two lines still follow. The
+  // defaults keep everything: S_EntAllp() writes the selection back as it was.
 
   // Every entity, each segment as a lone line.
-  void S_EntAll(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6, Integer a7,
-                Integer a8);
+  void S_EntAll(Integer a1 = -1, Integer a2 = -1, Integer a3 = -1, Integer a4 = -1,
+                Integer a5 = -1, Integer a6 = -1, Integer a7 = -1, Integer a8 = 0);
   // The same, but the segments read inside polylines are sent afterwards, one
   // "pl" ... "#" block per polyline number.
-  void S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer a5, Integer a6, Integer a7,
-                 Integer a8);
+  void S_EntAllp(Integer a1 = -1, Integer a2 = -1, Integer a3 = -1, Integer a4 = -1,
+                 Integer a5 = -1, Integer a6 = -1, Integer a7 = -1, Integer a8 = 0);
+  // The block insertions of the selection that the last S_EntAll or S_EntAllp
+  // (through a transform too: jww::S_EntAll, jww::S_EntAllp) could not write
+  // back: the entries of the drawing order it went through (all of them,
+  // unless Escape stopped it) that name a block insertion in use. No command
+  // writes one, so a host that replaces the selection with what comes back
+  // loses them; jww::Run and RunTool say so. 0 before the first re-emission and
+  // after DataInit; each re-emission counts anew.
+  Integer NotReemitted() const { return lastNotReemitted_; }
 
  private:
   void ReadTempLine(std::u16string_view line);

@@ -13,6 +13,7 @@
 // wrote it.
 #pragma once
 
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -29,13 +30,27 @@ JWW_API string ExchangeFile();
 // OpenTempFile's: false for a file missing, unreadable or undecodable.
 JWW_API Boolean StartRun(TJGdata& jg, const string& file);
 
+// What a run tells the tool's user after its save, a line each (each ending in
+// a line break), empty when all went back whole: the block insertions that the
+// last re-emission could not write back (NotReemitted: "3 block insertions of
+// the selection could not be written back: a host that replaces the selection
+// loses them"), then the characters the file's encoding could not hold
+// (SaveLostChars, in the lines SaveLostLines: "2 characters that CP932 cannot
+// hold were written as "?" in lines 3 and 7").
+JWW_API std::string RunReport(const TJGdata& jg);
+
+// Ends a run on jg: SaveTempFile(file), and after a save that succeeded
+// RunReport on standard error. The result is SaveTempFile's.
+JWW_API Boolean FinishRun(TJGdata& jg, const string& file);
+
 // A whole run on ExchangeFile(): StartRun, then tool(jg), which returns true to
 // write the commands back (OK) or false to leave the file as the host wrote it
 // (Cancel); a tool returning nothing always writes back. The result: true when
 // the file was written (SaveTempFile succeeded), false for a Cancel or a failed
 // write. An exception from tool leaves the file untouched and goes on to the
-// caller. A tool's exit status means nothing to the host: main may return 0
-// whatever this gives.
+// caller. After the save, what did not go back whole is said on standard
+// error (RunReport). A tool's exit status means nothing to the host: main may
+// return 0 whatever this gives.
 template <class Tool>
 Boolean Run(Tool&& tool) {
   TJGdata jg;
@@ -46,7 +61,7 @@ Boolean Run(Tool&& tool) {
   } else if (!std::forward<Tool>(tool)(jg)) {
     return false;
   }
-  return jg.SaveTempFile(file);
+  return FinishRun(jg, file);
 }
 
 }  // namespace jww

@@ -8,6 +8,14 @@
 
 namespace jww {
 
+// The four corners of a text's box (TextBox), counter-clockwise from its start.
+struct TextCorners {
+  Double x1, y1;  // the start: the baseline's first end
+  Double x2, y2;  // the baseline's other end
+  Double x3, y3;  // above the baseline's other end
+  Double x4, y4;  // above the start
+};
+
 // The box a text occupies, one rule for the transforms and for a selection's
 // extents: a rectangle standing on the text's baseline. The baseline starts at
 // the text's start (x1, y1) and runs along its direction (x2, y2), a direction
@@ -19,12 +27,6 @@ namespace jww {
 // 0 long. Text kinds do not change it, and a dimension's text (its txt) has
 // its box by the same rule. Sizes are taken as they are: a negative size turns
 // its side over.
-struct TextCorners {
-  Double x1, y1;  // the start: the baseline's first end
-  Double x2, y2;  // the baseline's other end
-  Double x3, y3;  // above the baseline's other end
-  Double x4, y4;  // above the start
-};
 JWW_API TextCorners TextBox(const TJwwEntText& text);
 
 // A similarity of the plane: every point p goes to s * Q * p + b, with s >= 0 the

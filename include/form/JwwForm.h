@@ -114,10 +114,21 @@ class FormCheck {
   DrawingTest test_;
 };
 
-namespace detail::form {
+namespace detail {
+// One accepted field's value in every form a getter may ask for; the kit's own.
+struct FormValue {
+  std::string key;
+  double real = 0;
+  int integer = 0;
+  int choice = 0;
+  std::u16string text;
+  bool checked = false;
+};
+namespace form {
 struct AnswersAccess;
 class Reading;
-}  // namespace detail::form
+}  // namespace form
+}  // namespace detail
 
 // The values of an accepted form, by the keys the fields were declared with.
 // A key that the form has not, or a field of another kind, gives 0, the empty
@@ -132,14 +143,7 @@ class FormAnswers {
 
  private:
   friend struct detail::form::AnswersAccess;
-  struct Value {
-    std::string key;
-    double real = 0;
-    int integer = 0;
-    int choice = 0;
-    std::u16string text;
-    bool checked = false;
-  };
+  using Value = detail::FormValue;
   const Value* Find(std::string_view key) const;
   std::vector<Value> values_;
 };
@@ -252,7 +256,9 @@ class Form {
 // Cancel, or when draw gives false, leaves the file untouched. Gives the
 // process's exit status: 0 after OK or Cancel, 1 when the exchange file could
 // not be read (headless) or written back, 2 when the form was refused (the
-// reason on standard error in each). A draw function may give a DrawResult, a
+// reason on standard error in each). After the save, what did not go back
+// whole is said on standard error (jww::RunReport: block insertions not
+// written back, characters lost). A draw function may give a DrawResult, a
 // bool, or nothing (always writes back).
 int RunTool(Form& form, const DrawFunction& draw);
 

@@ -32,6 +32,7 @@ from ._jwwgaibu import (  # noqa: F401  (the module's public names)
     MakeRGB,
     PointDistance,
     RealToText,
+    RunReport,
     StrToIntZ,
     StrToRealZ,
     TJGdata,
@@ -61,7 +62,7 @@ EXCHANGE_FILE = "JWC_TEMP.TXT"
 
 __all__ = [
     "ArrayView", "BoundingBox", "Bounds", "EntKind", "EXCHANGE_FILE", "IntToText", "MakeRGB", "PointDistance",
-    "RealToText", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
+    "RealToText", "RunReport", "StrToIntZ", "StrToRealZ", "TJGdata", "TJwwEntArc", "TJwwEntAttr",
     "TJwwEntBlk", "TJwwEntCircle", "TJwwEntDim", "TJwwEntLine", "TJwwEntMark", "TJwwEntNo",
     "TJwwEntPnt", "TJwwEntSld2", "TJwwEntSld3", "TJwwEntSld4", "TJwwEntSldC", "TJwwEntSldD",
     "TJwwEntText", "TJwwIndPoint", "TJwwMojisyu", "TJwwPLine", "TextBox", "Transform", "exchange",
@@ -99,7 +100,9 @@ class exchange:
     strict=True a file that cannot be read raises the library's reason as
     OSError (FileNotFoundError when there is no such file; see
     TJGdata.LastFileFailure). A file that cannot be written back always raises
-    it. `path` may be a str or any os.PathLike."""
+    it. After the save, what did not go back whole (block insertions a
+    re-emission could not write, characters the encoding could not hold) is said
+    on standard error (RunReport). `path` may be a str or any os.PathLike."""
 
     def __init__(self, path=None, *, strict=False):
         self.path = os.fspath(path) if path is not None else os.path.join(program_dir(), EXCHANGE_FILE)
@@ -123,6 +126,8 @@ class exchange:
         self._cancelled = True
 
     def __exit__(self, kind, value, traceback):
-        if kind is None and not self._cancelled and not self.jg.SaveTempFile(self.path):
-            raise self.jg.LastFileFailure()
+        if kind is None and not self._cancelled:
+            if not self.jg.SaveTempFile(self.path):
+                raise self.jg.LastFileFailure()
+            sys.stderr.write(RunReport(self.jg))
         return False

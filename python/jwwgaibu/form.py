@@ -197,7 +197,8 @@ def run_tool(form, draw, path=None):
     """The shape of a tool with a form: reads the exchange file (default:
     JWC_TEMP.TXT beside the script) into a new TJGdata, then S_Init, beside the
     dialog while asking the form; after OK calls draw(jg, answers) and writes
-    the file back; after Cancel, or when draw returns False or raises (or
+    the file back, saying on standard error what did not go back whole
+    (RunReport); after Cancel, or when draw returns False or raises (or
     returns) Cancel, leaves it untouched. Gives the exit status: 0; 1 when the
     file could not be read (headless) or written back; 2 when the form was
     refused (the reason on standard error). An exception a function of the tool

@@ -216,15 +216,9 @@ Boolean TJGdata::SaveTempFile(const string& fn) {
     written = false;
     fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotWrite);
   }
-  // Never leave a file cut short for the host to carry out. Through a symbolic
-  // link that is the file it names: the link itself stays.
-  if (!written) {
-    try {
-      const string landed = platform::WrittenFile(fn);
-      if (FileThere(landed)) FileErase(landed);
-    } catch (...) {
-    }
-  }
+  // A failed save leaves the file as it was, which the host takes as a
+  // Cancel: the writer never puts a file cut short in its place, so removing
+  // it would only lose what the user had.
   return Succeeded(fn);
 }
 

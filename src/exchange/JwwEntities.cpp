@@ -14,4 +14,9 @@ Entity EntityOf(const TJGdata& jg, const TJwwEntNo& e) {
   return out;
 }
 
+Entity EntityAt(const TJGdata& jg, std::size_t i) {
+  const std::span<const TJwwEntNo> order = jg.Order();
+  return i < order.size() ? EntityOf(jg, order[i]) : Entity{0, 0, std::monostate{}};
+}
+
 }  // namespace jww

@@ -14,15 +14,39 @@ namespace linegrammar {
 class LineObserver;
 }
 
-// The private attribute state, in declared order.
-#define JWW_ATTRIBUTE_FIELDS(X)                                                                    \
-  X(w_FlgLGrp)                                                                                     \
-  X(w_FlgLay)                                                                                      \
-  X(w_FlgCol)                                                                                      \
-  X(w_FlgLtp) X(w_FlgWid) X(w_FlgMjs) X(w_FlgMbs) X(w_FlgFont) X(w_FlgPCol) X(w_FlgSCol) X(w_IPNo) \
-      X(w_LGrp) X(w_Lay) X(w_Col) X(w_Ltp) X(w_Wid) X(w_Mjs) X(w_MjsW) X(w_MjsH) X(w_MjsD)         \
-          X(w_MjsC) X(w_Mbs) X(w_Font) X(w_Attr) X(w_CrvNo) X(w_CrvFl) X(w_DimFl) X(w_PtCol)       \
-              X(w_SlCol)
+// The private attribute state, in declared order, one field a line.
+// clang-format off
+#define JWW_ATTRIBUTE_FIELDS(X) \
+  X(w_FlgLGrp) \
+  X(w_FlgLay) \
+  X(w_FlgCol) \
+  X(w_FlgLtp) \
+  X(w_FlgWid) \
+  X(w_FlgMjs) \
+  X(w_FlgMbs) \
+  X(w_FlgFont) \
+  X(w_FlgPCol) \
+  X(w_FlgSCol) \
+  X(w_IPNo) \
+  X(w_LGrp) \
+  X(w_Lay) \
+  X(w_Col) \
+  X(w_Ltp) \
+  X(w_Wid) \
+  X(w_Mjs) \
+  X(w_MjsW) \
+  X(w_MjsH) \
+  X(w_MjsD) \
+  X(w_MjsC) \
+  X(w_Mbs) \
+  X(w_Font) \
+  X(w_Attr) \
+  X(w_CrvNo) \
+  X(w_CrvFl) \
+  X(w_DimFl) \
+  X(w_PtCol) \
+  X(w_SlCol)
+// clang-format on
 
 namespace detail {
 

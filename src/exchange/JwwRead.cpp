@@ -101,10 +101,10 @@ bool TJGdata::Reading::Load(TJGdata& g, const string& fn, linegrammar::LineObser
     // The file's bytes are held once and each line is decoded into one reused
     // text, so a large drawing costs its bytes and its entities, not a list of lines.
     platform::TextFileReader file;
-    if (file.Open(fn))
-      ReadLines(g, file, seen);
-    else
-      g.fileFailure_ = file.Failure();
+    if (file.Open(fn)) ReadLines(g, file, seen);
+    // A file that could not be read to its end counts as not read: the host's
+    // drawing is never taken for less than it is.
+    if (file.Failure().fault != jww::FileFault::None) g.fileFailure_ = file.Failure();
   } catch (...) {
     g.fileFailure_ = platform::OutOfMemory(jww::FileFault::CannotRead);  // for the file's bytes
   }

@@ -3,6 +3,7 @@
 // All lines pass through the ordinary commands, so change suppression keeps the
 // attribute lines down to where consecutive entities differ.
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "src/exchange/CommandBufferWriting.h"
 #include "src/exchange/EntityKinds.h"
+#include "src/exchange/GeometryRules.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwTransform.h"
 #include "src/exchange/LineForms.h"
@@ -32,10 +34,13 @@ Integer Pick(Integer override, Integer own) { return override == kKeep ? own : o
 }  // namespace
 
 struct TJGdata::Emitting {
-  // The caller's eight overrides, in one place for the shared attribute steps;
-  // each kind reads those its steps name.
+  // The caller's eight overrides (a1 to a8, in this order), in one place for
+  // the shared attribute steps; each kind reads those its steps name.
   struct Overrides {
-    Integer a1, a2, a3, a4, a5, a6, a7, a8;
+    Integer layerGroup, layer;  // outside 0 to 15: the entity's own
+    Integer colour;             // a solid's 10: the RGB value solidRgb
+    Integer lineType, width, textColour, mbs;
+    Integer solidRgb;
   };
   using Steps = entitykinds::Steps;
 
@@ -44,52 +49,53 @@ struct TJGdata::Emitting {
   // solid's stored RGB colour.
   static void Attributes(TJGdata& g, const TJwwEntAttr& own, const TJwwEntAttr& pen, Integer rgb,
                          Steps steps, const Overrides& o) {
-    g.S_LGrp(InLayerRange(o.a1) ? o.a1 : own.LGrp);
-    g.S_Lay(InLayerRange(o.a2) ? o.a2 : own.Lay);
+    g.S_LGrp(InLayerRange(o.layerGroup) ? o.layerGroup : own.LGrp);
+    g.S_Lay(InLayerRange(o.layer) ? o.layer : own.Lay);
     switch (steps.colour) {
       case Steps::Colour::None:
         break;
       case Steps::Colour::Line:
-        g.S_Col(Pick(o.a3, pen.Col), 0);
+        g.S_Col(Pick(o.colour, pen.Col), 0);
         break;
       case Steps::Colour::Point:
-        g.S_PCol(Pick(o.a3, pen.Col), 0);
+        g.S_PCol(Pick(o.colour, pen.Col), 0);
         break;
       case Steps::Colour::Solid:
         // A solid stored with colour 10 carries its own RGB value; an override of 10
         // replaces it with the caller's RGB value; any other override is a plain colour.
-        if (o.a3 == kKeep) {
+        if (o.colour == kKeep) {
           if (pen.Col == kRgbColour)
             g.S_SCol(rgb);
           else
             g.S_Col(pen.Col, 0);
-        } else if (o.a3 == kRgbColour) {
-          g.S_SCol(o.a8);
+        } else if (o.colour == kRgbColour) {
+          g.S_SCol(o.solidRgb);
         } else {
-          g.S_Col(o.a3, 0);
+          g.S_Col(o.colour, 0);
         }
         break;
     }
-    if (steps.ltp) g.S_Ltp(Pick(o.a4, pen.Ltp), 0);
-    if (steps.wid) g.S_Wid(Pick(o.a5, pen.Wid));
+    if (steps.ltp) g.S_Ltp(Pick(o.lineType, pen.Ltp), 0);
+    if (steps.wid) g.S_Wid(Pick(o.width, pen.Wid));
   }
 
   // Text type, Mbs code and font of a text or a dimension's text. A text colour
   // override can only travel with a free size, so it writes type 0 with the stored
   // size whatever type the text had.
   static void TextSettings(TJGdata& g, const TJwwEntText& t, const Overrides& o) {
-    if (o.a6 == kKeep)
+    if (o.textColour == kKeep)
       g.S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
     else
-      g.S_Mjs(0, t.mw, t.mh, t.md, o.a6, 0);
-    g.S_Mbs(Pick(o.a7, t.cc));
+      g.S_Mjs(0, t.mw, t.mh, t.md, o.textColour, 0);
+    g.S_Mbs(Pick(o.mbs, t.cc));
     g.S_Font(t.fo);
   }
-
-  static const TJwwEntLine* LineAt(const TJGdata& g, Integer pos) {
-    const TJwwEntNo* e = slots::At(g.EntNo, g.EntN, pos);
-    if (!e || e->yn != kLine) return nullptr;
-    return slots::At(g.EntLine, g.EntLineN, e->no);
+  // Whether a text's size went out with its settings: a free size (type 0,
+  // which a colour override always writes) that is no finite number has no
+  // line, and the text would come out in the size of the text before it.
+  static bool SizeWritten(const TJwwEntText& t, const Overrides& o) {
+    const bool freeSize = o.textColour != kKeep || t.cn == 0;
+    return !freeSize || geometry::AllFinite({t.mw, t.mh, t.md});
   }
 
   // The pen of a record: its own attributes, a dimension's those of its line.
@@ -155,7 +161,11 @@ struct TJGdata::Emitting {
   template <class Kind>
   static void Emit(TJGdata& g, Kind k, const typename Kind::Record* e, const Overrides& o) {
     using T = typename Kind::Record;
-    if (!e || !k.steps.written) return;
+    if (!e) return;
+    if (!k.steps.written) {
+      ++g.lastNotReemitted_;
+      return;
+    }
     const Transform* t = g.w_Through;
     if (!t) return Send(g, k, *e, o);
     if constexpr (std::is_same_v<T, TJwwEntSld2>) {
@@ -177,6 +187,10 @@ struct TJGdata::Emitting {
     if constexpr (std::is_same_v<T, TJwwEntText>) TextSettings(g, e, o);
     if constexpr (std::is_same_v<T, TJwwEntDim>) TextSettings(g, e.txt, o);
     g.S_Attr(e.att.Attr);
+    if constexpr (std::is_same_v<T, TJwwEntText>)
+      if (!SizeWritten(e, o)) return;
+    if constexpr (std::is_same_v<T, TJwwEntDim>)
+      if (!SizeWritten(e.txt, o)) return;
     Draw<Kind::kKind>(g, e);
   }
 
@@ -185,10 +199,11 @@ struct TJGdata::Emitting {
     entitykinds::With(e.yn, [&](auto k) { Emit(g, k, slots::At(k.Array(g), k.Count(g), e.no), o); });
   }
 
-  // A line at drawing-order position p within S_EntAllp's polyline blocks,
-  // with the open curve number c, which it reads and updates: "pl" before the
-  // first line of a curve, "#" after its last.
-  static void LineInBlock(TJGdata& g, const TJwwEntLine& l, Integer p, Integer& c,
+  // A line within S_EntAllp's polyline blocks, with the open curve number c,
+  // which it reads and updates: "pl" before the first line of a curve, "#"
+  // after its last (when the curve does not go on after it). A lone line
+  // (curve 0 or below) opens no block.
+  static void LineInBlock(TJGdata& g, const TJwwEntLine& l, bool curveGoesOn, Integer& c,
                           const Overrides& o) {
     Attributes(g, l.att, l.att, 0, entitykinds::kPen, o);
     if (l.CrvNo > 0 && l.CrvNo != c) {
@@ -198,16 +213,79 @@ struct TJGdata::Emitting {
     g.S_Attr(l.att.Attr);
     const TJwwEntLine drawn = g.w_Through ? g.w_Through->Apply(l) : l;
     g.S_Line(drawn.x1, drawn.y1, drawn.x2, drawn.y2);
-    // The block stays open while the position after p holds a line of the same curve.
-    const std::int64_t next = static_cast<std::int64_t>(p) + 1;
-    const TJwwEntLine* n = (next >= 0 && next <= static_cast<std::int64_t>(g.EntN) - 1)
-                               ? LineAt(g, static_cast<Integer>(next))
-                               : nullptr;
-    const bool open = n && c > 0 && n->CrvNo == c;
-    if (!open && c > 0) {
+    if (!curveGoesOn && c > 0) {
       g.S_PLineEnd();
       c = 0;
     }
+  }
+
+  // A line of a curve (CrvNo above 0) at its drawing-order position.
+  struct CurveLine {
+    Integer curve, position;
+    auto operator<=>(const CurveLine&) const = default;
+  };
+
+  // S_EntAllp's first pass: every entity but the curves' lines written in
+  // drawing order, those gathered (with the largest curve number, m). False
+  // when Escape stopped it.
+  static bool AllButCurves(TJGdata& g, Integer n, const Overrides& o,
+                           std::vector<CurveLine>& curves, Integer& m) {
+    // Room for every line up front: a large drawing's list is then neither
+    // copied as it grows nor left with twice its size in fresh memory.
+    curves.reserve(static_cast<std::size_t>(std::max<Integer>(std::min(g.EntLineN, n), 0)));
+    for (Integer i = 0; i < n; ++i) {
+      if (StopAt(i)) return false;
+      const TJwwEntNo& e = g.EntNo[static_cast<std::size_t>(i)];
+      if (e.yn != kLine) {
+        EmitEntry(g, e, o);
+        continue;
+      }
+      const TJwwEntLine* l = slots::At(g.EntLine, g.EntLineN, e.no);
+      if (!l) continue;
+      if (l->CrvNo <= 0) {
+        Integer open = 0;
+        LineInBlock(g, *l, false, open, o);
+      } else {
+        curves.push_back({l->CrvNo, i});
+        m = std::max(m, l->CrvNo);
+      }
+    }
+    return true;
+  }
+
+  // The curves' lines ordered by curve number, drawing order within each
+  // curve: a counting sort while the numbers are dense (as the reader numbers
+  // them), a comparison sort for sparse numbers a tool may have set by hand.
+  static std::vector<CurveLine> ByCurve(std::vector<CurveLine> curves, Integer m) {
+    if (static_cast<std::size_t>(m) > curves.size() * 2 + 1024) {
+      std::sort(curves.begin(), curves.end());
+      return curves;
+    }
+    std::vector<std::size_t> start(static_cast<std::size_t>(m) + 2, 0);
+    for (const CurveLine& c : curves) ++start[static_cast<std::size_t>(c.curve) + 1];
+    for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
+    std::vector<CurveLine> sorted(curves.size());
+    for (const CurveLine& c : curves) sorted[start[static_cast<std::size_t>(c.curve)]++] = c;
+    return sorted;
+  }
+
+  // S_EntAllp's second pass: one block per curve number 1 to m, with one
+  // Escape query per number, also for numbers no line carries. False when
+  // Escape stopped it.
+  static bool CurveBlocks(TJGdata& g, const std::vector<CurveLine>& sorted, Integer m,
+                          const Overrides& o) {
+    std::size_t t = 0;
+    for (std::int64_t j = 1; j <= m; ++j) {
+      if (EscapeDown()) return false;
+      Integer open = 0;
+      for (; t < sorted.size() && sorted[t].curve == j; ++t) {
+        const bool more = t + 1 < sorted.size() && sorted[t + 1].curve == j;
+        const Integer no = g.EntNo[static_cast<std::size_t>(sorted[t].position)].no;
+        if (const TJwwEntLine* l = slots::At(g.EntLine, g.EntLineN, no))
+          LineInBlock(g, *l, more, open, o);
+      }
+    }
+    return true;
   }
 
   // Long runs can be stopped with Escape; the key is looked at every 100th entity.
@@ -224,6 +302,7 @@ struct TJGdata::Emitting {
       detail::CommandBufferWriting::Reserve(g.t_Mem, n + n / 4, n * kLineBytes);
     } catch (...) {
     }
+    g.lastNotReemitted_ = 0;
     if (g.Zusun) g.SendMem(string(lineforms::kZusun));
   }
   static void RestoreLayer(TJGdata& g) {
@@ -259,71 +338,12 @@ void TJGdata::S_EntAllp(Integer a1, Integer a2, Integer a3, Integer a4, Integer 
   const Emitting::Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   Emitting::Prologue(*this);
   const Integer n = static_cast<Integer>(slots::InUse(EntNo, EntN));
-
-  // (curve number, drawing-order position) of every curve line, in drawing order.
-  std::vector<std::pair<Integer, Integer>> curve;
-  // Room for every line up front: a large drawing's list is then neither copied
-  // as it grows nor left with twice its size in fresh memory.
-  curve.reserve(static_cast<std::size_t>(std::max<Integer>(std::min(EntLineN, n), 0)));
+  std::vector<Emitting::CurveLine> curves;
   Integer m = 0;
-  bool stop = false;
-  for (Integer i = 0; i < n; ++i) {
-    if (Emitting::StopAt(i)) {
-      stop = true;
-      break;
-    }
-    const TJwwEntNo& e = EntNo[static_cast<std::size_t>(i)];
-    if (e.yn != kLine) {
-      Emitting::EmitEntry(*this, e, o);
-      continue;
-    }
-    const TJwwEntLine* l = slots::At(EntLine, EntLineN, e.no);
-    if (!l) continue;
-    if (l->CrvNo <= 0) {
-      Integer open = 0;
-      Emitting::LineInBlock(*this, *l, i, open, o);
-    } else {
-      curve.emplace_back(l->CrvNo, i);
-      m = std::max(m, l->CrvNo);
-    }
-  }
-
-  if (!stop && m > 0) {
-    // Order the curve lines by curve number, drawing order within each curve: a
-    // counting sort while the numbers are dense (as the reader numbers them), a
-    // comparison sort for sparse numbers a tool may have set by hand.
-    std::vector<std::pair<Integer, Integer>> sorted;
-    if (static_cast<std::size_t>(m) <= curve.size() * 2 + 1024) {
-      std::vector<std::size_t> start(static_cast<std::size_t>(m) + 2, 0);
-      for (const auto& cp : curve) ++start[static_cast<std::size_t>(cp.first) + 1];
-      for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
-      sorted.resize(curve.size());
-      for (const auto& cp : curve) sorted[start[static_cast<std::size_t>(cp.first)]++] = cp;
-    } else {
-      sorted = std::move(curve);
-      std::sort(sorted.begin(), sorted.end());
-    }
-    // Walk the curve numbers 1..m with one Escape query per number, also for numbers
-    // no line carries. Each line gets the position just before its curve's next line,
-    // or one past the end, so the block closes after the curve's last line.
-    std::size_t t = 0;
-    for (std::int64_t j = 1; j <= m; ++j) {
-      if (EscapeDown()) {
-        stop = true;
-        break;
-      }
-      Integer open = 0;
-      for (; t < sorted.size() && sorted[t].first == j; ++t) {
-        const bool more = t + 1 < sorted.size() && sorted[t + 1].first == j;
-        const Integer p = more ? sorted[t + 1].second - 1 : EntN + 1;
-        const Integer no = EntNo[static_cast<std::size_t>(sorted[t].second)].no;
-        if (const TJwwEntLine* l = slots::At(EntLine, EntLineN, no))
-          Emitting::LineInBlock(*this, *l, p, open, o);
-      }
-    }
-  }
-
-  if (stop) StopJwwGaibu();
+  const bool whole =
+      Emitting::AllButCurves(*this, n, o, curves, m) &&
+      (m == 0 || Emitting::CurveBlocks(*this, Emitting::ByCurve(std::move(curves), m), m, o));
+  if (!whole) StopJwwGaibu();
   Emitting::RestoreLayer(*this);
 }
 

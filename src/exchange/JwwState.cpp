@@ -75,6 +75,7 @@ void TJGdata::DataInit() {
   aSCol = 0;
   lastSaveLostChars_ = 0;
   lastSaveLostLines_.clear();
+  lastNotReemitted_ = 0;
 }
 
 // Releases every array; the counters keep their values, so the object needs

@@ -131,10 +131,8 @@ void TJGdata::S_Dim(Double lx1, Double ly1, Double lx2, Double ly2, Double tx1, 
   if (!geometry::AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2})) return;
   if (PointsCoincide(lx1, ly1, lx2, ly2)) return;  // no dimension line
   if (geometry::NoTextDirection(tx2, ty2)) return;
-  const bool measured = geometry::BlankText(m);
-  // A length beyond the largest double has no text to measure it by.
-  if (measured && !geometry::AllFinite({PointDistance(lx1, ly1, lx2, ly2)})) return;
-  string text = measured ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2) : cmdline::OneLine(m);
+  const string text = geometry::BlankText(m) ? lineforms::MeasuredLengthText(lx1, ly1, lx2, ly2)
+                                             : cmdline::OneLine(m);
   cmdline::Append(*this, lineforms::kDimensionOpen);
   cmdline::Append(*this, cmdline::Line(u"").Reals({lx1, ly1, lx2, ly2}));
   SendTextHead(*this, lineforms::kDimensionTextKey, tx1, ty1, tx2, ty2);

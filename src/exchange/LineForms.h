@@ -111,11 +111,14 @@ inline constexpr std::array<std::u16string_view, 4> kIndPointMarks = {u"-", u"ln
 inline constexpr Integer kRgbColourCode = 10;
 
 // The text of a dimension whose own text is blank: its line's length, brought to
-// the nearest multiple of the tolerance with a half going up.
+// the nearest multiple of the tolerance with a half going up. A length beyond
+// the largest double has no number to show it: the text stays empty, and the
+// dimension goes without its measure.
 inline string MeasuredLengthText(Double x1, Double y1, Double x2, Double y2) {
   const long double len = PointDistance(x1, y1, x2, y2);
   const long double steps = std::trunc(len / kTolerance + 0.5L);
-  return RealToText(static_cast<Double>(steps * kTolerance));
+  const Double measure = static_cast<Double>(steps * kTolerance);
+  return std::isfinite(measure) ? RealToText(measure) : string();
 }
 
 }  // namespace lineforms

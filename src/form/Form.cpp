@@ -369,7 +369,7 @@ int RunTool(Form& form, TJGdata& jg, const string& file, const DrawFunction& dra
     if (!drawn.Message().empty()) TellUser(*form.declaration_, drawn.Message());
     return 0;
   }
-  if (!jg.SaveTempFile(file)) {
+  if (!FinishRun(jg, file)) {
     const FileFailure& why = jg.LastFileFailure();
     std::fprintf(stderr, "%s: %s (%s)\n", detail::form::TextToUtf8(file).c_str(),
                  FileFaultWords(why.fault), detail::form::TextToUtf8(why.message).c_str());

@@ -216,8 +216,9 @@ bool AnyFromDrawing(const Form::Declaration& declared) {
                      [](const Field& f) { return FromDrawing(f); });
 }
 
-ParsedValue Parse(const Field& field, std::u16string_view text) {
-  ParsedValue v;
+FormValue Parse(const Field& field, std::u16string_view text) {
+  FormValue v;
+  v.key = field.key;
   switch (field.kind) {
     case FieldKind::Real:
       v.real = ReadReal(text).value_or(0);
@@ -227,8 +228,10 @@ ParsedValue Parse(const Field& field, std::u16string_view text) {
       v.real = v.integer;
       break;
     case FieldKind::Text:
+      v.text = text;
       break;
     case FieldKind::Choice: {
+      v.text = text;
       const auto it = std::find(field.items.begin(), field.items.end(), text);
       v.choice = it == field.items.end() ? -1 : static_cast<int>(it - field.items.begin());
       break;
@@ -242,17 +245,8 @@ ParsedValue Parse(const Field& field, std::u16string_view text) {
 
 FormAnswers AnswersOf(const Form::Declaration& declared, const Texts& texts) {
   FormAnswers answers;
-  for (std::size_t i = 0; i < declared.fields.size() && i < texts.size(); ++i) {
-    const Field& field = declared.fields[i];
-    const ParsedValue v = Parse(field, texts[i]);
-    auto& value = AnswersAccess::Values(answers).emplace_back();
-    value.key = field.key;
-    value.real = v.real;
-    value.integer = v.integer;
-    value.checked = v.checked;
-    if (field.kind == FieldKind::Text || field.kind == FieldKind::Choice) value.text = texts[i];
-    if (field.kind == FieldKind::Choice) value.choice = v.choice;
-  }
+  for (std::size_t i = 0; i < declared.fields.size() && i < texts.size(); ++i)
+    AnswersAccess::Values(answers).push_back(Parse(declared.fields[i], texts[i]));
   return answers;
 }
 
@@ -379,8 +373,9 @@ Headless AnswerHeadless(const Form::Declaration& declared, std::string_view answ
         return refuse(key + " is a check box: 1 or 0 (true or false), not \"" + value + "\"");
       texts[index] = std::u16string(*text);
     } else {
-      texts[index] = Utf8ToText(value);
-      if (texts[index].empty() && !value.empty()) return refuse(key + ": the value is not UTF-8");
+      const auto text = Utf8ToText(value);
+      if (!text) return refuse(key + ": the value is not UTF-8");
+      texts[index] = *text;
     }
   }
   if (const auto rejection = FirstRejection(declared, texts, drawing)) {
@@ -452,11 +447,12 @@ Position Centred(Box window, Box screen) {
 
 // ---- Texts
 
-std::u16string Utf8ToText(std::string_view utf8) {
+std::optional<std::u16string> Utf8ToText(std::string_view utf8) {
   // The library's conversion, made strict: bytes that do not come back as they
   // were held something that is no UTF-8.
   std::u16string text = FromUtf8(utf8);
-  return ToUtf8(text) == utf8 ? text : std::u16string();
+  if (ToUtf8(text) != utf8) return std::nullopt;
+  return text;
 }
 
 std::string TextToUtf8(std::u16string_view text) { return ToUtf8(text); }

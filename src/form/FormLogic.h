@@ -1,6 +1,7 @@
 // What both toolkit layers share: reading and checking the values, the memory
 // file, the headless answers, the layout and bringing a window back on screen.
-// Pure functions of the declaration, so the tests drive them without a display.
+// Functions of the declaration (pure, but for reading and writing the memory
+// file), so the tests drive them without a display.
 #pragma once
 
 #include <optional>
@@ -48,14 +49,10 @@ bool FromDrawing(const Field& field);
 std::u16string DrawingText(const Field& field, const TJGdata& drawing);
 bool AnyFromDrawing(const Form::Declaration& declared);
 
-// The answers of accepted texts.
-struct ParsedValue {
-  double real = 0;
-  int integer = 0;
-  bool checked = false;
-  int choice = -1;
-};
-ParsedValue Parse(const Field& field, std::u16string_view text);
+// The answer an accepted text gives, under the field's key: an integer's value
+// also as a real, a text's and a choice's item as the text, the item's index
+// for a choice.
+FormValue Parse(const Field& field, std::u16string_view text);
 
 // The answers the texts stand for, by the fields' keys (what a draw function
 // is given, on OK and for a preview alike).
@@ -146,7 +143,8 @@ Position Centred(Box window, Box screen);
 
 // ---- Texts
 
-std::u16string Utf8ToText(std::string_view utf8);  // invalid bytes: empty text
+// The text of UTF-8 bytes; none for bytes that are no UTF-8.
+std::optional<std::u16string> Utf8ToText(std::string_view utf8);
 std::string TextToUtf8(std::u16string_view text);
 
 // The program file's path with its extension replaced by ".dat" (appended when

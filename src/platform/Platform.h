@@ -19,7 +19,8 @@ enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 // Reads a whole text file: a byte-order mark selects UTF-8, UTF-16 LE or BE, no mark
 // means the ANSI code page. Lines end at CR LF, lone CR or lone LF; a final break adds
-// no empty line. False (and no lines) when the file cannot be opened, read or decoded.
+// no empty line. False (and no lines) when the file cannot be opened, read to its
+// end or decoded.
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& encoding);
 
@@ -59,12 +60,16 @@ class LineBytes {
   // what they hold at once.
   std::size_t LinesLeftBound() const;
   std::size_t BytesLeft() const;
+  // The file could not be read to its end: the lines stopped before it (the
+  // line the failure cut was not given), and Failure tells why.
+  bool ReadFailed() const { return failure_.fault != jww::FileFault::None; }
+  const jww::FileFailure& Failure() const { return failure_; }
 
  private:
   friend class TextFileReader;
   void Start(std::unique_ptr<internal::FileBytes> file, std::size_t from);
   void GiveBack();  // hands back the memory of the bytes passed
-  void Refill();    // moves the line at pos_ to the front and reads on
+  bool Refill();    // moves the line at pos_ to the front and reads on; false when that fails
   void End();       // every byte has been read: the memory goes back at once
 
   std::unique_ptr<internal::FileBytes> file_;
@@ -73,6 +78,7 @@ class LineBytes {
   std::size_t released_ = 0;   // bytes before this have been given back
   std::size_t nextBreak_ = 0;  // where the next LF lies
   bool more_ = false;          // bytes_ holds only a part: the file goes on behind it
+  jww::FileFailure failure_;   // why the bytes ended before the file did
 };
 
 // A text file decoded one line at a time into a reused buffer, so that a large
@@ -92,8 +98,15 @@ class TextFileReader {
   bool Open(const std::u16string& path);
   // The same for a file's bytes already in memory.
   bool OpenBytes(std::string bytes);
-  // Why the last Open or OpenBytes gave false (its file name left empty).
-  const jww::FileFailure& Failure() const { return failure_; }
+  // Why the last Open or OpenBytes gave false, or why the lines then stopped
+  // before the file's end (its file name left empty).
+  const jww::FileFailure& Failure() const {
+    return bytes_.ReadFailed() ? bytes_.Failure() : failure_;
+  }
+  // The lines stopped before the file's end: a read failed part way, and the
+  // line it cut was not given. A reader that took lines must count the file
+  // as not read.
+  bool ReadFailed() const { return bytes_.ReadFailed(); }
   TextEncoding Encoding() const { return encoding_; }
   // The next line, valid until the next call; false after the last line.
   bool NextLine(std::u16string_view& line);
@@ -197,6 +210,11 @@ bool Utf8Decode(std::string_view bytes, std::u16string& text);
 // The same, never failing: each byte that begins no well-formed sequence
 // becomes U+FFFD.
 std::u16string Utf8DecodeReplacing(std::string_view bytes);
+// The same, keeping every byte: each byte that begins no well-formed sequence
+// becomes the lone surrogate U+DC00 + the byte (U+DC80 to U+DCFF), which a
+// POSIX file name turns back into that byte, so that a name read from the
+// system opens the very file it names.
+std::u16string Utf8DecodeEscaping(std::string_view bytes);
 std::string Utf8Encode(std::u16string_view text);
 
 // What bytes read without a mark hold, judged as UTF-8: only ASCII (the same in
@@ -207,7 +225,9 @@ std::string Utf8Encode(std::u16string_view text);
 enum class Utf8Form { Ascii, Utf8, NotUtf8 };
 Utf8Form Utf8FormOf(std::string_view bytes);
 
-// The running program's own file, as an absolute path (not the working directory).
+// The running program's own file, as an absolute path (not the working
+// directory). On POSIX a path that is not UTF-8 keeps its bytes (in the form of
+// Utf8DecodeEscaping), so that the files beside the program are the ones opened.
 std::u16string ProgramFilePath();
 
 // Tests point the program's path at a file in a directory of their own; an empty
@@ -222,9 +242,6 @@ std::size_t FileNameStart(std::u16string_view path);
 
 bool FileExists(const std::u16string& name);  // a file, not a directory
 bool FileDelete(const std::u16string& name);
-// The file that writing a name lands in: through symbolic links, the file they
-// name (whether it is there yet or not); the name itself otherwise.
-std::u16string WrittenFile(const std::u16string& name);
 
 // The live state of the Escape key. Tests replace the source with a script.
 bool EscapeKeyDown();

@@ -105,10 +105,15 @@ class FileBytes {
   virtual void Release(std::size_t offset) { (void)offset; }
   // A file read in parts through one buffer: View holds only the current part
   // while More is true. Next keeps the bytes from `keep` on, moved to the front,
-  // and reads further bytes behind them; Unread is how many bytes of the file
-  // have not been read yet.
+  // and reads further bytes behind them; false, with the reason, when they
+  // cannot be read (the file then has no more bytes to give). Unread is how
+  // many bytes of the file have not been read yet.
   bool More() const { return more_; }
-  virtual void Next(std::size_t keep) { (void)keep; }
+  virtual bool Next(std::size_t keep, jww::FileFailure& why) {
+    (void)keep;
+    (void)why;
+    return true;
+  }
   virtual std::size_t Unread() const { return 0; }
 
  protected:
@@ -135,8 +140,9 @@ inline constexpr std::size_t kReadPart = std::size_t{256} << 10;
 
 // A file being written, by each system's file layer: the bytes go into a new
 // file beside the old one, which Commit puts in its place once every byte is
-// written (a device or a pipe is written in place). Without a successful
-// Commit the new file is removed and the old one stays as it was.
+// written; where no such file can be made, into the file itself, its old bytes
+// kept meanwhile. Without a successful Commit the old file stays as it was
+// (the new one removed, or the old bytes put back).
 class FileSink {
  public:
   virtual ~FileSink() = default;

@@ -60,6 +60,7 @@ void LineBytes::Start(std::unique_ptr<internal::FileBytes> file, std::size_t fro
   more_ = file_ && file_->More();
   pos_ = nextBreak_ = std::min(from, bytes_.size());
   released_ = 0;
+  failure_ = {};
 }
 
 void LineBytes::End() {
@@ -79,18 +80,23 @@ void LineBytes::GiveBack() {
   }
 }
 
-void LineBytes::Refill() {
+bool LineBytes::Refill() {
   // The LF search resumes where it stopped.
   const std::size_t searched = nextBreak_ > pos_ ? nextBreak_ - pos_ : 0;
-  file_->Next(pos_);
+  if (!file_->Next(pos_, failure_)) {
+    // Not a byte more: the line the failure cut is not given as a line.
+    End();
+    return false;
+  }
   bytes_ = file_->View();
   more_ = file_->More();
   pos_ = released_ = 0;
   nextBreak_ = NextLF(bytes_, searched);
+  return true;
 }
 
 bool LineBytes::NextLine(std::string_view& bytes) {
-  if (pos_ >= bytes_.size() && more_) Refill();
+  if (pos_ >= bytes_.size() && more_ && !Refill()) return false;
   if (pos_ >= bytes_.size()) {
     End();
     return false;
@@ -104,7 +110,7 @@ bool LineBytes::NextLine(std::string_view& bytes) {
   while (more_ && nextBreak_ == bytes_.size()) {
     const std::size_t left = bytes_.size() - pos_;
     if (left >= 2 && std::memchr(bytes_.data() + pos_, '\r', left - 1) != nullptr) break;
-    Refill();
+    if (!Refill()) return false;
   }
   const char* const p = bytes_.data();
   const std::size_t begin = pos_;
@@ -124,7 +130,7 @@ bool LineBytes::NextLine(std::string_view& bytes) {
 }
 
 std::string_view LineBytes::Ahead() {
-  if (pos_ >= bytes_.size() && more_) Refill();
+  if (pos_ >= bytes_.size() && more_ && !Refill()) return {};
   return bytes_.substr(std::min(pos_, bytes_.size()));
 }
 
@@ -270,7 +276,9 @@ bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& line
   encoding = reader.Encoding();
   std::u16string_view line;
   while (reader.NextLine(line)) lines.emplace_back(line);
-  return true;
+  if (!reader.ReadFailed()) return true;
+  lines.clear();
+  return false;
 }
 
 }  // namespace platform

@@ -53,10 +53,13 @@ std::size_t Utf8Sequence(const unsigned char* p, std::size_t n, std::uint32_t& c
   return len;
 }
 
-// Decodes bytes into text (sized for it, never more code units than bytes); at a
-// malformed sequence gives up (false) or, with `replace`, writes U+FFFD for its
-// first byte and goes on with the next.
-bool Utf8DecodeInto(std::string_view bytes, std::u16string& text, bool replace) {
+// What decoding does at a byte that begins no well-formed sequence: gives up,
+// writes U+FFFD, or writes the lone surrogate U+DC00 + the byte (which stands
+// for that byte alone) and goes on with the next.
+enum class BadByte { Refuse, Replace, Escape };
+
+// Decodes bytes into text (sized for it, never more code units than bytes).
+bool Utf8DecodeInto(std::string_view bytes, std::u16string& text, BadByte bad) {
   text.resize(bytes.size());
   char16_t* out = text.data();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -72,11 +75,11 @@ bool Utf8DecodeInto(std::string_view bytes, std::u16string& text, bool replace) 
     std::uint32_t cp;
     std::size_t len = Utf8Sequence(p + i, n - i, cp);
     if (len == 0) {
-      if (!replace) {
+      if (bad == BadByte::Refuse) {
         text.clear();
         return false;
       }
-      cp = 0xFFFD;
+      cp = bad == BadByte::Replace ? 0xFFFD : 0xDC00 + b;
       len = 1;
     }
     if (cp >= 0x10000) {
@@ -95,12 +98,18 @@ bool Utf8DecodeInto(std::string_view bytes, std::u16string& text, bool replace) 
 }  // namespace
 
 bool Utf8Decode(std::string_view bytes, std::u16string& text) {
-  return Utf8DecodeInto(bytes, text, false);
+  return Utf8DecodeInto(bytes, text, BadByte::Refuse);
 }
 
 std::u16string Utf8DecodeReplacing(std::string_view bytes) {
   std::u16string text;
-  Utf8DecodeInto(bytes, text, true);
+  Utf8DecodeInto(bytes, text, BadByte::Replace);
+  return text;
+}
+
+std::u16string Utf8DecodeEscaping(std::string_view bytes) {
+  std::u16string text;
+  Utf8DecodeInto(bytes, text, BadByte::Escape);
   return text;
 }
 

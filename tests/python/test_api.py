@@ -30,7 +30,7 @@ def declared_operations():
     ops = {}
     for name, params in forms:
         ops.setdefault(name, []).append(
-            [p.split()[-1].lstrip("&*") for p in params.split(",") if p.strip()])
+            [p.split("=")[0].split()[-1].lstrip("&*") for p in params.split(",") if p.strip()])
     return ops
 
 

@@ -125,3 +125,38 @@ def test_the_default_file_lies_beside_the_program(tmp):
     assert r.returncode == 0, r.stderr
     assert r.stdout.strip() == str(tmp)
     assert (tmp / "JWC_TEMP.TXT").read_bytes() == b"0 0 1 1\r\n"
+
+
+BLOCKS = "1 block insertion of the selection could not be written back: a host that " \
+         "replaces the selection loses it\n"
+
+
+@pytest.mark.parametrize("handed, tool, told", [
+    (b"BL 1 1 a\r\n0 0 1 0\r\nBL 2 2 b\r\n",
+     lambda jg: jg.S_EntAllp(transform=jwwgaibu.Transform.Translation(5, 0)),
+     "2 block insertions of the selection could not be written back: a host that replaces "
+     "the selection loses them\n"),
+    (b"BL 1 1 a\r\n", lambda jg: jg.S_EntAll(), BLOCKS),
+    (b"BL 1 1 a\r\n", lambda jg: (jg.S_EntAll(), jg.S_Text(0, 0, 0, 1, 0, "\u2300 100")),
+     BLOCKS + "1 character that CP932 cannot hold was written as \"?\" in line 3\n"),
+    (b"\xef\xbb\xbfBL 1 1 a\r\n", lambda jg: jg.S_Text(0, 0, 0, 1, 0, "\ud800"),
+     "1 character that UTF-8 cannot hold was written as U+FFFD in line 1\n"),
+    (b"BL 1 1 a\r\n", lambda jg: jg.S_Circle(0, 0, 1), ""),
+])
+def test_a_run_says_what_did_not_go_back_whole(tmp, capsys, handed, tool, told):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(handed)
+    with jwwgaibu.exchange(path) as jg:
+        tool(jg)
+    assert capsys.readouterr().err == told
+    assert jwwgaibu.RunReport(jg) == told
+    assert b"BL" not in path.read_bytes()
+
+
+def test_run_tool_says_it_too(tmp, monkeypatch, capfd):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(b"BL 1 1 a\r\n")
+    monkeypatch.setenv("JWW_FORM_ANSWERS", "ok")
+    form = jwwgaibu.Form("copy", memory_file="")
+    assert jwwgaibu.run_tool(form, lambda jg, answers: jg.S_EntAllp(), path=path) == 0
+    assert capfd.readouterr().err == BLOCKS  # from the library itself

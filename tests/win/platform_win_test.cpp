@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "src/platform/FileCalls.h"
 #include "src/platform/Platform.h"
 
 namespace jww {
@@ -19,6 +20,7 @@ namespace jww {
 namespace {
 
 int failures = 0;
+
 
 std::string Hex(const std::string& bytes) {
   std::string out;
@@ -134,6 +136,66 @@ void CodePage1252() {
          std::string("a?b lost 1"));
 }
 
+// Fails the call numbered `at` (from 1; 0: none) with `error`, and counts
+// every call; set for the life of the object.
+class Injector final : public platform::FileCallFaults {
+ public:
+  Injector(std::size_t at, int error) : at_(at), error_(error) {
+    platform::SetFileCallFaults(this);
+  }
+  ~Injector() override { platform::SetFileCallFaults(nullptr); }
+  Injector(const Injector&) = delete;
+  Injector& operator=(const Injector&) = delete;
+  int Before(platform::FileCall, std::size_t& bytes) override {
+    if (++calls_ != at_) return 0;
+    if (error_ != 0) return error_;
+    bytes = bytes > 1 ? bytes / 2 : 1;  // a short count
+    return 0;
+  }
+  std::size_t calls() const { return calls_; }
+
+ private:
+  std::size_t at_;
+  int error_;
+  std::size_t calls_ = 0;
+};
+
+// A file written over an old one with each of its calls failed in turn (and
+// each read or write cut short): the result is the old file or the new one,
+// whole, as the writing said, and no temp file is left beside it.
+void FailedInTurn(const std::u16string& dir) {
+  const std::u16string file = dir + u"\\faults.txt";
+  const std::vector<std::u16string> old = {u"lg1", u"0 0 10 10"}, lines = {u"hq"};
+  std::size_t calls = 0;
+  {
+    platform::WriteTextLines(file, old, false);
+    Injector counting(0, 0);
+    Expect("the clean write", platform::WriteTextLines(file, lines, false));
+    calls = counting.calls();
+  }
+  for (std::size_t at = 1; at <= calls; ++at) {
+    for (const int error : {int(ERROR_ACCESS_DENIED), int(ERROR_DISK_FULL), 0}) {
+      platform::WriteTextLines(file, old, false);
+      bool written = false;
+      {
+        Injector faulty(at, error);
+        written = platform::WriteTextLines(file, lines, false);
+      }
+      std::vector<std::u16string> back;
+      platform::TextEncoding encoding;
+      Expect("whole, as said", platform::ReadTextLines(file, back, encoding) &&
+                                   back == (written ? lines : old));
+      WIN32_FIND_DATAW found{};
+      const std::u16string temps = file + u".~*";
+      const HANDLE find = FindFirstFileW(reinterpret_cast<const wchar_t*>(temps.c_str()), &found);
+      Expect("no temp file left", find == INVALID_HANDLE_VALUE);
+      if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    }
+  }
+  Expect("some calls swept", calls >= 4);
+  platform::FileDelete(file);
+}
+
 // Files beside a Japanese path, holding a text the code page can hold.
 void Files(const std::u16string& text) {
   const std::u16string program = platform::ProgramFilePath();
@@ -185,6 +247,7 @@ void Files(const std::u16string& text) {
   platform::TextFileWriter into(dir + u"\\none\\x.txt", false);
   Expect("into a missing folder: cannot be written",
          !into.Commit() && told(into.Failure(), FileFault::CannotWrite, ERROR_PATH_NOT_FOUND));
+  FailedInTurn(dir);
   RemoveDirectoryW(reinterpret_cast<const wchar_t*>(dir.c_str()));
 }
 

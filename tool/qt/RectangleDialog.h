@@ -60,7 +60,7 @@ class RectangleDialog : public QDialog, public TFormView {
   void SetEditText(dialog::Control id, const string& text);
 
   TForm1 form_;
-  std::array<QWidget*, 10> controls_{};
+  std::array<QWidget*, dialog::kControlCount> controls_{};
   TypedLengthValidator* validators_[2] = {nullptr, nullptr};
   bool shown_ = false;
 };

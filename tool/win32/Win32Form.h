@@ -55,7 +55,7 @@ class TWin32Form final : public TFormView {
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
-  std::array<HWND, 10> controls_{};
+  std::array<HWND, dialog::kControlCount> controls_{};
   HFONT font_ = nullptr;
   HBRUSH background_ = nullptr;
   HICON iconLarge_ = nullptr;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "exchange/JwwText.h"
 #include "src/form/FormDialog.h"
 #include "form/win32/JwwDialogWindow.h"
 #include "support/ToolServices.h"
@@ -41,8 +42,9 @@ std::u16string TextOf(HWND hwnd) {
                         static_cast<std::size_t>(std::max(got, 0)));
 }
 
-// "&" in a check box's caption is shown, not taken as a mnemonic.
-std::u16string Shown(std::u16string_view text) {
+// A check box's caption with each "&" doubled, so that it is shown as it is
+// rather than taken as a mnemonic.
+std::u16string LiteralAmpersands(std::u16string_view text) {
   std::u16string out;
   for (char16_t c : text) {
     if (c == u'&') out += u'&';
@@ -229,7 +231,7 @@ void FormWindow::CreateControls() {
                      reinterpret_cast<LPARAM>(Wide(state_.texts[i])));
         break;
       case FieldKind::CheckBox:
-        field = Child(L"BUTTON", Shown(f.label), WS_TABSTOP | BS_AUTOCHECKBOX, 0, id);
+        field = Child(L"BUTTON", LiteralAmpersands(f.label), WS_TABSTOP | BS_AUTOCHECKBOX, 0, id);
         SendMessageW(field, BM_SETCHECK, state_.texts[i] == kChecked ? BST_CHECKED : BST_UNCHECKED,
                      0);
         break;
@@ -275,7 +277,8 @@ void FormWindow::PlaceControls() {
         field.width =
             std::max(field.width, Measure(item).width + GetSystemMetrics(SM_CXVSCROLL) + Px(12));
     } else if (f.kind == FieldKind::CheckBox) {
-      field = Box{0, 0, GetSystemMetrics(SM_CXMENUCHECK) + Px(6) + Measure(Shown(f.label)).width,
+      const int caption = Measure(LiteralAmpersands(f.label)).width;
+      field = Box{0, 0, GetSystemMetrics(SM_CXMENUCHECK) + Px(6) + caption,
                   std::max(line.height, GetSystemMetrics(SM_CYMENUCHECK)) + Px(2)};
     }
     sizes.fields.push_back(field);
@@ -360,7 +363,7 @@ void FormWindow::Read() {
   const Reading& reading = *state_.reading;
   if (!reading.Failure().empty()) {
     jww::MessageBeep();
-    Warn(hwnd_, declaration_.title, u"図面を読めませんでした。\n" + Utf8ToText(reading.Failure()));
+    Warn(hwnd_, declaration_.title, u"図面を読めませんでした。\n" + FromUtf8(reading.Failure()));
     return;
   }
   for (std::size_t i = 0; i < fields_.size(); ++i) {

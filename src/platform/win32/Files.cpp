@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "src/platform/FileCalls.h"
 #include "src/platform/Platform.h"
 #include "src/platform/PlatformInternal.h"
 
@@ -72,19 +74,96 @@ const wchar_t* Wide(const std::u16string& name) {
   return reinterpret_cast<const wchar_t*>(name.c_str());
 }
 
+// The system's file calls through the fault seam (FileCalls.h): an injected
+// fault fails a call unmade, as GetLastError() then tells.
+template <class Result, class Make>
+Result Through(FileCall which, Result failed, Make make) {
+  if (const int fault = internal::InjectedFault(which)) {
+    SetLastError(static_cast<DWORD>(fault));
+    return failed;
+  }
+  return make();
+}
+
+DWORD Attributes(const std::u16string& name) {
+  return Through(FileCall::Stat, INVALID_FILE_ATTRIBUTES,
+                 [&] { return GetFileAttributesW(Wide(name)); });
+}
+HANDLE OpenFile(const std::u16string& name, DWORD access, DWORD share, DWORD how, DWORD flags) {
+  return Through(FileCall::Open, INVALID_HANDLE_VALUE, [&] {
+    return CreateFileW(Wide(name), access, share, nullptr, how, flags, nullptr);
+  });
+}
+BOOL FileSize(HANDLE h, LARGE_INTEGER& size) {
+  return Through(FileCall::Stat, FALSE, [&] { return GetFileSizeEx(h, &size); });
+}
+// A read or write of n bytes at most, which the seam may make move fewer.
+template <class Make>
+BOOL Moved(FileCall which, DWORD n, Make make) {
+  std::size_t bytes = n;
+  if (const int fault = internal::InjectedFault(which, bytes)) {
+    SetLastError(static_cast<DWORD>(fault));
+    return FALSE;
+  }
+  return make(bytes < n ? static_cast<DWORD>(bytes) : n);
+}
+BOOL Read(HANDLE h, char* p, DWORD n, DWORD& got) {
+  return Moved(FileCall::Read, n, [&](DWORD m) { return ReadFile(h, p, m, &got, nullptr); });
+}
+BOOL Write(HANDLE h, const char* p, DWORD n, DWORD& put) {
+  return Moved(FileCall::Write, n, [&](DWORD m) { return WriteFile(h, p, m, &put, nullptr); });
+}
+BOOL Rewind(HANDLE h) {
+  return Through(FileCall::Seek, FALSE, [&] {
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(h, start, nullptr, FILE_BEGIN);
+  });
+}
+BOOL EndHere(HANDLE h) {
+  return Through(FileCall::Truncate, FALSE, [&] { return SetEndOfFile(h); });
+}
+BOOL Flush(HANDLE h) {
+  return Through(FileCall::Sync, FALSE, [&] { return FlushFileBuffers(h); });
+}
+BOOL Replace(const std::u16string& from, const std::u16string& to) {
+  return Through(FileCall::Rename, FALSE, [&] {
+    return MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  });
+}
+BOOL Delete(const std::u16string& name) {
+  return Through(FileCall::Unlink, FALSE, [&] { return DeleteFileW(Wide(name)); });
+}
+// The handle is given up whatever the result.
+BOOL Close(HANDLE h) {
+  const int fault = internal::InjectedFault(FileCall::Close);
+  const BOOL closed = CloseHandle(h);
+  if (fault == 0) return closed;
+  SetLastError(static_cast<DWORD>(fault));
+  return FALSE;
+}
+
 class Handle {
  public:
   explicit Handle(HANDLE h) : h_(h) {}
   ~Handle() {
-    if (valid()) CloseHandle(h_);
+    if (valid()) Close(h_);
   }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return h_; }
+  void reset(HANDLE h) {
+    if (valid()) Close(h_);
+    h_ = h;
+  }
+  HANDLE release() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return h;
+  }
   // Closes now; a failing close can be the first report of a failed write.
   bool close() {
-    const bool ok = CloseHandle(h_) != 0;
+    const bool ok = Close(h_) != 0;
     h_ = INVALID_HANDLE_VALUE;
     return ok;
   }
@@ -93,8 +172,27 @@ class Handle {
   HANDLE h_;
 };
 
+// The rest of an open file, appended; false with the reason.
+bool ReadRest(HANDLE file, std::string& bytes, FileFault fault, jww::FileFailure& why) {
+  char buf[1 << 16];
+  try {
+    for (;;) {
+      DWORD got = 0;
+      if (!Read(file, buf, sizeof buf, got)) {
+        why = LastSystemFailure(fault);
+        return false;
+      }
+      if (got == 0) return true;
+      bytes.append(buf, got);
+    }
+  } catch (const std::bad_alloc&) {
+    why = SystemFailure(fault, ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+}
+
 bool ReadAllBytes(const std::u16string& name, std::string& bytes, jww::FileFailure& why) {
-  const DWORD attributes = GetFileAttributesW(Wide(name));
+  const DWORD attributes = Attributes(name);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     why = LastSystemFailure(OpenFault(GetLastError(), FileFault::CannotRead));
     return false;
@@ -103,8 +201,8 @@ bool ReadAllBytes(const std::u16string& name, std::string& bytes, jww::FileFailu
     why = SystemFailure(FileFault::IsDirectory, ERROR_DIRECTORY);
     return false;
   }
-  Handle file(CreateFileW(Wide(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file(OpenFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL));
   if (!file.valid()) {
     why = LastSystemFailure(OpenFault(GetLastError(), FileFault::CannotRead));
     return false;
@@ -114,84 +212,94 @@ bool ReadAllBytes(const std::u16string& name, std::string& bytes, jww::FileFailu
     return false;
   }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
+  if (!FileSize(file.get(), size) || size.QuadPart < 0) {
     why = LastSystemFailure(FileFault::CannotRead);
     return false;
   }
   bytes.clear();
   bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  char buf[1 << 16];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.get(), buf, sizeof buf, &got, nullptr)) {
-      why = LastSystemFailure(FileFault::CannotRead);
+  return ReadRest(file.get(), bytes, FileFault::CannotRead, why);
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes, jww::FileFailure& why) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t rest = bytes.size() - done;
+    const DWORD chunk = rest > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest);
+    DWORD put = 0;
+    if (!Write(file, bytes.data() + done, chunk, put)) {
+      why = LastSystemFailure(FileFault::CannotWrite);
       return false;
     }
-    if (got == 0) break;
-    bytes.append(buf, got);
+    if (put == 0) {  // nothing written without an error: the disk took no more
+      why = SystemFailure(FileFault::CannotWrite, ERROR_DISK_FULL);
+      return false;
+    }
+    done += put;
   }
   return true;
 }
 
 // The new content goes into a file of its own beside the old one and replaces it
-// in one step, so a failure part way (a full disk) leaves the old file or none,
-// never one cut short. Where no such file can be made (a name too long for the
+// in one step, so a failure part way (a full disk) leaves the old file, never
+// one cut short. Where no such file can be made (a name too long for the
 // temp's suffix, a folder that may not be written), the content is written in
-// place (no temp); a failure part way then empties the file.
+// place (no temp), the old bytes kept meanwhile and put back should that fail
+// (a file that was not there is removed again).
 class ReplacingSink final : public internal::FileSink {
  public:
   ReplacingSink(HANDLE file, std::u16string temp, std::u16string target)
       : file_(file), temp_(std::move(temp)), target_(std::move(target)) {}
+  // Written in place over `old`; `made` when there was no file before.
+  ReplacingSink(HANDLE file, std::u16string target, std::string old, bool made)
+      : file_(file), target_(std::move(target)), old_(std::move(old)), made_(made) {}
   ~ReplacingSink() override {
-    if (file_.valid()) {
-      if (temp_.empty()) {  // in place, not finished: nothing half
-        LARGE_INTEGER start{};
-        SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN);
-        SetEndOfFile(file_.get());
-      }
-      file_.close();
+    if (placed_) return;
+    if (!temp_.empty()) {
+      file_.reset(INVALID_HANDLE_VALUE);
+      Delete(temp_);
+    } else {
+      PutBack();
     }
-    if (!placed_ && !temp_.empty()) DeleteFileW(Wide(temp_));
   }
-  bool Write(std::string_view bytes) override {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const std::size_t rest = bytes.size() - done;
-      const DWORD chunk = rest > (1u << 30) ? (1u << 30) : static_cast<DWORD>(rest);
-      DWORD put = 0;
-      if (!WriteFile(file_.get(), bytes.data() + done, chunk, &put, nullptr)) {
-        failure_ = LastSystemFailure(FileFault::CannotWrite);
-        return false;
-      }
-      if (put == 0) {  // nothing written without an error: the disk took no more
-        failure_ = SystemFailure(FileFault::CannotWrite, ERROR_DISK_FULL);
-        return false;
-      }
-      done += put;
-    }
-    return true;
-  }
+  bool Write(std::string_view bytes) override { return WriteAll(file_.get(), bytes, failure_); }
   bool Commit() override {
     // A tool often runs from a network share, whose cached writes report a
     // failure only when flushed.
-    const bool flushed = FlushFileBuffers(file_.get()) != 0;
+    const bool flushed = Flush(file_.get()) != 0;
     if (!flushed) failure_ = LastSystemFailure(FileFault::CannotWrite);
     // A failing close can be the first report of a failed write.
     const bool closed = file_.close();
     if (flushed && !closed) failure_ = LastSystemFailure(FileFault::CannotWrite);
     if (!flushed || !closed) return false;
-    if (temp_.empty()) return true;  // written in place: nothing to move
-    // A read-only file is not replaced: the move fails as the write would have.
-    placed_ = MoveFileExW(Wide(temp_), Wide(target_),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // Written in place: nothing to move. A read-only file is not replaced: the
+    // move fails as the write would have.
+    placed_ = temp_.empty() || Replace(temp_, target_) != 0;
     if (!placed_) failure_ = LastSystemFailure(FileFault::CannotWrite);
     return placed_;
   }
 
  private:
+  // The file as it was before; where even that fails, nothing more can be done.
+  void PutBack() {
+    if (made_) {
+      file_.reset(INVALID_HANDLE_VALUE);
+      Delete(target_);
+      return;
+    }
+    if (!file_.valid())
+      file_.reset(OpenFile(target_, GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file_.valid()) return;
+    jww::FileFailure ignored;
+    (void)(Rewind(file_.get()) && EndHere(file_.get()) && WriteAll(file_.get(), old_, ignored) &&
+           Flush(file_.get()));
+  }
+
   Handle file_;
   std::u16string temp_;
   std::u16string target_;
+  std::string old_;
+  bool made_ = false;
   bool placed_ = false;
 };
 
@@ -210,13 +318,10 @@ std::u16string Digits(DWORD n) {
 // Whether the name holds a file on a disk, or nothing: a device or a pipe is
 // not written (opening a pipe to write would wait for a reader).
 bool RegularOrAbsent(const std::u16string& path) {
-  const HANDLE h =
-      CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return true;  // nothing there, or nothing to tell
-  const bool disk = GetFileType(h) == FILE_TYPE_DISK;
-  CloseHandle(h);
-  return disk;
+  const Handle h(OpenFile(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+  // Nothing there, or nothing to tell: the writing then tells.
+  return !h.valid() || GetFileType(h.get()) == FILE_TYPE_DISK;
 }
 
 // Removes the temp files of this target that a process left behind when it was
@@ -240,10 +345,31 @@ void RemoveStaleTemps(const std::u16string& target) {
     if (process) {
       CloseHandle(process);
     } else if (GetLastError() == ERROR_INVALID_PARAMETER) {  // no such process
-      DeleteFileW(Wide(target.substr(0, nameAt) + name));
+      Delete(target.substr(0, nameAt) + name);
     }
   } while (FindNextFileW(find, &found));
   FindClose(find);
+}
+
+// The target opened to be written in place, its old bytes read and the file
+// emptied; null, with the reason, and the file as it was, when that fails.
+std::unique_ptr<internal::FileSink> OpenInPlace(const std::u16string& path, jww::FileFailure& why) {
+  Handle file(OpenFile(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+  if (!file.valid()) {
+    why = LastSystemFailure(FileFault::CannotWrite);
+    return nullptr;
+  }
+  const bool made = GetLastError() != ERROR_ALREADY_EXISTS;
+  std::string old;
+  bool ok = ReadRest(file.get(), old, FileFault::CannotWrite, why);
+  if (ok && !(Rewind(file.get()) && EndHere(file.get()))) {
+    why = LastSystemFailure(FileFault::CannotWrite);
+    ok = false;
+  }
+  if (ok) return std::make_unique<ReplacingSink>(file.release(), path, std::move(old), made);
+  file.reset(INVALID_HANDLE_VALUE);
+  if (made) Delete(path);
+  return nullptr;
 }
 
 }  // namespace
@@ -261,7 +387,7 @@ std::unique_ptr<FileBytes> ReadFileStart(const std::u16string& path, jww::FileFa
 }
 std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path, jww::FileFailure& why) {
   if (!UsableName(path, FileFault::CannotWrite, why)) return nullptr;
-  const DWORD old = GetFileAttributesW(Wide(path));
+  const DWORD old = Attributes(path);
   if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) {
     why = SystemFailure(FileFault::IsDirectory, ERROR_DIRECTORY);
     return nullptr;
@@ -272,8 +398,8 @@ std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path, jww::FileFail
   }
   RemoveStaleTemps(path);
   std::u16string temp = TempPrefix(path) + Digits(GetCurrentProcessId());
-  const HANDLE file = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      OpenFile(temp, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
   if (file != INVALID_HANDLE_VALUE)
     return std::make_unique<ReplacingSink>(file, std::move(temp), path);
   const DWORD error = GetLastError();
@@ -281,14 +407,7 @@ std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path, jww::FileFail
     why = SystemFailure(FileFault::CannotWrite, static_cast<int>(error));
     return nullptr;
   }
-  const HANDLE inPlace = CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (inPlace == INVALID_HANDLE_VALUE || !SetEndOfFile(inPlace)) {
-    why = LastSystemFailure(FileFault::CannotWrite);
-    if (inPlace != INVALID_HANDLE_VALUE) CloseHandle(inPlace);
-    return nullptr;
-  }
-  return std::make_unique<ReplacingSink>(inPlace, std::u16string(), path);
+  return OpenInPlace(path, why);
 }
 }  // namespace internal
 
@@ -306,15 +425,13 @@ std::u16string ProgramFilePath() {
 
 bool FileExists(const std::u16string& name) {
   if (!UsableName(name)) return false;
-  const DWORD attributes = GetFileAttributesW(Wide(name));
+  const DWORD attributes = Attributes(name);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::u16string WrittenFile(const std::u16string& name) { return name; }
-
 bool FileDelete(const std::u16string& name) {
   // DeleteFileW never removes a directory.
-  return UsableName(name) && DeleteFileW(Wide(name)) != 0;
+  return UsableName(name) && Delete(name) != 0;
 }
 
 }  // namespace platform

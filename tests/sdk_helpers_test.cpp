@@ -3,6 +3,8 @@
 // beside the program, S_Init first, written back only on success).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwRun.h"
 #include "exchange/JwwText.h"
+#include "exchange/JwwTransform.h"
 #include "src/platform/Platform.h"
 
 namespace jww {
@@ -19,6 +22,7 @@ namespace jww {
 namespace {
 
 using namespace std::string_literals;
+namespace fs = std::filesystem;
 
 // ---- The drawing order ------------------------------------------------------------
 
@@ -72,6 +76,28 @@ TEST(Entities, AnEntryNamingNoRecordHasNone) {
   EXPECT_TRUE(std::holds_alternative<std::monostate>(all[1].record));
   g.EntN = -5;
   EXPECT_EQ(jww::Entities(g).begin(), jww::Entities(g).end());
+}
+
+// A walk that adds entities (through builders that grow the store many times
+// over) walks the entries it began with, in order, and no further.
+TEST(Entities, AToolMayAddWhileItWalks) {
+  TJGdata g;
+  Feed(g, {"0 0 1 0", "ci 0 0 5", "2 0 3 0"});
+  std::vector<Integer> kinds;
+  for (const jww::Entity& e : jww::Entities(g)) {
+    kinds.push_back(e.kind);
+    for (int i = 0; i < 3000; ++i) g.A_Line(i, 0, i, 1);
+  }
+  EXPECT_EQ(kinds, (std::vector<Integer>{kLine, kCircle, kLine}));
+  EXPECT_EQ(g.EntN, 3 + 9000);
+  // An order emptied under the walk gives entries of no record, not old memory.
+  std::vector<bool> named;
+  for (const jww::Entity& e : jww::Entities(g)) {
+    named.push_back(!std::holds_alternative<std::monostate>(e.record));
+    if (named.size() == 1) g.DataInit();
+    if (named.size() == 3) break;
+  }
+  EXPECT_EQ(named, (std::vector<bool>{true, false, false}));
 }
 
 // ---- UTF-8 --------------------------------------------------------------------------
@@ -145,6 +171,69 @@ TEST_F(RunHelper, AMissingFileIsTheDefaultsAndAToolWithoutResultWritesBack) {
   }));
   EXPECT_TRUE(called);
   EXPECT_EQ(ReadBytes(Exchange()), "hq\r\n");  // nothing sent: the single line hq
+}
+
+// After its save the run tells on standard error what did not go back whole:
+// block insertions a re-emission passed, then characters the code page lost.
+TEST_F(RunHelper, SaysWhatDidNotGoBackWhole) {
+  struct Case {
+    const char* name;
+    std::string handed;
+    std::function<bool(TJGdata&)> tool;
+    std::string told;
+  };
+  const std::string threeBlocks = "BL 1 1 a\r\n0 0 1 0\r\nBL 2 2 b\r\nBL 3 3 c\r\n";
+  const std::vector<Case> cases = {
+      {"three blocks moved", threeBlocks,
+       [](TJGdata& jg) {
+         jww::S_EntAllp(jg, jww::Transform::Translation(5, 0));
+         return true;
+       },
+       "3 block insertions of the selection could not be written back: a host that replaces "
+       "the selection loses them\n"},
+      {"one block copied", "BL 1 1 a\r\n",
+       [](TJGdata& jg) {
+         jg.S_EntAll();
+         return true;
+       },
+       "1 block insertion of the selection could not be written back: a host that replaces the "
+       "selection loses it\n"},
+      {"characters lost beside a block", "BL 1 1 a\r\n",
+       [](TJGdata& jg) {
+         jg.S_EntAllp();
+         jg.S_Text(0, 0, 0, 1, 0, u"\u2300 100");
+         jg.S_Text(0, 0, 5, 1, 0, u"\u2300\u2300");
+         return true;
+       },
+       "1 block insertion of the selection could not be written back: a host that replaces the "
+       "selection loses it\n3 characters that CP932 cannot hold were written as \"?\" in lines "
+       "3 and 4\n"},
+      {"blocks not re-emitted", threeBlocks,
+       [](TJGdata& jg) {
+         jg.S_Circle(0, 0, 1);
+         return true;
+       },
+       ""},
+      {"cancelled", threeBlocks,
+       [](TJGdata& jg) {
+         jg.S_EntAll();
+         return false;
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteBytes(Exchange(), c.handed));
+    ::testing::internal::CaptureStderr();
+    jww::Run(c.tool);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.told);
+  }
+  // A save that fails tells its failure by its result, and nothing of losses.
+  fs::remove(Exchange());
+  fs::create_directory(Exchange());
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(jww::Run([](TJGdata& jg) { jg.S_Text(0, 0, 0, 1, 0, u"\u2300"); }));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(RunHelper, StartRunSaysWhetherTheFileWasRead) {

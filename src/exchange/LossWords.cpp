@@ -1,12 +1,10 @@
-#include "cli/CodePage.h"
+#include "src/exchange/LossWords.h"
 
 #include <algorithm>
 
 #include "src/platform/Platform.h"
 
 namespace jww {
-
-namespace cli {
 
 namespace {
 
@@ -39,7 +37,5 @@ std::string DescribeSaveLoss(const TJGdata& g) {
                     : DescribeLoss(g.SaveLostChars(), platform::AnsiCodePageName(), "\"?\"",
                                    g.SaveLostLines());
 }
-
-}  // namespace cli
 
 }  // namespace jww

@@ -1,6 +1,7 @@
 // Characters lost to an encoding, told with the lines that lost them: what the
-// library's last save could not hold, what the host's own sample drawing
-// loses in the code page, what a file written back does not decode into.
+// library's last save could not hold (the run helpers and the exchange program
+// tell it), what the host's own sample drawing loses in the code page, what a
+// file written back does not decode into.
 #pragma once
 
 #include <span>
@@ -9,8 +10,6 @@
 #include "exchange/JwwGaibu.h"
 
 namespace jww {
-
-namespace cli {
 
 // "lines 3 and 7", "line 2", "lines 1, 2, ..., 10 and 4 more": at most ten
 // line numbers are listed.
@@ -23,7 +22,5 @@ std::string DescribeLoss(Integer characters, const std::string& encoding,
 // What g's last SaveTempFile could not hold (SaveLostChars) in the encoding it
 // wrote (MojiCode as it stands), in those words; empty when nothing was lost.
 std::string DescribeSaveLoss(const TJGdata& g);
-
-}  // namespace cli
 
 }  // namespace jww
