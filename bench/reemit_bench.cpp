@@ -6,7 +6,9 @@
 
 #include <map>
 #include <memory>
+#include <variant>
 
+#include "exchange/JwwEntities.h"
 #include "exchange/JwwGaibu.h"
 #include "src/platform/Platform.h"
 #include "src/platform/PlatformInternal.h"
@@ -82,6 +84,28 @@ BENCHMARK_CAPTURE(Reemit, EntAllp, true)
 // S_EntAllp also once per polyline.
 BENCHMARK_CAPTURE(Reemit, EntAllLiveKey, false, true)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reemit, EntAllpLiveKey, true, true)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Walking the drawing order with its records: jww::Entities, which goes by
+// position (so a builder may grow the store meanwhile), against the same walk
+// over the order's span, which holds pointers into it.
+template <bool kByPosition>
+void Walk(benchmark::State& state) {
+  const TJGdata& g = Drawing(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    double sum = 0;
+    const auto add = [&](const Entity& e) {
+      if (const auto* l = std::get_if<const TJwwEntLine*>(&e.record)) sum += (*l)->x1;
+    };
+    if constexpr (kByPosition)
+      for (const Entity& e : Entities(g)) add(e);
+    else
+      for (const TJwwEntNo& n : g.Order()) add(EntityOf(g, n));
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(Walk<true>)->Name("Walk/Entities")->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Walk<false>)->Name("Walk/OrderSpan")->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One query of the live Escape key (no display: an immediate false).
 void BM_EscapeQuery(benchmark::State& state) {

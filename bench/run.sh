@@ -119,7 +119,7 @@ PEAK_SELF=$(peak /dev/null "$BIN/exchange" call "$BUILD/drawing-tiny.txt")
 # medians taken, for the same reason as the rounds above.
 REPEATED=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
   --benchmark_format=json)
-"$BIN/reemit_bench" --benchmark_filter='Reemit/EntAll/|Reemit/EntAllp/' "${REPEATED[@]}" \
+"$BIN/reemit_bench" --benchmark_filter='Reemit/EntAll/|Reemit/EntAllp/|Walk/' "${REPEATED[@]}" \
   >"$JSON/reemit.json" 2>/dev/null
 # With the live Escape key on a display, where one is to be had.
 if command -v xvfb-run >/dev/null; then
@@ -224,6 +224,9 @@ for n in ("1000000", "2000000"):
     a, p = r[f"Reemit/EntAll/{n}/min_time:0.500"], r[f"Reemit/EntAllp/{n}/min_time:0.500"]
     print(f"Re-emit {n} lines: S_EntAll {a['real_time']:7.1f} ms  S_EntAllp {p['real_time']:7.1f} ms"
           f"  ratio {p['real_time'] / a['real_time']:4.2f}")
+e, o = r["Walk/Entities/1000000"], r["Walk/OrderSpan/1000000"]
+print(f"Walk 1000000 entries: jww::Entities {e['real_time']:6.2f} ms  by the order's span "
+      f"{o['real_time']:6.2f} ms  ratio {e['real_time'] / o['real_time']:4.2f}")
 if os.path.exists(os.path.join(d, "reemit-live.json")):
     try:
         lv = bench("reemit-live")

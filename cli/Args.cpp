@@ -9,6 +9,20 @@ namespace jww {
 
 namespace cli {
 
+namespace {
+
+bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
+
+}  // namespace
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--") return false;
+    if (IsHelp(a)) return true;
+  }
+  return false;
+}
+
 bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
                const std::vector<OptionRule>& rules, std::size_t maxFiles, std::string (*help)(),
                ParsedArgs& parsed, int& status) {
@@ -24,7 +38,7 @@ bool ParseArgs(const std::string& sub, const std::vector<std::string>& args,
       optionsEnded = true;
       continue;
     }
-    if (!optionsEnded && (a == "--help" || a == "-h")) {
+    if (!optionsEnded && IsHelp(a)) {
       std::cout << help();
       status = 0;
       return false;

@@ -27,6 +27,9 @@ struct ParsedArgs {
   bool HasValue(std::string_view option) const { return values.count(option) > 0; }
 };
 
+// Whether args ask for the help: --help or -h before any "--".
+bool AsksForHelp(const std::vector<std::string>& args);
+
 // Reads args of `sub` by its options, with at most maxFiles FILEs. --help or -h
 // prints help() and gives false with status 0: the sub-command is done. Bad
 // usage (an unknown option, a missing value, too many FILEs) is told as

@@ -345,27 +345,22 @@ std::string HostHelp() {
          "directory, a FIFO, a file that cannot be read), and whether it wrote a\n"
          "JWC_TEMP.TXT into the working directory instead.\n"
          "  --tool PATH        the tool to run (on Windows PATH.exe too); default: a copy\n"
-         "                     of the rectangle tool beside this program, run in a\n"
-         "                     directory of its own, never this program's (exchange/host\n"
-         "                     under XDG_STATE_HOME or ~/.local/state on Linux, under\n"
-         "                     %LOCALAPPDATA% on Windows)\n"
+         "                     of the rectangle tool beside this program, run in a\n" +
+         std::string(kHostHelpLines.copyPlace) +
          "  --previews DIR     where before.svg (the drawing handed over) and after.svg\n"
          "                     (the drawing once the host has carried out the lines\n"
-         "                     written back) go; default: the tool's directory\n"
-         "  --timeout SECONDS  a tool still running after SECONDS is asked to end (TERM)\n"
-         "                     and, 5 seconds later, made to (KILL); default: no limit\n"
+         "                     written back) go; default: the tool's directory\n" +
+         std::string(kHostHelpLines.timeout) +
          "  --every-kind       hands over a sample drawing of every entity kind (each of\n"
          "                     the 15, a dimension, a block insertion, solids) and two\n"
          "                     indicated points, in CP932: the SDK's examples/every_kind.txt\n"
-         "A tool that cannot be started is found out before JWC_TEMP.TXT is written.\n"
-         "TERM, INT or HUP sent to this program are passed on to the tool.\n"
+         "A tool that cannot be started is found out before JWC_TEMP.TXT is written.\n" +
+         std::string(kHostHelpLines.signals) +
          "What it tells of the text: the characters of the sample drawing the code page\n"
          "cannot hold; in a file written back in the code page, characters that do not\n"
          "decode and bytes that look like UTF-8 without a mark. A character the tool\n"
-         "could not write is a \"?\" by then: only the tool knows it (SaveLostChars).\n"
-         "On Linux the rectangle tool needs a display (DISPLAY, e.g. under Xvfb); a\n"
-         "tool with a form needs none when JWW_FORM_ANSWERS answers it (ok,KEY=VALUE,...\n"
-         "or cancel).\n"
+         "could not write is a \"?\" by then: only the tool knows it (SaveLostChars).\n" +
+         std::string(kHostHelpLines.display) +
          "Exit status: the tool's own when it is not 0 (128 + N when signal N ended\n"
          "it; on Windows an exception's code, named in the report); else 0 when the\n"
          "tool ran, 1 when it could not be run, ran past its time, or the files could\n"

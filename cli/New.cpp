@@ -114,7 +114,8 @@ std::string ModuleLine(const fs::path& prefix) {
   return line;
 }
 
-// A name that serves as a file name, a CMake target and a Python module's.
+// A name that serves as a file name, a CMake target and a Python module's:
+// ASCII letters, digits and _, beginning with a letter.
 bool ToolNameWellFormed(const std::string& name) {
   if (name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
     return false;
@@ -138,6 +139,23 @@ bool WriteFile(const fs::path& path, const std::string& text, bool program) {
   fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add, ec);
   return !ec;
+}
+
+// How the project is built and tested on Windows: in MSYS2's MINGW64 shell
+// against the SDK's own folder (this program's bin\..), the paths with "/",
+// which that shell and CMake both read.
+void PrintWindowsBuildHint(const fs::path& dir) {
+  const fs::path sdk = OwnPrefix();
+  const auto slashed = [](const fs::path& p) {
+    const std::u8string s = p.generic_u8string();
+    return std::string(s.begin(), s.end());
+  };
+  const std::string where = slashed(dir);
+  std::cout << "Build and test it (in MSYS2's MINGW64 shell):\n"
+            << "  cmake -S " << where << " -B " << where << "/build -G Ninja"
+            << " -DCMAKE_PREFIX_PATH=" << slashed(sdk) << "\n"
+            << "  cmake --build " << where << "/build && ctest --test-dir " << where
+            << "/build\n";
 }
 
 template <std::size_t N>
@@ -170,6 +188,8 @@ int WriteProject(const fs::path& dir, const std::string& name,
   std::cout << "exchange new: wrote " << where << ": " << written << "\n";
   if (python) {
     std::cout << "Test it:  cd " << where << " && python3 -m unittest -v test_" << name << "\n";
+  } else if constexpr (newproject::kWindows) {
+    PrintWindowsBuildHint(dir);
   } else {
     std::cout << "Build and test it:\n"
               << "  cmake -S " << where << " -B " << where << "/build"
@@ -185,17 +205,18 @@ int WriteProject(const fs::path& dir, const std::string& name,
 std::string NewHelp() {
   return "Usage: exchange new [--python] DIR\n"
          "Writes a new tool project into the directory DIR (which must not exist);\n"
-         "the tool is named after DIR's last part (letters, digits and _, from a\n"
-         "letter). The tool asks a radius and a count in a form and draws that many\n"
-         "circles; the project builds against the installed SDK and its test runs\n"
-         "the tool under `exchange host` with the form answered headless\n"
+         "the tool is named after DIR's last part (ASCII letters, digits and _,\n"
+         "from a letter). The tool asks a radius and a count in a form and draws\n"
+         "that many circles; the project builds against the installed SDK and its\n"
+         "test runs the tool under `exchange host` with the form answered headless\n"
          "(JWW_FORM_ANSWERS).\n"
          "  (C++)     NAME.cpp, CMakeLists.txt (Linux, and Windows with the SDK's\n"
          "            toolchain file), test_NAME.cmake (run by ctest), README.md\n"
          "  --python  NAME.py, the launcher NAME the host starts, test_NAME.py\n"
          "            (python3 -m unittest), README.md; the launcher finds the\n"
          "            module jwwgaibu of the SDK this program belongs to, the test\n"
-         "            this program: no PATH or PYTHONPATH to set\n"
+         "            this program: no PATH or PYTHONPATH to set; not on Windows,\n"
+         "            whose SDK has no Python module\n"
          "Exit status: 0 when the project was written, 1 when DIR exists or a file\n"
          "could not be written (then nothing is kept), 2 for bad usage.\n";
 }
@@ -210,8 +231,11 @@ int NewMain(const std::vector<std::string>& args) {
   const std::string name = PathToUtf8(dir.filename());
   if (!ToolNameWellFormed(name))
     return UsageError("new", "the tool's name \"" + name +
-                                 "\" must be letters, digits and _, beginning with a letter");
+                                 "\" must be ASCII letters, digits and _, beginning with a letter");
   const bool python = a.Has("--python");
+  if (python && newproject::kWindows)
+    return UsageError("new", "--python: the SDK for Windows has no Python module; "
+                             "a tool for Windows is written in C++ (exchange new DIR)");
   return python ? WriteProject(dir, name, kPythonProject, true)
                 : WriteProject(dir, name, kCppProject, false);
 }

@@ -65,6 +65,15 @@ LeftFile InspectLeft(const string& name);
 // read fails.
 bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part);
 
+// The lines of `exchange host`'s help that tell what this system does: where
+// the rectangle's copy runs (the end of --tool's lines), what --timeout does,
+// what becomes of the signals that reach the host, and when a tool needs a
+// display. Each whole lines, ending in a line end.
+struct HostHelpLines {
+  std::string_view copyPlace, timeout, signals, display;
+};
+extern const HostHelpLines kHostHelpLines;
+
 // A program's file name as the system names programs: "rectangle" on POSIX,
 // "rectangle.exe" on Windows.
 std::string ProgramFileName(std::string_view stem);

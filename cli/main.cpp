@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/Json.h"
 #include "cli/Output.h"
@@ -121,7 +122,7 @@ int Run(std::vector<std::string> args) {
   }
   if (sub == "help") return HelpMain(args);
   if (const SubCommand* s = FindSubCommand(sub)) {
-    WarnOfCodePage();
+    if (!AsksForHelp(args)) WarnOfCodePage();  // help reads and writes no file
     return s->main(args);
   }
   if (!sub.empty() && sub[0] == '-') {

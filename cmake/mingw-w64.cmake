@@ -17,3 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained program: the compiler's runtime and the C++ library are linked
 # in, so the program needs no DLL beyond those Windows itself ships.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# A cross-built project's tests run its programs through Wine where it is
+# installed (ctest prefixes them with the emulator), unless one is named.
+if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
+  find_program(JWW_WINE wine)
+  if(JWW_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${JWW_WINE})
+  endif()
+endif()

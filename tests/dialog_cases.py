@@ -35,7 +35,8 @@ class Program:
 RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
 ENCLOSING = Program("enclosing_circle", "外接円")
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, ENCLOSING)}
+TEXTS = Program("texts", "文字と向き")  # a text and a choice, sent back as lines
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, ENCLOSING, TEXTS)}
 
 # Two lines from (10, 20), 100 along x and 60 along y: the selection's centre is
 # (60, 50), half its diagonal 58.309518948453 (15 digits); and a drawing with
@@ -310,6 +311,15 @@ CASES = [
          expect_exchange=crlf(["lg0", "ly1", "ci 60 50 58.309518948453"])),
     Case("nothing_selected", ENCLOSING, enter_then_dismiss, NOTHING_SELECTED,
          expect_memory=enclosing_memory(), messages=[NOTHING_SELECTED_MESSAGE]),
+    # Japanese answers, whatever the system's code page could hold: written back
+    # in the exchange file's encoding (CP932 for the sample drawing).
+    Case("form_headless_japanese", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,text=日本語,kind=縦"},
+         expect_exchange="日本語\r\n縦\r\n".encode("cp932")),
+    Case("form_headless_japanese_utf8", TEXTS, None, HOST_UTF8,
+         env={"JWW_FORM_ANSWERS": "ok,kind=横,text=𠮷野家 ａｂ"},
+         expect_exchange=crlf(["𠮷野家 ａｂ", "横"], mark=True)),
+    Case("form_headless_unknown_choice", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,kind=斜め"},
+         code=2),
 ]
 
 BY_NAME = {c.name: c for c in CASES}

@@ -131,6 +131,43 @@ def pixels(display, x, y, width, height):
         _x.XCloseDisplay(d)
 
 
+def glyph_boxes(rows, smallest=(4, 6), largest=(20, 24)):
+    """The hollow rectangles of glyph size (width by height, from smallest to
+    largest) outlined in dark pixels among rows of (r, g, b), side by side ones
+    included: what a font without a character draws for it. Gives them as
+    (x, y, width, height)."""
+    height, width = len(rows), len(rows[0]) if rows else 0
+    dark = [[sum(px) < 3 * 96 for px in r] for r in rows]
+    # Dark pixels running right of and down from each pixel, and the count of
+    # dark pixels above and left of each (a sum table), so each candidate costs
+    # the same few look-ups.
+    across = [[0] * (width + 1) for _ in range(height)]
+    down = [[0] * width for _ in range(height + 1)]
+    for y in range(height - 1, -1, -1):
+        for x in range(width - 1, -1, -1):
+            if dark[y][x]:
+                across[y][x] = across[y][x + 1] + 1
+                down[y][x] = down[y + 1][x] + 1
+    table = [[0] * (width + 1) for _ in range(height + 1)]
+    for y in range(height):
+        for x in range(width):
+            table[y + 1][x + 1] = table[y][x + 1] + table[y + 1][x] - table[y][x] + dark[y][x]
+
+    def dark_within(left, top, w, h):
+        return table[top + h][left + w] - table[top][left + w] - table[top + h][left] \
+            + table[top][left]
+
+    boxes = []
+    for top in range(height):
+        for left in range(width):
+            for w in range(smallest[0], min(largest[0], across[top][left]) + 1):
+                for h in range(smallest[1], min(largest[1], down[top][left]) + 1):
+                    if (down[top][left + w - 1] >= h and across[top + h - 1][left] >= w
+                            and dark_within(left + 1, top + 1, w - 2, h - 2) == 0):
+                        boxes.append((left, top, w, h))
+    return boxes
+
+
 def screenshot(display, x, y, width, height, path):
     rows = pixels(display, x, y, width, height)
     data = [bytes(c for px in r for c in px) for r in rows]

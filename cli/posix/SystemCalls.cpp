@@ -224,6 +224,15 @@ bool ReadFileParts(const string& name, const std::function<void(std::string_view
   return ok;
 }
 
+const HostHelpLines kHostHelpLines = {
+    "                     directory of its own, never this program's (exchange/host\n"
+    "                     under XDG_STATE_HOME, else ~/.local/state)\n",
+    "  --timeout SECONDS  a tool still running after SECONDS is asked to end (TERM)\n"
+    "                     and, 5 seconds later, made to (KILL); default: no limit\n",
+    "TERM, INT or HUP sent to this program are passed on to the tool.\n",
+    "The rectangle tool needs a display (DISPLAY, e.g. under Xvfb); a tool with a\n"
+    "form needs none when JWW_FORM_ANSWERS answers it (ok,KEY=VALUE,... or cancel).\n"};
+
 std::string ProgramFileName(std::string_view stem) { return std::string(stem); }
 
 std::string UserStateDirectory() {

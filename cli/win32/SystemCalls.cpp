@@ -99,6 +99,15 @@ bool ReadFileParts(const string& name, const std::function<void(std::string_view
   return ok;
 }
 
+const HostHelpLines kHostHelpLines = {
+    "                     directory of its own, never this program's\n"
+    "                     (%LOCALAPPDATA%\\exchange\\host)\n",
+    "  --timeout SECONDS  a tool still running after SECONDS is ended (its process\n"
+    "                     is terminated); default: no limit\n",
+    "",  // no signals here
+    "A tool with a form shows no window when JWW_FORM_ANSWERS answers it\n"
+    "(ok,KEY=VALUE,... or cancel).\n"};
+
 std::string ProgramFileName(std::string_view stem) { return std::string(stem) + ".exe"; }
 
 std::string UserStateDirectory() {

@@ -504,11 +504,12 @@ class JWW_API TJGdata {
   // (points and marks: point colour; solids: 10 switches to the RGB value a8),
   // a4 line type, a5 width, a6 text colour (a text then goes out as free size
   // type 0), a7 Mbs code: exactly -1 keeps the entity's own, any other value is
-  // sent as a host code. Block insertions are never sent. "bz" comes first when
-  // Zusun is set; CurLGrp and CurLay are sent last. The Escape key, asked at
-  // every 100th entity, stops the run and empties the whole command buffer
-  // (what was there before included); the last two lines still follow. The
-  // defaults keep everything: S_EntAllp() writes the selection back as it was.
+  // sent as a host code. Block insertions are never sent (NotReemitted counts
+  // them). "bz" comes first when Zusun is set; CurLGrp and CurLay are sent
+  // last. The Escape key, asked at every 100th entity, stops the run and
+  // empties the whole command buffer (what was there before included); the
+  // last two lines still follow. The defaults keep everything: S_EntAllp()
+  // writes the selection back as it was.
 
   // Every entity, each segment as a lone line.
   void S_EntAll(Integer a1 = -1, Integer a2 = -1, Integer a3 = -1, Integer a4 = -1,

@@ -123,7 +123,8 @@ class JWW_API Transform {
 // stop and closing layer lines; only the geometry is t's image (Transform's
 // Apply). A two-point solid that t turns off the axes goes out as the
 // four-point solid of its corners (kind 11, which takes no width). Block
-// insertions are never sent. The store is not changed.
+// insertions are never sent (NotReemitted counts them). The store is not
+// changed.
 JWW_API void S_EntAll(TJGdata& jg, const Transform& t, Integer a1 = -1, Integer a2 = -1,
                       Integer a3 = -1, Integer a4 = -1, Integer a5 = -1, Integer a6 = -1,
                       Integer a7 = -1, Integer a8 = 0);

@@ -106,6 +106,16 @@ struct TJGdata::Emitting {
     else
       return e.att;
   }
+  // The text of a record: a text itself, a dimension's; null for other kinds.
+  template <class T>
+  static const TJwwEntText* TextOf(const T& e) {
+    if constexpr (std::is_same_v<T, TJwwEntText>)
+      return &e;
+    else if constexpr (std::is_same_v<T, TJwwEntDim>)
+      return &e.txt;
+    else
+      return nullptr;
+  }
   // A solid's stored RGB colour; 0 for every other record.
   template <class T>
   static Integer Rgb(const T& e) {
@@ -157,7 +167,8 @@ struct TJGdata::Emitting {
   // flags are its own, its pen its line's, its text settings its text's.
   // While a transform is in force the record's image is sent instead; a
   // two-point solid turned off the axes goes as the four-point solid of its
-  // corners.
+  // corners. A kind that is never written (block insertions) is counted for
+  // NotReemitted.
   template <class Kind>
   static void Emit(TJGdata& g, Kind k, const typename Kind::Record* e, const Overrides& o) {
     using T = typename Kind::Record;
@@ -182,15 +193,11 @@ struct TJGdata::Emitting {
   }
   template <class Kind>
   static void Send(TJGdata& g, Kind k, const typename Kind::Record& e, const Overrides& o) {
-    using T = typename Kind::Record;
     Attributes(g, e.att, Pen(e), Rgb(e), k.steps, o);
-    if constexpr (std::is_same_v<T, TJwwEntText>) TextSettings(g, e, o);
-    if constexpr (std::is_same_v<T, TJwwEntDim>) TextSettings(g, e.txt, o);
+    const TJwwEntText* text = TextOf(e);
+    if (text) TextSettings(g, *text, o);
     g.S_Attr(e.att.Attr);
-    if constexpr (std::is_same_v<T, TJwwEntText>)
-      if (!SizeWritten(e, o)) return;
-    if constexpr (std::is_same_v<T, TJwwEntDim>)
-      if (!SizeWritten(e.txt, o)) return;
+    if (text && !SizeWritten(*text, o)) return;
     Draw<Kind::kKind>(g, e);
   }
 

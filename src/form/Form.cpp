@@ -2,7 +2,7 @@
 // file around it) and RunTool (the drawing read beside the dialog, then draw).
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 
 #include "exchange/JwwRun.h"
 #include "src/form/FormDialog.h"
@@ -286,7 +286,7 @@ FormResult Form::AskWith(detail::form::Reading* reading, const DrawFunction* dra
   }
 
   f::Memory memory = f::LoadMemory(*declaration_);
-  const char* answers = std::getenv(kFormAnswersVariable);
+  const std::optional<std::string> answers = f::HeadlessAnswers();
   if (answers && reading) reading->Wait();  // headless: the drawing first, then the answers
   const TJGdata* drawing = reading && reading->Done() ? &reading->Drawing() : nullptr;
   f::DialogState state;
@@ -299,7 +299,7 @@ FormResult Form::AskWith(detail::form::Reading* reading, const DrawFunction* dra
   bool accepted = false;
   if (answers) {
     if (reading && !reading->Failure().empty()) return refuse(reading->Failure());
-    const f::Headless h = f::AnswerHeadless(*declaration_, answers, state.texts, drawing);
+    const f::Headless h = f::AnswerHeadless(*declaration_, *answers, state.texts, drawing);
     if (h.outcome == FormOutcome::Refused) return refuse(h.refusal);
     accepted = h.outcome == FormOutcome::Ok;
   } else {
@@ -331,7 +331,7 @@ namespace {
 // else (headless, or no box to be had) on standard error.
 void TellUser(const Form::Declaration& declared, std::u16string_view message) {
   std::string ignored;
-  if (!std::getenv(kFormAnswersVariable) && detail::form::DisplayAvailable(ignored)) {
+  if (!detail::form::HeadlessAnswers() && detail::form::DisplayAvailable(ignored)) {
     MessageBeep();  // as every message box of the form
     if (detail::form::ShowMessage(declared, message)) return;
   }
@@ -346,7 +346,7 @@ int RunTool(Form& form, const DrawFunction& draw) {
 }
 
 int RunTool(Form& form, TJGdata& jg, const string& file, const DrawFunction& draw) {
-  const bool headless = std::getenv(kFormAnswersVariable) != nullptr;
+  const bool headless = detail::form::HeadlessAnswers().has_value();
   FormResult result;
   {
     detail::form::Reading reading(jg, file);

@@ -2,6 +2,7 @@
 // form/win32/) implements these, and Form::Ask uses nothing else of it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "src/form/FormLogic.h"
@@ -29,6 +30,11 @@ struct DialogState {
 };
 
 enum class DialogEnd { Accepted, Cancelled, Failed };
+
+// The headless answers, JWW_FORM_ANSWERS, in UTF-8; nothing when it is not set.
+// On Windows the variable is read in UTF-16, since the ANSI code page cannot
+// hold every answer (a Japanese one under code page 1252).
+std::optional<std::string> HeadlessAnswers();
 
 // Whether a dialog can be shown here; else why not, in UTF-8.
 bool DisplayAvailable(std::string& why);

@@ -31,8 +31,8 @@ class New(TempDirCase):
         os.mkdir(self.path("there"))
         open(self.path("there/keep.txt"), "w").close()
         cases = [(("new",), 2, "expects the project's directory DIR"),
-                 (("new", self.path("9lives")), 2, "must be letters, digits and _"),
-                 (("new", self.path("my-tool")), 2, "must be letters, digits and _"),
+                 (("new", self.path("9lives")), 2, "must be ASCII letters, digits and _"),
+                 (("new", self.path("my-tool")), 2, "must be ASCII letters, digits and _"),
                  (("new", "--frob", self.path("x")), 2, "--frob"),
                  (("new", self.path("there")), 1, "already exists; nothing written")]
         for args, code, says in cases:

@@ -61,7 +61,8 @@ def package_files(libdir, lib_files):
            f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
         | doc_files("libjwwgaibu-dev", "format.md", *GUIDE_FILES,
                     *(f"examples/{f}" for f in EXAMPLE_FILES + PYTHON_EXAMPLE_FILES)),
-        "libjwwgaibu-form-dev": {f"include/jwwexchange/{form_header}", f"{libdir}/{FORM_LIBRARY}"}
+        "libjwwgaibu-form-dev": {f"include/jwwexchange/{form_header}", f"{libdir}/{FORM_LIBRARY}",
+                                 f"{libdir}/pkgconfig/jwwform.pc"}
         | {f"{cmake}/{f}" for f in FORM_PACKAGE_FILES} | doc_files("libjwwgaibu-form-dev"),
         "jwwexchange": {"bin/exchange", "share/man/man1/exchange.1",
                         "share/bash-completion/completions/exchange"} | doc_files("jwwexchange"),
@@ -94,14 +95,17 @@ class TempDir(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.dir, *parts)
 
-    def run_under_host(self, tool, name, drawing=None):
+    def run_under_host(self, tool, name, drawing=None, answers=None):
         """Runs the tool alone in a directory under `exchange host`, on the given
-        drawing file or the host's sample; gives the lines it wrote back."""
+        drawing file or the host's sample, its form (if any) answered headless by
+        answers; gives the lines it wrote back."""
         where = self.path("run-" + name)
         os.makedirs(where)
         copy = os.path.join(where, os.path.basename(tool))
         shutil.copy2(tool, copy)
-        check([EXCHANGE, "host", "--tool", copy, "--previews", where, *([drawing] if drawing else [])])
+        env = dict(os.environ, JWW_FORM_ANSWERS=answers) if answers else None
+        check([EXCHANGE, "host", "--tool", copy, "--previews", where, *([drawing] if drawing else [])],
+              env=env)
         with open(os.path.join(where, "JWC_TEMP.TXT"), "rb") as f:
             data = f.read()
         self.assertTrue(data.endswith(b"\r\n"), data)
@@ -257,6 +261,23 @@ class Installed(TempDir):
                 self.assertEqual(self.run_under_host(os.path.join(work, "circle_tool"),
                                                      "recipe-" + label),
                                  EXPECTED["circle_tool"])
+
+    def test_readme_pkg_config_line_links_a_form_tool(self):
+        """The README's line for a tool with a form, as written: jwwform's pkg-config
+        file alone links the rings example, which then answers headless."""
+        if shutil.which("pkg-config") is None:
+            self.skipTest("no pkg-config")
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        line = re.search(r"^c\+\+ .*\$\(pkg-config .*jwwform.*$", readme, re.M).group(0)
+        work = self.path("form-recipe")
+        os.makedirs(work)
+        shutil.copy(os.path.join(SOURCE, "examples", "rings.cpp"), work)
+        env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(self.prefix, "lib", "pkgconfig"))
+        check(["sh", "-c", line], cwd=work, env=env)
+        self.assertEqual(self.run_under_host(os.path.join(work, "rings"), "form-recipe",
+                                             answers="ok,radius=5,count=2"),
+                         ["lg0", "ly1", "ci 0 0 5", "ci 0 0 10"])
 
     def test_exchange_new_projects_pass_their_own_tests(self):
         """`exchange new` as a tool author uses it: the project written, then built

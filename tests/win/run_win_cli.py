@@ -284,11 +284,11 @@ WARNING = ("exchange: warning: the system's ANSI code page is code page 1252, no
            "Japanese text (set the system locale for non-Unicode programs to Japanese)\n")
 
 
-def run_code_page_1252(desktop, source, win_exe, tool, work, args, stdin, check):
+def run_code_page_1252(desktop, source, win_exe, tool, work, args, stdin, check, warns=True):
     """exchange.exe on a system with code page 1252, in a fresh tree (with the
-    stand-in tool in TOOL_FOLDER); gives the warning's errors and check's, which
-    gets the standard output, the standard error after the warning, both as
-    written in turn, and the tree."""
+    stand-in tool in TOOL_FOLDER); gives the warning's errors (once, first; none
+    at all for help, when not warns) and check's, which gets the standard output,
+    the standard error after the warning, both as written in turn, and the tree."""
     root = work / "cp1252"
     prepare_tree(root, source)
     (root / FOLDER / "1252.txt").write_bytes(b"lyn\xe9t\xe9 \x80\r\n")
@@ -301,8 +301,11 @@ def run_code_page_1252(desktop, source, win_exe, tool, work, args, stdin, check)
     both = subprocess.run(cmd, input=stdin, cwd=str(root), env=env, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, timeout=120).stdout.decode("utf-8", "replace")
     out, err = r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
-    errors = [] if err.count(WARNING) == 1 and err.startswith(WARNING) else [
-        f"the warning is not given once, first: {err!r}"]
+    if warns:
+        errors = [] if err.count(WARNING) == 1 and err.startswith(WARNING) else [
+            f"the warning is not given once, first: {err!r}"]
+    else:
+        errors = [f"a warning with the help: {err!r}"] if WARNING in err else []
     return errors + check(r.returncode, out, err.replace(WARNING, "", 1), both, root)
 
 
@@ -335,6 +338,12 @@ def code_page_1252_cases():
             errors.append(f"the warning about the sample drawing is not first:\n{both}")
         return errors + ([] if code == 0 and "untouched (Cancel," in out else [out])
 
+    def windows_help(code, out, err, both, root):
+        # What the host does on Windows, none of what it does on Linux.
+        errors = [] if code == 0 and "%LOCALAPPDATA%" in out else [f"exit status {code}: {out!r}"]
+        return errors + [f"the help says {w!r}" for w in ("TERM", "KILL", "HUP", "XDG_STATE_HOME",
+                                                         "DISPLAY") if w in out]
+
     return [
         ("code page 1252: audit names it", ["audit", f"{FOLDER}/見出し932.txt"], b"", audit),
         ("code page 1252: call writes in it",  ["call"],
@@ -343,6 +352,8 @@ def code_page_1252_cases():
         ("code page 1252: dump reads in it", ["dump", f"{FOLDER}/1252.txt"], b"", dump),
         ("code page 1252: host's sample drawing",
          ["host", "--tool", f"{TOOL_FOLDER}/exit_code_tool.exe"], b"", host),
+        ("code page 1252: host --help, no warning", ["host", "--help"], b"", windows_help, False),
+        ("code page 1252: help host, no warning", ["help", "host"], b"", windows_help, False),
     ]
 
 
@@ -439,9 +450,9 @@ def main():
         for label, tool, code, words in host_end_cases():
             failed += run_case(label, lambda: run_host_end(desktop, source, args.exe, stand_ins,
                                                            work, tool, code, words))
-        for label, cmd, stdin, check in code_page_1252_cases():
+        for label, cmd, stdin, check, *warns in code_page_1252_cases():
             failed += run_case(label, lambda: run_code_page_1252(
-                desktop, source, args.exe, args.exit_code_tool, work, cmd, stdin, check))
+                desktop, source, args.exe, args.exit_code_tool, work, cmd, stdin, check, *warns))
         return failed
 
     failures += on_desktop(work, body)

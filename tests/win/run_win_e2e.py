@@ -9,6 +9,11 @@ themselves. Keys are typed with xdotool; the title-bar close is the close
 request a window manager sends; the message boxes' texts come from Wine's trace
 and the beeps from the X server's bell notifications.
 
+The rectangle without a display must say why and leave the exchange file
+alone. Last, the form tool of Japanese texts in a prefix created in the C.UTF-8
+locale, run in the Japanese locale and under code page 1252: no glyph of its
+dialog may be drawn as the box of a font that lacks it.
+
 Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
 
@@ -199,6 +204,63 @@ def play(desktop, exe, case, work, shot):
     return errors + dialog_cases.scaling_errors(case, *opened)
 
 
+def no_display_errors(desktop, exe, work):
+    """The rectangle without a display: why, on standard error, a status that is
+    no Cancel's, and the exchange file as the host wrote it."""
+    where = work / "no display"
+    where.mkdir(parents=True)
+    target = where / exe.name
+    shutil.copy2(exe, target)
+    host = dialog_cases.HOST_CP932
+    (where / "JWC_TEMP.TXT").write_bytes(host)
+    env = {k: v for k, v in desktop.env.items() if k != "DISPLAY"}
+    r = run(["wine", str(target)], env=env, timeout=60, check=False, cwd=str(where))
+    errors = []
+    if r.returncode == 0:
+        errors.append("exit status 0, as after a Cancel")
+    if b"the dialog's window cannot be created" not in r.stderr:
+        errors.append(f"standard error says nothing of the dialog: {r.stderr[-300:]!r}")
+    if (where / "JWC_TEMP.TXT").read_bytes() != host:
+        errors.append("JWC_TEMP.TXT was changed")
+    return errors
+
+
+# The form tool's dialog in a prefix created in a locale without Japanese
+# (C.UTF-8, as on a system set up in English): run in the Japanese locale and
+# in one whose code page is 1252, its captions, units and values must be drawn
+# in a font that has them, not as the boxes of a font without them.
+FONT_CASES = (("font_japanese_locale", lambda env: env),
+              ("font_code_page_1252", other_code_page))
+TITLE_BAR = 24  # pixels at the window's top drawn by Wine in its own caption font
+
+
+def font_errors(desktop, exe, work, name, environment, shot):
+    """Shows the texts tool's dialog; gives the glyph boxes found in it."""
+    where = work / name
+    where.mkdir(parents=True)
+    target = where / exe.name
+    shutil.copy2(exe, target)
+    title = dialog_cases.TEXTS.title
+    before = set(desktop.windows(title))
+    proc = subprocess.Popen(["wine", str(target)], env=environment(desktop.env), cwd=str(where),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = desktop.wait_windows(1, exclude=before, title=title)[0]
+        time.sleep(1.0)  # drawn
+        x, y, w, h = desktop.geometry(window)
+        xwin.screenshot(desktop.display, x, y, w, h, str(shot))
+        print(f"  screenshot of the dialog: {shot}")
+        boxes = xwin.glyph_boxes(xwin.pixels(desktop.display, x, y + TITLE_BAR, w, h - TITLE_BAR))
+        desktop.focus(window)
+        desktop.xdo("key", "Escape")
+        proc.wait(timeout=30)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    return [f"{len(boxes)} glyphs drawn as boxes, the first at {boxes[0][:2]}"] if boxes else []
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--exe", action="append", default=[], metavar="NAME=EXE",
@@ -221,6 +283,9 @@ def main():
         failed = 0
         if args.platform_test:
             failed += run_platform_test(desktop, args.platform_test, work)
+        if "rectangle" in exes and not args.only:
+            failed += run_case("rectangle without a display",
+                               lambda: no_display_errors(desktop, exes["rectangle"], work))
         for case in dialog_cases.CASES:
             if args.only and case.name not in args.only:
                 continue
@@ -232,6 +297,18 @@ def main():
         return failed
 
     failures += on_desktop(work, body)
+
+    def fonts(desktop):
+        failed = 0
+        for name, environment in FONT_CASES:
+            if "texts" in exes and (not args.only or name in args.only):
+                failed += run_case(name, lambda: font_errors(
+                    desktop, exes["texts"], work / "C prefix", name, environment,
+                    work / f"{name}.png"))
+        return failed
+
+    if "texts" in exes and (not args.only or set(args.only) & {n for n, _ in FONT_CASES}):
+        failures += on_desktop(work / "C prefix", fonts, made_under="C.UTF-8")
     return 1 if failures else 0
 
 

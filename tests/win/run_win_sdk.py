@@ -3,14 +3,18 @@
 
 The zip is unpacked into a folder with a Japanese name (and a blank) and must
 hold exactly the programs, headers, library, CMake package, its own README,
-the licence, the format document, the examples with a sample exchange file and
-the cross toolchain; the README's links must stay inside it. The zip's example
+the licence, the format document, the guide to writing tools, the examples
+with a sample exchange file and the cross toolchain; the README's and the
+guide's links must stay inside it. The README's command lines run as written
+from the unpacked folder: the cross-build, the compiler lines (MSYS2's, with
+the cross compiler in g++'s place) and the runs under Wine. The zip's example
 tools are cross-built from its own files alone, its toolchain and its CMake
 package, must need only Windows' own DLLs, and are run by the zip's own
 exchange.exe (`host`) on the built-in sample drawing and on the zip's sample
 file, where each must write back the lines the examples document. A new
 project written by the zip's `exchange.exe new` is cross-built the same way,
-with the zip's toolchain file, and run with its form answered headless.
+with the zip's toolchain file, passes its own test (ctest through Wine) and
+runs with its form answered headless; a Python project is refused there.
 
 Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
@@ -36,7 +40,7 @@ PACKAGE_FILES = ["JwwExchangeConfig.cmake", "JwwExchangeConfigVersion.cmake",
                  "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake",
                  *FORM_PACKAGE_FILES, "JwwExchangeFormTargets-release.cmake"]
 EXPECTED_FILES = ({"README.md", "LICENSE", "docs/format.md", "docs/dialog-win32.png",
-                   *(f"docs/{f}" for f in GUIDE_FILES),
+                   *(f"docs/{f}" for f in GUIDE_FILES), "lib/pkgconfig/jwwform.pc",
                    "bin/rectangle.exe", "bin/exchange.exe", "lib/libjwwgaibu.a",
                    f"lib/{FORM_LIBRARY}", "lib/pkgconfig/jwwgaibu.pc", "cmake/mingw-w64.cmake",
                    "examples/JWC_TEMP.TXT"}
@@ -63,14 +67,85 @@ def unpack(zip_path, where):
     return where / top, errors
 
 
+def link_errors(sdk, document):
+    """The links of a document of the zip that lead to no file in it."""
+    text = (sdk / document).read_text(encoding="utf-8")
+    return [f"{document} links {link}, which the zip lacks"
+            for link in re.findall(r"\]\(([^)#\s]+)\)", text)
+            if "://" not in link and not ((sdk / document).parent / link).exists()]
+
+
 def readme_errors(sdk):
-    """The README is the Windows author's: what it links is in the zip, and it
-    speaks of no repository command."""
+    """The README is the Windows author's: what it and the guide to writing tools
+    link is in the zip, it speaks of no repository command, and the examples it
+    shows whole are the zip's own."""
     text = (sdk / "README.md").read_text(encoding="utf-8")
-    errors = [f"the README links {link}, which the zip lacks"
-              for link in re.findall(r"\]\(([^)#]+)\)", text)
-              if "://" not in link and not (sdk / link).exists()]
+    errors = link_errors(sdk, "README.md") + link_errors(sdk, "docs/tools.md")
     errors += [f"the README speaks of {m.group(0)!r}" for m in NOT_FOR_WINDOWS.finditer(text)]
+    for shown in ("circle_tool.cpp", "rings.cpp"):
+        source = (sdk / "examples" / shown).read_text(encoding="utf-8")
+        if "```cpp\n" + source + "```\n" not in text:
+            errors.append(f"the README does not show examples/{shown} as it is")
+    return errors
+
+
+def sh_blocks(sdk, heading):
+    """The shell blocks of the README's section of that heading, each as the
+    script it is."""
+    text = (sdk / "README.md").read_text(encoding="utf-8")
+    section = text[text.index(f"## {heading}\n"):]
+    section = section[:section.find("\n## ", 1) if "\n## " in section[1:] else None]
+    return re.findall(r"```sh\n(.*?)```", section, re.S)
+
+
+def run_scripts(sdk, scripts, env=None):
+    """Runs each script from the zip's folder, as a reader pastes it into a shell;
+    gives the errors and what they printed."""
+    errors, printed = [], ""
+    for script in scripts:
+        r = subprocess.run(["sh", "-e", "-c", script], cwd=str(sdk), env=env, capture_output=True,
+                           text=True, timeout=600)
+        printed += r.stdout
+        if r.returncode != 0:
+            errors.append(f"exit status {r.returncode} of\n{script}{r.stdout}\n{r.stderr}")
+    return errors, printed
+
+
+def readme_cross_build(sdk):
+    """The README's commands for cross-building from Linux, as written; what
+    they build needs only Windows' own DLLs."""
+    errors, _ = run_scripts(sdk, sh_blocks(sdk, "Cross-building from Linux"))
+    for exe in (sdk / "build" / "circle_tool.exe", sdk / "build" / "rings.exe", sdk / "rings.exe"):
+        errors += check_imports(exe) if exe.is_file() else [f"no {exe.relative_to(sdk)} built"]
+    return errors
+
+
+def readme_compiler_lines(sdk):
+    """The README's compiler lines for MSYS2 (with and without pkg-config), as
+    written but for the compiler's name: the cross compiler of the same kind
+    stands in for MSYS2's g++."""
+    scripts = [re.sub(r'^(eval ")?g\+\+ ', r"\1x86_64-w64-mingw32-g++-posix ", b, flags=re.M)
+               for b in sh_blocks(sdk, "Building a tool on Windows (MSYS2)") if "g++ -std" in b]
+    if len(scripts) < 2:
+        return [f"{len(scripts)} blocks of compiler lines found in the README, expected 2"]
+    errors = []
+    for script in scripts:
+        for exe in ("circle_tool.exe", "rings.exe"):
+            (sdk / exe).unlink(missing_ok=True)
+        more, _ = run_scripts(sdk, [script])
+        errors += more
+        for exe in ("circle_tool.exe", "rings.exe"):
+            errors += check_imports(sdk / exe) if (sdk / exe).is_file() else [f"no {exe} from\n{script}"]
+    return errors
+
+
+def readme_under_wine(desktop, sdk):
+    """The README's commands under Wine, as written, on the tools the cross-build
+    made: each prints the lines its tool wrote back."""
+    errors, printed = run_scripts(sdk, sh_blocks(sdk, "Under Wine"), env=desktop.env)
+    for line in ("ci 0 0 25", "ci 0 0 10"):
+        if line not in printed:
+            errors.append(f"no {line!r} among the lines written back:\n{printed}")
     return errors
 
 
@@ -111,25 +186,41 @@ def run_example(desktop, sdk, tools, name, drawing):
 
 
 def new_project(desktop, cmake, sdk, tools):
-    """`exchange.exe new` as a Windows tool author uses it: the project written,
-    cross-built against the zip, and the tool run by the host with its form
-    answered headless (OK, then Cancel); gives the errors."""
+    """`exchange.exe new` as a Windows tool author uses it: the project written
+    (the printed hint naming the zip's own folder), cross-built against the zip
+    with its toolchain file, and its own test run by ctest through Wine; the
+    built tool run by the host with its form answered headless (OK, then
+    Cancel); a Python project refused with the reason."""
     exchange = ["wine", str(sdk / "bin" / "exchange.exe")]
     r = subprocess.run([*exchange, "new", "offset"], cwd=str(tools), env=desktop.env,
                        capture_output=True, timeout=120)
     if r.returncode != 0:
         return [f"exchange.exe new: exit status {r.returncode}: {r.stderr.decode(errors='replace')}"]
+    errors = []
+    hint = r.stdout.decode(errors="replace")
+    # Wine shows the Linux root as the drive Z:.
+    if f"-DCMAKE_PREFIX_PATH=Z:{sdk.as_posix()}\n" not in hint:
+        errors.append(f"the hint names no SDK folder of {sdk}: {hint!r}")
     project = tools / "offset"
-    for cmd in ([cmake, "-S", str(project), "-B", str(project / "build"),
+    readme = (project / "README.md").read_text(encoding="utf-8")
+    for form in ("```bat\nset JWW_FORM_ANSWERS=", "```powershell\n$env:JWW_FORM_ANSWERS"):
+        if form not in readme:
+            errors.append(f"the project's README lacks {form!r}")
+    build = project / "build"
+    for cmd in ([cmake, "-S", str(project), "-B", str(build),
                  f"-DCMAKE_TOOLCHAIN_FILE={sdk / 'cmake' / 'mingw-w64.cmake'}",
                  "-DCMAKE_BUILD_TYPE=Release",
                  f"-DJwwExchange_DIR={sdk / 'lib' / 'cmake' / 'JwwExchange'}"],
-                [cmake, "--build", str(project / "build")]):
-        r = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
+                [cmake, "--build", str(build)],
+                [str(Path(cmake).with_name("ctest")), "--test-dir", str(build),
+                 "--output-on-failure"]):
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=300, env=desktop.env)
         if r.returncode != 0:
-            return [f"{' '.join(cmd)} failed:\n{r.stdout}\n{r.stderr}"]
-    tool = project / "build" / "offset.exe"
-    errors = check_imports(tool)
+            return errors + [f"{' '.join(cmd)} failed:\n{r.stdout}\n{r.stderr}"]
+    if "100% tests passed, 0 tests failed out of 1" not in r.stdout:
+        errors.append(f"ctest ran no test of the project:\n{r.stdout}")
+    tool = build / "offset.exe"
+    errors += check_imports(tool)
     exchange_file = tool.parent / "JWC_TEMP.TXT"
     for answers, expected in (("ok,radius=5,count=2", b"lg0\r\nly1\r\nci 0 0 5\r\nci 0 0 10\r\n"),
                               ("cancel", None)):
@@ -143,6 +234,11 @@ def new_project(desktop, cmake, sdk, tools):
             errors.append(f"{answers}: JWC_TEMP.TXT is {exchange_file.read_bytes()!r}")
         elif expected is None and "untouched" not in said:
             errors.append(f"{answers}: the host says {said!r}")
+    r = subprocess.run([*exchange, "new", "--python", "numbering"], cwd=str(tools),
+                       env=desktop.env, capture_output=True, timeout=120)
+    refusal = r.stderr.decode(errors="replace")
+    if r.returncode != 2 or "no Python module" not in refusal or (tools / "numbering").exists():
+        errors.append(f"new --python: exit status {r.returncode}, {refusal!r}")
     return errors
 
 
@@ -163,6 +259,10 @@ def main():
     sdk, errors = unpack(args.zip, work / SDK_FOLDER)
     failures += run_case(f"the content of {args.zip.name}", lambda: errors)
     failures += run_case("its README, for a Windows tool author", lambda: readme_errors(sdk))
+    failures += run_case("its README's cross-build commands, as written",
+                         lambda: readme_cross_build(sdk))
+    failures += run_case("its README's compiler lines, with the cross compiler",
+                         lambda: readme_compiler_lines(sdk))
     tools = work / TOOLS_FOLDER
     failures += run_case("its examples cross-built from its own files",
                          lambda: build_examples(args.cmake, sdk, tools / "build"))
@@ -178,6 +278,8 @@ def main():
                               + (" on its sample JWC_TEMP.TXT" if drawing else ""),
                               lambda: run_example(desktop, sdk, tools, name, drawing))
                      for name in built for drawing in (None, sample))
+        failed += run_case("its README's commands under Wine, as written",
+                           lambda: readme_under_wine(desktop, sdk))
         return failed + run_case("a project of the zip's exchange.exe new, built and run",
                                  lambda: new_project(desktop, args.cmake, sdk, tools))
 

@@ -49,8 +49,9 @@ def run(cmd, env=None, timeout=60, check=True, **kw):
 class Desktop:
     """Xvfb, the Wine prefix and the ja_JP locale for one run."""
 
-    def __init__(self, work):
+    def __init__(self, work, made_under=None):
         self.work = work
+        self.made_under = made_under  # the locale the prefix is created in, if not ja_JP
         self.xvfb = None
         self.kept = False
         self.env = dict(os.environ)
@@ -67,7 +68,8 @@ class Desktop:
                    LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
         self._locale(env)
         t = time.monotonic()
-        run(["wineboot", "-i"], env=env, timeout=180)
+        boot = dict(env, LANG=self.made_under, LC_ALL=self.made_under) if self.made_under else env
+        run(["wineboot", "-i"], env=boot, timeout=180)
         # Without a window manager Wine draws the frame itself; the unmanaged mode
         # also spares every close a wait for a manager that never answers.
         run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N",
@@ -87,7 +89,7 @@ class Desktop:
         if "ja_jp.utf8" in have:
             return
         locales = self.work / "locale"
-        locales.mkdir(exist_ok=True)
+        locales.mkdir(parents=True, exist_ok=True)
         run(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / "ja_JP.UTF-8")],
             check=False)
         if not (locales / "ja_JP.UTF-8").exists():
@@ -180,10 +182,11 @@ def preflight(what, exes, work):
     return None, failures
 
 
-def on_desktop(work, body):
-    """body(desktop) on a started Desktop, stopped afterwards; gives body's
-    failures, or 1 when the desktop cannot be set up."""
-    desktop = Desktop(work)
+def on_desktop(work, body, made_under=None):
+    """body(desktop) on a started Desktop (its prefix created in the locale
+    made_under, ja_JP by default), stopped afterwards; gives body's failures, or
+    1 when the desktop cannot be set up."""
+    desktop = Desktop(work, made_under)
     try:
         desktop.start()
         return body(desktop)

@@ -247,6 +247,12 @@ std::unique_ptr<QApplication> ApplicationIfNone() {
 
 }  // namespace
 
+std::optional<std::string> HeadlessAnswers() {
+  const char* answers = std::getenv(kFormAnswersVariable);
+  if (!answers) return std::nullopt;
+  return answers;
+}
+
 bool DisplayAvailable(std::string& why) {
   auto set = [](const char* name) {
     const char* v = std::getenv(name);

@@ -1,9 +1,9 @@
 // The form on plain Win32: an ordinary top-level window run through
 // IsDialogMessage, so that Tab, Enter, Escape and the Alt mnemonics behave as
-// in a dialog box. The controls are measured in the desktop's message font at
-// the desktop's DPI (the process says it is DPI-aware) and placed by the shared
-// layout. The drawing's reading is waited for without blocking: its end is
-// posted to the window, which then enables OK.
+// in a dialog box. The controls are measured in the desktop's message font (with
+// the Japanese character set) at the desktop's DPI (the process says it is
+// DPI-aware) and placed by the shared layout. The drawing's reading is waited
+// for without blocking: its end is posted to the window, which then enables OK.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -28,6 +28,19 @@ constexpr UINT kDrawingRead = WM_APP + 1;  // posted when the reading has ended
 constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
 constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
 constexpr int kFirstFieldId = 100;
+
+// The desktop's message font in its size, asked for with the Japanese character
+// set: the buttons' captions are Japanese, and a message font stored for
+// another language (a Latin charset, as a system set up in English has it)
+// would draw them as boxes. Wherever a Japanese font is installed, the font
+// mapper then gives one, whatever the ANSI code page.
+HFONT CreateFormFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+  metrics.lfMessageFont.lfCharSet = SHIFTJIS_CHARSET;
+  return CreateFontIndirectW(&metrics.lfMessageFont);
+}
 
 const wchar_t* Wide(std::u16string_view text) {
   return reinterpret_cast<const wchar_t*>(text.data());
@@ -166,10 +179,7 @@ bool FormWindow::Open(std::string& why) {
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
   }
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-    font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+  font_ = CreateFormFont();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
   hwnd_ = CreateWindowExW(exStyle, Wide(className), Wide(declaration_.title), style, CW_USEDEFAULT,
@@ -461,6 +471,23 @@ void BecomeDpiAware() {
 }
 
 }  // namespace
+
+std::optional<std::string> HeadlessAnswers() {
+  const std::u16string name(kFormAnswersVariable,
+                            kFormAnswersVariable + std::char_traits<char>::length(kFormAnswersVariable));
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    // The length without its 0 when it fits, else the room it needs; 0 when unset
+    // (or set but empty, which leaves the last error alone).
+    SetLastError(ERROR_SUCCESS);
+    const DWORD got =
+        GetEnvironmentVariableW(Wide(name), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (got == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    if (got < buffer.size())
+      return TextToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()), got));
+    buffer.resize(got);
+  }
+}
 
 bool DisplayAvailable(std::string&) { return true; }
 
