@@ -51,8 +51,9 @@ struct ErrorCase {
 };
 inline const ErrorCase kErrors[] = {
     {EIO, "EIO", false},       {ENOSPC, "ENOSPC", false}, {EDQUOT, "EDQUOT", false},
-    {EACCES, "EACCES", false}, {ENOMEM, "ENOMEM", false}, {EINTR, "EINTR", true},
-    {EAGAIN, "EAGAIN", true},  {kShort, "short count", true},
+    {EACCES, "EACCES", false}, {EPERM, "EPERM", false},   {EEXIST, "EEXIST", false},
+    {ENOMEM, "ENOMEM", false}, {EINTR, "EINTR", true},    {EAGAIN, "EAGAIN", true},
+    {kShort, "short count", true},
 };
 
 // Fails the call numbered `at` (from 1; 0: none) as `error` says, and counts

@@ -324,6 +324,30 @@ TEST(FormPosition, OffEveryScreenComesBackCentred) {
   }
 }
 
+// Where the window was left, brought back on screen; else centred on the
+// primary screen; at the origin with no screen at all.
+TEST(FormPosition, RestoredElseCentred) {
+  const std::vector<f::Box> screens = {{0, 0, 1024, 768}, {1024, 0, 800, 600}};
+  const f::Box window{0, 0, 300, 200};
+  const struct {
+    std::optional<f::Position> left;
+    std::vector<f::Box> screens;
+    int x, y;
+  } cases[] = {
+      {f::Position{1500, 100}, screens, 1500, 100},
+      {f::Position{1900, 100}, screens, 362, 284},
+      {std::nullopt, screens, 362, 284},
+      {std::nullopt, {{1024, 0, 800, 600}}, 1024 + 250, 200},
+      {std::nullopt, {}, 0, 0},
+      {f::Position{40, 30}, {}, 40, 30},
+  };
+  for (const auto& c : cases) {
+    const f::Position p = f::Placement(window, c.left, c.screens);
+    EXPECT_EQ(p.left, c.x);
+    EXPECT_EQ(p.top, c.y);
+  }
+}
+
 TEST(FormTexts, MemoryFileBesideTheProgram) {
   EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings"), u"/opt/tools/rings.dat");
   EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings.exe"), u"/opt/tools/rings.dat");

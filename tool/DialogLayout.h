@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "support/ToolServices.h"
+
 namespace jww {
 
 namespace dialog {
@@ -49,8 +51,8 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     {Control::Edit2, Kind::Edit, Control::GroupBox1, 80, 33, 121, 24, u""},
     {Control::Label4, Kind::Label, Control::GroupBox1, 207, 39, 22, 24, u"mm"},
     {Control::Panel1, Kind::Panel, Control::Panel1, 0, 69, 240, 41, u""},
-    {Control::Button1, Kind::Button, Control::Panel1, 4, 4, 85, 35, u"ＯＫ (&Y)"},
-    {Control::Button2, Kind::Button, Control::Panel1, 100, 4, 130, 35, u"キャンセル (&N)"},
+    {Control::Button1, Kind::Button, Control::Panel1, 4, 4, 85, 35, kOkCaption},
+    {Control::Button2, Kind::Button, Control::Panel1, 100, 4, 130, 35, kCancelCaption},
 }};
 
 // Focus order; Edit1 has the focus when the dialog opens. Button1 is the default

@@ -1,7 +1,8 @@
 // The system's services a dialog tool uses beside MyFunc: its own program file,
 // a small text file of its own (the memory file beside the program) read and
-// written as lines, and the message beep. Every function is total: a failure is
-// the result, never thrown.
+// written as lines, and the message beep; and what every dialog of a tool
+// shows alike, whatever its toolkit. Every function is total: a failure is the
+// result, never thrown.
 #pragma once
 
 #include <cstddef>
@@ -38,5 +39,11 @@ JWW_API string CharactersNotHeld(std::u16string_view text, Boolean utf8);
 // The system's message beep (sound type 0xFFFF); nothing where there is no
 // sound to make.
 JWW_API void MessageBeep();
+
+// The captions of a dialog's OK and Cancel buttons, as the host's own tools
+// show them; "&" marks the mnemonic (Alt+Y presses OK, Alt+N Cancel) in Qt
+// and Win32 alike.
+inline constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
+inline constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
 
 }  // namespace jww

@@ -440,6 +440,12 @@ Position OnScreen(Box window, const std::vector<Box>& screens) {
   return Centred(window, screens.front());
 }
 
+Position Placement(Box window, const std::optional<Position>& left,
+                   const std::vector<Box>& screens) {
+  if (left) return OnScreen(Box{left->left, left->top, window.width, window.height}, screens);
+  return screens.empty() ? Position{} : Centred(window, screens.front());
+}
+
 Position Centred(Box window, Box screen) {
   return Position{screen.x + std::max(0, (screen.width - window.width) / 2),
                   screen.y + std::max(0, (screen.height - window.height) / 2)};

@@ -140,6 +140,11 @@ Position OnScreen(Box window, const std::vector<Box>& screens);
 // The window's corner that centres it on the screen (at the screen's corner when
 // larger).
 Position Centred(Box window, Box screen);
+// Where a window of the width and height of `window` opens: where it was left,
+// as OnScreen brings it back, else centred on the first screen (the primary
+// one); at the origin when there is no screen.
+Position Placement(Box window, const std::optional<Position>& left,
+                   const std::vector<Box>& screens);
 
 // ---- Texts
 

@@ -74,6 +74,26 @@ def test_reemission_through_a_transform_keeps_polylines(tmp):
         b"110 50 110 55", b"#", b""]
 
 
+@pytest.mark.parametrize("reemit", [
+    lambda jg: jg.S_EntAll(),
+    lambda jg: jg.S_EntAllp(1, 2),
+    lambda jg: jg.S_EntAll(transform=Transform.Rotation(30)),
+    lambda jg: jg.S_EntAllp(transform=Transform.Mirror(0, 0, 0, 1)),
+])
+def test_reemission_counts_the_block_insertions_it_could_not_write(tmp, reemit):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(b"BL 1 1 a\r\n0 0 1 0\r\nBL 2 2 b\r\n")
+    jg = jwwgaibu.TJGdata()
+    assert jg.NotReemitted() == 0
+    jg.OpenTempFile(str(path))
+    jg.S_Init()
+    reemit(jg)
+    assert jg.NotReemitted() == 2
+    assert not any(line.startswith("BL") for line in jg.t_Mem[:jg.t_MemN])
+    jg.DataInit()
+    assert jg.NotReemitted() == 0
+
+
 def test_help_explains_every_override():
     for name in ("S_EntAll", "S_EntAllp"):
         doc = getattr(jwwgaibu.TJGdata, name).__doc__

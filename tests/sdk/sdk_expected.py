@@ -22,6 +22,8 @@ PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/J
                   "exchange/JwwText.h", "exchange/JwwTransform.h", "exchange/JwwExtents.h"}
 # The form kit's helpers for a Win32 dialog of one's own, in the Windows SDK only.
 WINDOWS_PUBLIC_HEADERS = {"form/win32/JwwDialogWindow.h"}
+# Its helpers for a Qt dialog of one's own, in the Linux SDK only.
+QT_PUBLIC_HEADERS = {"form/qt/JwwQtText.h"}
 
 # The form kit beside the library: its static library and its CMake targets.
 FORM_LIBRARY = "libjwwform.a"

@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 from sdk_expected import (EXAMPLE_FILES, EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES, GUIDE_FILES,
-                          PUBLIC_HEADERS, PYTHON_EXAMPLE_FILES)
+                          PUBLIC_HEADERS, PYTHON_EXAMPLE_FILES, QT_PUBLIC_HEADERS)
 
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
@@ -61,8 +61,8 @@ def package_files(libdir, lib_files):
            f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
         | doc_files("libjwwgaibu-dev", "format.md", *GUIDE_FILES,
                     *(f"examples/{f}" for f in EXAMPLE_FILES + PYTHON_EXAMPLE_FILES)),
-        "libjwwgaibu-form-dev": {f"include/jwwexchange/{form_header}", f"{libdir}/{FORM_LIBRARY}",
-                                 f"{libdir}/pkgconfig/jwwform.pc"}
+        "libjwwgaibu-form-dev": {f"include/jwwexchange/{h}" for h in {form_header} | QT_PUBLIC_HEADERS}
+        | {f"{libdir}/{FORM_LIBRARY}", f"{libdir}/pkgconfig/jwwform.pc"}
         | {f"{cmake}/{f}" for f in FORM_PACKAGE_FILES} | doc_files("libjwwgaibu-form-dev"),
         "jwwexchange": {"bin/exchange", "share/man/man1/exchange.1",
                         "share/bash-completion/completions/exchange"} | doc_files("jwwexchange"),
@@ -378,13 +378,16 @@ class Installed(TempDir):
 
     def test_each_public_header_compiles_alone(self):
         include = os.path.join(self.prefix, "include", "jwwexchange")
-        for header in sorted(PUBLIC_HEADERS):
+        # The Qt helpers with Qt's own flags beside the SDK's, as a Qt tool has them.
+        qt = check(["pkg-config", "--cflags", "Qt6Widgets"]).split() + ["-fPIC"]
+        for header in sorted(PUBLIC_HEADERS | QT_PUBLIC_HEADERS):
             with self.subTest(header=header):
                 source = self.path(header.replace("/", "_") + ".cpp")
                 with open(source, "w") as f:
                     f.write(f'#include "{header}"\n')
                 check([CXX, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic",
-                       "-Werror", "-I", include, source])
+                       "-Werror", "-I", include, source]
+                      + (qt if header in QT_PUBLIC_HEADERS else []))
 
     def test_below_cxx20_one_error_names_the_requirement(self):
         include = os.path.join(self.prefix, "include", "jwwexchange")

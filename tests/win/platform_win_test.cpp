@@ -160,39 +160,58 @@ class Injector final : public platform::FileCallFaults {
   std::size_t calls_ = 0;
 };
 
-// A file written over an old one with each of its calls failed in turn (and
-// each read or write cut short): the result is the old file or the new one,
-// whole, as the writing said, and no temp file is left beside it.
+// The number of calls `run` makes, and `run` again with each of them failed
+// in turn by each error (0: a short count).
+template <class Run, class Check>
+void EachCallFailed(const char* what, Run run, Check check) {
+  std::size_t calls = 0;
+  {
+    Injector counting(0, 0);
+    run();
+    calls = counting.calls();
+  }
+  Expect(what, calls >= 4);
+  for (std::size_t at = 1; at <= calls; ++at) {
+    for (const int error : {int(ERROR_ACCESS_DENIED), int(ERROR_DISK_FULL), 0}) {
+      bool done = false;
+      {
+        Injector faulty(at, error);
+        done = run();
+      }
+      check(done);
+    }
+  }
+}
+
+// A file written over an old one, and read, with each of its calls failed in
+// turn (and each read or write cut short): a write leaves the old file or the
+// new one, whole, as it said, and no temp file beside it; a read gives every
+// line or none.
 void FailedInTurn(const std::u16string& dir) {
   const std::u16string file = dir + u"\\faults.txt";
   const std::vector<std::u16string> old = {u"lg1", u"0 0 10 10"}, lines = {u"hq"};
-  std::size_t calls = 0;
-  {
-    platform::WriteTextLines(file, old, false);
-    Injector counting(0, 0);
-    Expect("the clean write", platform::WriteTextLines(file, lines, false));
-    calls = counting.calls();
-  }
-  for (std::size_t at = 1; at <= calls; ++at) {
-    for (const int error : {int(ERROR_ACCESS_DENIED), int(ERROR_DISK_FULL), 0}) {
-      platform::WriteTextLines(file, old, false);
-      bool written = false;
-      {
-        Injector faulty(at, error);
-        written = platform::WriteTextLines(file, lines, false);
-      }
-      std::vector<std::u16string> back;
-      platform::TextEncoding encoding;
-      Expect("whole, as said", platform::ReadTextLines(file, back, encoding) &&
-                                   back == (written ? lines : old));
-      WIN32_FIND_DATAW found{};
-      const std::u16string temps = file + u".~*";
-      const HANDLE find = FindFirstFileW(reinterpret_cast<const wchar_t*>(temps.c_str()), &found);
-      Expect("no temp file left", find == INVALID_HANDLE_VALUE);
-      if (find != INVALID_HANDLE_VALUE) FindClose(find);
-    }
-  }
-  Expect("some calls swept", calls >= 4);
+  platform::TextEncoding encoding;
+  EachCallFailed(
+      "a write's calls counted",
+      [&] {
+        platform::WriteTextLines(file, old, false);
+        return platform::WriteTextLines(file, lines, false);
+      },
+      [&](bool written) {
+        std::vector<std::u16string> back;
+        Expect("a write leaves a whole file, as it said",
+               platform::ReadTextLines(file, back, encoding) && back == (written ? lines : old));
+        WIN32_FIND_DATAW found{};
+        const std::u16string temps = file + u".~*";
+        const HANDLE find = FindFirstFileW(reinterpret_cast<const wchar_t*>(temps.c_str()), &found);
+        Expect("no temp file left", find == INVALID_HANDLE_VALUE);
+        if (find != INVALID_HANDLE_VALUE) FindClose(find);
+      });
+  platform::WriteTextLines(file, old, false);
+  std::vector<std::u16string> back;
+  EachCallFailed(
+      "a read's calls counted", [&] { return platform::ReadTextLines(file, back, encoding); },
+      [&](bool read) { Expect("a read gives every line or none", read ? back == old : back.empty()); });
   platform::FileDelete(file);
 }
 

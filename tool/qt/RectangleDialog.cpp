@@ -11,18 +11,15 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "form/qt/JwwQtText.h"
+
 namespace jww {
 
 namespace qtdialog {
 namespace {
 
-QString ToQt(std::u16string_view s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-string FromQt(const QString& s) {
-  return string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
-}
+using qt::FromQt;
+using qt::ToQt;
 
 std::size_t Index(dialog::Control id) { return static_cast<std::size_t>(id); }
 

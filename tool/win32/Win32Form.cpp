@@ -8,7 +8,6 @@
 #include <imm.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "form/win32/JwwDialogWindow.h"
 #include "win32/resource.h"
@@ -20,9 +19,7 @@ namespace {
 const wchar_t kFormClass[] = L"JwwRectangleForm";
 const wchar_t kFrameClass[] = L"JwwRectangleFrame";
 
-const wchar_t* Wide(std::u16string_view text) {
-  return reinterpret_cast<const wchar_t*>(text.data());
-}
+using win32::Wide;
 
 string TitleText() { return string(dialog::kTitle); }
 
@@ -60,7 +57,7 @@ bool TWin32Form::Open(int showCommand) {
   // The character height is given, not the cell height: hence the negative value.
   font_ = CreateFontW(-dialog::kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, Wide(dialog::kFontFace));
+                      DEFAULT_PITCH | FF_DONTCARE, Wide(string(dialog::kFontFace)));
   iconLarge_ =
       static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_RECTANGLE), IMAGE_ICON,
                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
@@ -70,7 +67,7 @@ bool TWin32Form::Open(int showCommand) {
 
   WNDCLASSEXW form{};
   form.cbSize = sizeof form;
-  form.lpfnWndProc = FormProc;
+  form.lpfnWndProc = win32::WindowProcOf<TWin32Form>;
   form.hInstance = instance_;
   form.hIcon = iconLarge_;
   form.hIconSm = iconSmall_;
@@ -176,31 +173,12 @@ void TWin32Form::FitLabel(HWND label, const dialog::ControlSpec& c) {
   }
 }
 
+// Until the window is gone.
 void TWin32Form::Run() {
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (!hwnd_ || !IsDialogMessageW(hwnd_, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    // After every message, whatever moved the focus (Tab, a click, a mnemonic).
-    if (hwnd_) ShowDefaultButton();
-  }
+  win32::RunDialogLoop(hwnd_, [this] { return hwnd_ != nullptr; }, [this] { ShowDefaultButton(); });
 }
 
-LRESULT CALLBACK TWin32Form::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
-    auto* self = static_cast<TWin32Form*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TWin32Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  return self->HandleForm(msg, wp, lp);
-}
-
-LRESULT TWin32Form::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TWin32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND: {
       RECT rc;
@@ -298,13 +276,7 @@ LRESULT CALLBACK TWin32Form::FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
 
 string TWin32Form::TextOf(dialog::Control c) const {
   HWND hwnd = Control(c);
-  if (!hwnd) return string();
-  const int length = GetWindowTextLengthW(hwnd);
-  if (length <= 0) return string();
-  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
-  const int got = GetWindowTextW(hwnd, buffer.data(), length + 1);
-  return string(reinterpret_cast<const char16_t*>(buffer.data()),
-                static_cast<std::size_t>(std::max(got, 0)));
+  return hwnd ? win32::TextOf(hwnd) : string();
 }
 
 void TWin32Form::SetTextOf(dialog::Control c, const string& text) {

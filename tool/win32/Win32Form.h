@@ -41,9 +41,11 @@ class TWin32Form final : public TFormView {
   void Close() override;
 
  private:
-  static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class W>
+  friend LRESULT CALLBACK win32::WindowProcOf(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND hwnd) { hwnd_ = hwnd; }
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT HandleForm(UINT msg, WPARAM wp, LPARAM lp);
   bool CreateControls();
   void FitLabel(HWND label, const dialog::ControlSpec& c);
   void OnCommand(WPARAM wp);

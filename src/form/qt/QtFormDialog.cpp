@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "form/qt/JwwQtText.h"
 #include "src/form/FormDialog.h"
 #include "support/ToolServices.h"
 
@@ -24,18 +25,8 @@ namespace jww::detail::form {
 
 namespace {
 
-QString ToQt(std::u16string_view s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::u16string FromQt(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
-                        static_cast<std::size_t>(s.size()));
-}
-
-// The captions of the rectangle tool's buttons, with the same Alt mnemonics.
-constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
-constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
+using qt::FromQt;
+using qt::ToQt;
 
 Box BoxOf(const QRect& r) { return Box{r.x(), r.y(), r.width(), r.height()}; }
 Box SizeOf(const QWidget* w) {
@@ -100,11 +91,7 @@ class FormDialog : public QDialog {
       screens.push_back(BoxOf(primary->availableGeometry()));
     for (QScreen* s : QGuiApplication::screens())
       if (s != QGuiApplication::primaryScreen()) screens.push_back(BoxOf(s->availableGeometry()));
-    const Box here{remembered ? remembered->left : 0, remembered ? remembered->top : 0, width(),
-                   height()};
-    const Position p = remembered        ? OnScreen(here, screens)
-                       : screens.empty() ? Position{}
-                                         : Centred(here, screens.front());
+    const Position p = Placement(Box{0, 0, width(), height()}, remembered, screens);
     move(p.left, p.top);
   }
 

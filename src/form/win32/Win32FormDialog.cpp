@@ -25,8 +25,6 @@ namespace jww::detail::form {
 namespace {
 
 constexpr UINT kDrawingRead = WM_APP + 1;  // posted when the reading has ended
-constexpr std::u16string_view kOkCaption = u"ＯＫ (&Y)";
-constexpr std::u16string_view kCancelCaption = u"キャンセル (&N)";
 constexpr int kFirstFieldId = 100;
 
 // The desktop's message font in its size, asked for with the Japanese character
@@ -42,18 +40,8 @@ HFONT CreateFormFont() {
   return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
-const wchar_t* Wide(std::u16string_view text) {
-  return reinterpret_cast<const wchar_t*>(text.data());
-}
-
-std::u16string TextOf(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  if (length <= 0) return {};
-  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
-  const int got = GetWindowTextW(hwnd, buffer.data(), length + 1);
-  return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()),
-                        static_cast<std::size_t>(std::max(got, 0)));
-}
+using win32::TextOf;
+using win32::Wide;
 
 // A check box's caption with each "&" doubled, so that it is shown as it is
 // rather than taken as a mnemonic.
@@ -131,7 +119,9 @@ class FormWindow {
   DialogEnd Run();
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class W>
+  friend LRESULT CALLBACK win32::WindowProcOf(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND hwnd) { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   int Px(int at96) const { return MulDiv(at96, dpi_, 96); }
   HWND Child(const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle, int id);
@@ -163,7 +153,7 @@ bool FormWindow::Open(std::string& why) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof cls;
-  cls.lpfnWndProc = Proc;
+  cls.lpfnWndProc = win32::WindowProcOf<FormWindow>;
   cls.hInstance = instance;
   cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
@@ -323,14 +313,10 @@ void FormWindow::PlaceWindow(const Layout& layout) {
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
   RECT outer = {0, 0, layout.width, layout.height};
   AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-  const Box window{state_.position ? state_.position->left : 0,
-                   state_.position ? state_.position->top : 0, outer.right - outer.left,
-                   outer.bottom - outer.top};
+  const Box window{0, 0, outer.right - outer.left, outer.bottom - outer.top};
   std::vector<Box> screens;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&screens));
-  const Position p = state_.position   ? OnScreen(window, screens)
-                     : screens.empty() ? Position{}
-                                       : Centred(window, screens.front());
+  const Position p = Placement(window, state_.position, screens);
   SetWindowPos(hwnd_, nullptr, p.left, p.top, window.width, window.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -402,33 +388,11 @@ void FormWindow::ShowDefaultButton() {
   shownDefault_ = win32::FrameDefaultButton({ok_, cancel_}, ok_);
 }
 
+// Until the form ends; WM_QUIT (for the program's own loop) ends it as Cancel.
 DialogEnd FormWindow::Run() {
-  MSG msg;
-  while (!done_) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the program's own loop
-      End(DialogEnd::Cancelled);
-      break;
-    }
-    if (!IsDialogMessageW(hwnd_, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    // After every message, whatever moved the focus (Tab, a click, a mnemonic).
-    if (!done_) ShowDefaultButton();
-  }
+  if (!win32::RunDialogLoop(hwnd_, [this] { return !done_; }, [this] { ShowDefaultButton(); }))
+    End(DialogEnd::Cancelled);
   return end_;
-}
-
-LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
