@@ -188,7 +188,7 @@ int WriteProject(const fs::path& dir, const std::string& name,
   std::cout << "exchange new: wrote " << where << ": " << written << "\n";
   if (python) {
     std::cout << "Test it:  cd " << where << " && python3 -m unittest -v test_" << name << "\n";
-  } else if constexpr (newproject::kWindows) {
+  } else if (newproject::kWindows) {
     PrintWindowsBuildHint(dir);
   } else {
     std::cout << "Build and test it:\n"

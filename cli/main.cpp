@@ -27,15 +27,16 @@ struct SubCommand {
   std::string_view name;
   int (*main)(const std::vector<std::string>& args);
   std::string (*help)();
+  bool exchangeFiles;  // reads or writes exchange files, in the code page when unmarked
 };
 
 const std::array<SubCommand, 6> kSubCommands = {{
-    {"dump", DumpMain, DumpHelp},
-    {"call", CallMain, CallHelp},
-    {"audit", AuditMain, AuditHelp},
-    {"render", RenderMain, RenderHelp},
-    {"host", HostMain, HostHelp},
-    {"new", NewMain, NewHelp},
+    {"dump", DumpMain, DumpHelp, true},
+    {"call", CallMain, CallHelp, true},
+    {"audit", AuditMain, AuditHelp, true},
+    {"render", RenderMain, RenderHelp, true},
+    {"host", HostMain, HostHelp, true},
+    {"new", NewMain, NewHelp, false},  // a project's files are UTF-8
 }};
 
 const SubCommand* FindSubCommand(std::string_view name) {
@@ -122,7 +123,7 @@ int Run(std::vector<std::string> args) {
   }
   if (sub == "help") return HelpMain(args);
   if (const SubCommand* s = FindSubCommand(sub)) {
-    if (!AsksForHelp(args)) WarnOfCodePage();  // help reads and writes no file
+    if (s->exchangeFiles && !AsksForHelp(args)) WarnOfCodePage();  // help reads no file
     return s->main(args);
   }
   if (!sub.empty() && sub[0] == '-') {

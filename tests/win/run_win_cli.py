@@ -354,6 +354,9 @@ def code_page_1252_cases():
          ["host", "--tool", f"{TOOL_FOLDER}/exit_code_tool.exe"], b"", host),
         ("code page 1252: host --help, no warning", ["host", "--help"], b"", windows_help, False),
         ("code page 1252: help host, no warning", ["help", "host"], b"", windows_help, False),
+        ("code page 1252: new, no warning", ["new", "--python", "numbering"], b"",
+         lambda code, out, err, both, root: [] if code == 2 and "no Python module" in err
+         else [f"exit status {code}, {err!r}"], False),
     ]
 
 

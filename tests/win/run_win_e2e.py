@@ -10,9 +10,9 @@ request a window manager sends; the message boxes' texts come from Wine's trace
 and the beeps from the X server's bell notifications.
 
 The rectangle without a display must say why and leave the exchange file
-alone. Last, the form tool of Japanese texts in a prefix created in the C.UTF-8
-locale, run in the Japanese locale and under code page 1252: no glyph of its
-dialog may be drawn as the box of a font that lacks it.
+alone. Last, the form tool of Japanese texts and the rectangle in a prefix created in
+the C.UTF-8 locale, run in the Japanese locale and under code page 1252: no
+glyph of their dialogs may be drawn as the box of a font that lacks it.
 
 Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 """
@@ -225,22 +225,24 @@ def no_display_errors(desktop, exe, work):
     return errors
 
 
-# The form tool's dialog in a prefix created in a locale without Japanese
-# (C.UTF-8, as on a system set up in English): run in the Japanese locale and
-# in one whose code page is 1252, its captions, units and values must be drawn
-# in a font that has them, not as the boxes of a font without them.
+# The dialogs (the form tool's and the rectangle's) in a prefix created in a
+# locale without Japanese (C.UTF-8, as on a system set up in English): run in
+# the Japanese locale and in one whose code page is 1252, their captions, units
+# and values must be drawn in a font that has them, not as the boxes of a font
+# without them.
+FONT_PROGRAMS = (dialog_cases.TEXTS, dialog_cases.RECTANGLE)
 FONT_CASES = (("font_japanese_locale", lambda env: env),
               ("font_code_page_1252", other_code_page))
 TITLE_BAR = 24  # pixels at the window's top drawn by Wine in its own caption font
 
 
-def font_errors(desktop, exe, work, name, environment, shot):
-    """Shows the texts tool's dialog; gives the glyph boxes found in it."""
+def font_errors(desktop, program, exe, work, name, environment, shot):
+    """Shows the program's dialog; gives the glyph boxes found in it."""
     where = work / name
     where.mkdir(parents=True)
     target = where / exe.name
     shutil.copy2(exe, target)
-    title = dialog_cases.TEXTS.title
+    title = program.title
     before = set(desktop.windows(title))
     proc = subprocess.Popen(["wine", str(target)], env=environment(desktop.env), cwd=str(where),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -298,16 +300,17 @@ def main():
 
     failures += on_desktop(work, body)
 
-    def fonts(desktop):
-        failed = 0
-        for name, environment in FONT_CASES:
-            if "texts" in exes and (not args.only or name in args.only):
-                failed += run_case(name, lambda: font_errors(
-                    desktop, exes["texts"], work / "C prefix", name, environment,
-                    work / f"{name}.png"))
-        return failed
+    fonts_played = [(program, f"{case}_{program.name}", environment)
+                    for program in FONT_PROGRAMS if program.name in exes
+                    for case, environment in FONT_CASES
+                    if not args.only or f"{case}_{program.name}" in args.only]
 
-    if "texts" in exes and (not args.only or set(args.only) & {n for n, _ in FONT_CASES}):
+    def fonts(desktop):
+        return sum(run_case(name, lambda: font_errors(
+            desktop, program, exes[program.name], work / "C prefix", name, environment,
+            work / f"{name}.png")) for program, name, environment in fonts_played)
+
+    if fonts_played:
         failures += on_desktop(work / "C prefix", fonts, made_under="C.UTF-8")
     return 1 if failures else 0
 

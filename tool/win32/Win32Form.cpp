@@ -55,8 +55,10 @@ TWin32Form::~TWin32Form() {
 bool TWin32Form::Open(int showCommand) {
   background_ = CreateSolidBrush(BackgroundColour());
   // The character height is given, not the cell height: hence the negative value.
+  // The Japanese character set, which the default one is only on a Japanese
+  // system: elsewhere (code page 1252, say) the captions would be boxes.
   font_ = CreateFontW(-dialog::kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       DEFAULT_PITCH | FF_DONTCARE, Wide(string(dialog::kFontFace)));
   iconLarge_ =
       static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_RECTANGLE), IMAGE_ICON,
