@@ -3,6 +3,7 @@
 // README and a test that runs the tool under `exchange host` with the form
 // answered headless. The files are templates built into the program.
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,9 +12,11 @@
 
 #include "cli/Args.h"
 #include "cli/Common.h"
+#include "cli/Json.h"
 #include "cli/NewTemplates.h"
 #include "cli/Paths.h"
 #include "exchange/JwwText.h"
+#include "src/platform/Platform.h"
 #include "support/ToolServices.h"
 
 namespace jww {
@@ -67,15 +70,6 @@ std::string Fill(std::string_view text, const std::vector<Filling>& fillings) {
   return out;
 }
 
-// A text as one word of the shell, whatever it holds: in single quotes, a
-// single quote as '\''.
-std::string ShellWord(const std::string& text) {
-  std::string word(1, '\'');
-  word += Replaced(text, "'", "'\\''");
-  word += '\'';
-  return word;
-}
-
 // A text as a Python string literal (the file is UTF-8).
 std::string PythonLiteral(const std::string& text) {
   std::string out = "\"";
@@ -100,19 +94,6 @@ std::string PythonLiteral(const std::string& text) {
 // lies in (PREFIX/bin/exchange).
 fs::path OwnFile() { return PathFromUtf8(ToUtf8(ProgramFile())); }
 fs::path OwnPrefix() { return OwnFile().parent_path().parent_path(); }
-
-// The launcher's line that finds the SDK's Python module, where this SDK has
-// one installed; else none (the module is then Python's own to find).
-std::string ModuleLine(const fs::path& prefix) {
-  const std::string_view site = JWW_PYTHON_SITE;
-  std::error_code ec;
-  if (site.empty() || !fs::is_directory(prefix / PathFromUtf8(std::string(site)) / "jwwgaibu", ec))
-    return "";
-  std::string line = "PYTHONPATH=";
-  line += ShellWord(PathToUtf8(prefix / PathFromUtf8(std::string(site))));
-  line += "\"${PYTHONPATH:+:$PYTHONPATH}\"\nexport PYTHONPATH\n";
-  return line;
-}
 
 // A name that serves as a file name, a CMake target and a Python module's:
 // ASCII letters, digits and _, beginning with a letter.
@@ -141,6 +122,71 @@ bool WriteFile(const fs::path& path, const std::string& text, bool program) {
   return !ec;
 }
 
+// Whether UTF-8 text holds a character a terminal acts on: C0, DEL or C1.
+bool HoldsControls(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    const bool c1 = u == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (u < 0x20 || u == 0x7F || c1) return true;
+  }
+  return false;
+}
+
+// A word of a command line printed for pasting into a POSIX shell (Linux's, or
+// MSYS2's on Windows), quoted where it needs to be so that the shell takes it
+// as that one word, as it stands: "dir/tool" as it is, "my dir/$(x)" as
+// 'my dir/$(x)'; a word with control characters as $'...' with escapes, so
+// that printing it acts on no terminal.
+std::string ShellWord(std::string_view word) {
+  // Letters, digits and these stand for themselves in every POSIX shell.
+  constexpr std::string_view kPlain =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./,:+@%";
+  if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos)
+    return std::string(word);
+  const bool printable =
+      !HoldsControls(word) && platform::Utf8FormOf(word) != platform::Utf8Form::NotUtf8;
+  std::string quoted;
+  if (printable) {
+    // Inside single quotes nothing is special but the quote itself, which is
+    // closed, given escaped, and opened again.
+    quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+  // A control character (or a byte that is no UTF-8) would act on the terminal
+  // it is shown on: written as an escape of $'...', which the shell undoes.
+  quoted = "$'";
+  for (const char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\'' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (u < 0x20 || u >= 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      quoted += hex;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// The launcher's line that finds the SDK's Python module, where this SDK has
+// one installed; else none (the module is then Python's own to find).
+std::string ModuleLine(const fs::path& prefix) {
+  const std::string_view site = JWW_PYTHON_SITE;
+  std::error_code ec;
+  if (site.empty() || !fs::is_directory(prefix / PathFromUtf8(std::string(site)) / "jwwgaibu", ec))
+    return "";
+  std::string line = "PYTHONPATH=";
+  line += ShellWord(PathToUtf8(prefix / PathFromUtf8(std::string(site))));
+  line += "\"${PYTHONPATH:+:$PYTHONPATH}\"\nexport PYTHONPATH\n";
+  return line;
+}
+
 // How the project is built and tested on Windows: in MSYS2's MINGW64 shell
 // against the SDK's own folder (this program's bin\..), the paths with "/",
 // which that shell and CMake both read.
@@ -150,12 +196,11 @@ void PrintWindowsBuildHint(const fs::path& dir) {
     const std::u8string s = p.generic_u8string();
     return std::string(s.begin(), s.end());
   };
-  const std::string where = slashed(dir);
+  const std::string where = ShellWord(slashed(dir)), build = ShellWord(slashed(dir / "build"));
   std::cout << "Build and test it (in MSYS2's MINGW64 shell):\n"
-            << "  cmake -S " << where << " -B " << where << "/build -G Ninja"
-            << " -DCMAKE_PREFIX_PATH=" << slashed(sdk) << "\n"
-            << "  cmake --build " << where << "/build && ctest --test-dir " << where
-            << "/build\n";
+            << "  cmake -S " << where << " -B " << build << " -G Ninja"
+            << " -DCMAKE_PREFIX_PATH=" << ShellWord(slashed(sdk)) << "\n"
+            << "  cmake --build " << build << " && ctest --test-dir " << build << "\n";
 }
 
 template <std::size_t N>
@@ -169,7 +214,7 @@ int WriteProject(const fs::path& dir, const std::string& name,
   };
   std::error_code ec;
   if (fs::exists(fs::symlink_status(dir, ec)) || !fs::create_directories(dir, ec)) {
-    std::cerr << "exchange new: " << PathToUtf8(dir)
+    std::cerr << "exchange new: " << ShownBytes(PathToUtf8(dir))
               << (ec ? ": cannot be made" : ": already exists") << "; nothing written\n";
     return 1;
   }
@@ -177,7 +222,7 @@ int WriteProject(const fs::path& dir, const std::string& name,
   for (const ProjectFile& f : files) {
     const std::string fileName = Fill(f.name, fillings);
     if (!WriteFile(dir / PathFromUtf8(fileName), Fill(f.text, fillings), f.program)) {
-      std::cerr << "exchange new: " << PathToUtf8(dir / PathFromUtf8(fileName))
+      std::cerr << "exchange new: " << ShownBytes(PathToUtf8(dir / PathFromUtf8(fileName)))
                 << ": cannot be written; nothing kept\n";
       fs::remove_all(dir, ec);
       return 1;
@@ -185,17 +230,20 @@ int WriteProject(const fs::path& dir, const std::string& name,
     written += (written.empty() ? "" : ", ") + fileName;
   }
   const std::string where = PathToUtf8(dir);
-  std::cout << "exchange new: wrote " << where << ": " << written << "\n";
+  std::cout << "exchange new: wrote " << ShownBytes(where) << ": " << written << "\n";
+  // Lines to paste into the shell: the directory quoted as one word, whatever
+  // it holds.
+  const std::string build = ShellWord(PathToUtf8(dir / "build"));
   if (python) {
-    std::cout << "Test it:  cd " << where << " && python3 -m unittest -v test_" << name << "\n";
+    std::cout << "Test it:  cd " << ShellWord(where) << " && python3 -m unittest -v test_" << name
+              << "\n";
   } else if (newproject::kWindows) {
     PrintWindowsBuildHint(dir);
   } else {
     std::cout << "Build and test it:\n"
-              << "  cmake -S " << where << " -B " << where << "/build"
+              << "  cmake -S " << ShellWord(where) << " -B " << build
               << " -DCMAKE_PREFIX_PATH=" << ShellWord(PathToUtf8(prefix)) << "\n"
-              << "  cmake --build " << where << "/build && ctest --test-dir " << where
-              << "/build\n";
+              << "  cmake --build " << build << " && ctest --test-dir " << build << "\n";
   }
   return 0;
 }
@@ -230,12 +278,13 @@ int NewMain(const std::vector<std::string>& args) {
   if (dir.filename().empty()) dir = dir.parent_path();  // "tool/" is the directory tool
   const std::string name = PathToUtf8(dir.filename());
   if (!ToolNameWellFormed(name))
-    return UsageError("new", "the tool's name \"" + name +
+    return UsageError("new", "the tool's name \"" + ShownBytes(name) +
                                  "\" must be ASCII letters, digits and _, beginning with a letter");
   const bool python = a.Has("--python");
   if (python && newproject::kWindows)
-    return UsageError("new", "--python: the SDK for Windows has no Python module; "
-                             "a tool for Windows is written in C++ (exchange new DIR)");
+    return UsageError("new",
+                      "--python: the SDK for Windows has no Python module; "
+                      "a tool for Windows is written in C++ (exchange new DIR)");
   return python ? WriteProject(dir, name, kPythonProject, true)
                 : WriteProject(dir, name, kCppProject, false);
 }

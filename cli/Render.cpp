@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "cli/Args.h"
@@ -235,7 +236,9 @@ class SvgWriter {
     s_ += "/>\n";
   }
   void Mark(const Prim& p, const std::string& col) {
-    const double a = kMarkPixels * px_ * (p.size > 0 ? p.size : 1);
+    // A large mark in a drawing as wide as the doubles go would be wider still.
+    const double a = std::min(kMarkPixels * px_ * (p.size > 0 ? p.size : 1),
+                              std::numeric_limits<double>::max());
     s_ += "<path fill=\"none\" stroke=\"" + col + "\" vector-effect=\"non-scaling-stroke\" ";
     Place(p.pts[0], p.angle);
     s_ += " d=\"M";
@@ -281,14 +284,19 @@ class SvgWriter {
 
 }  // namespace
 
-void WriteSvg(TJGdata& g, TextSink& out) {
+void WriteSvg(std::span<TJGdata* const> drawings, TextSink& out) {
   // Two passes over the entities, the first for the extent: nothing of the
   // picture is held but a part of its text.
   scene::Box box;
-  scene::Collect(g, [&](const Prim& p) { scene::AddExtent(box, p); });
-  SvgWriter svg(Fit(box, g), out);
-  scene::Collect(g, [&](const Prim& p) { svg.Put(p); });
+  for (TJGdata* g : drawings) scene::Collect(*g, [&](const Prim& p) { scene::AddExtent(box, p); });
+  SvgWriter svg(Fit(box, *drawings.front()), out);
+  for (TJGdata* g : drawings) scene::Collect(*g, [&](const Prim& p) { svg.Put(p); });
   svg.Finish();
+}
+
+void WriteSvg(TJGdata& g, TextSink& out) {
+  TJGdata* const one[] = {&g};
+  WriteSvg(one, out);
 }
 
 std::string RenderSvg(TJGdata& g) {

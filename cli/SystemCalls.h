@@ -1,16 +1,19 @@
 // What `exchange` asks of the operating system beyond the platform layer's files:
 // its arguments and standard streams, standard input as bytes, telling a
-// directory from a file, and starting a program and waiting for it. Each system
-// has its own file of these (cli/posix/, cli/win32/), which also holds the
-// program's entry point; the rest of the program sees UTF-8 texts only.
+// directory from a file, starting a program and waiting for it, and what a
+// tool left. Each system has its own file of
+// these (cli/posix/, cli/win32/), which also holds the program's entry point;
+// the rest of the program sees UTF-8 texts only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "support/JwwFileFailure.h"
 
 namespace jww {
 
@@ -33,37 +36,60 @@ struct ProgramEnd {
 };
 
 // Why the program (a UTF-8 path) could not be started, checked before anything
-// is changed for it: "is not executable", "is neither a program nor a script
-// with a #! line", "its interpreter ... cannot be run"; empty when it can be.
+// is changed for it: "is not executable", "cannot be read: ..." (its head),
+// "is neither a program nor a script with a #! line", "its interpreter ...
+// cannot be run"; empty when it can be.
 std::string WhyNotStartable(const std::string& program);
+
+// The longest time limit RunAndWait takes, in seconds (some eleven days): both
+// systems' clocks hold it.
+inline constexpr double kLongestTimeoutSeconds = 1e6;
 
 // Starts the program (a UTF-8 path) without arguments and waits for it; false
 // when it could not be started. A termination signal that reaches this program
 // meanwhile (TERM, INT, HUP) is passed on to it, and it is waited for still.
-// With timeoutSeconds above 0 a program that runs longer is asked to end
-// (TERM), and a few seconds later made to (KILL). On Windows the code is the
-// exit code as the shell shows it (an exception such as 0xC0000005 is
-// negative); no signals, and a program running too long is ended at once.
+// With timeoutSeconds above 0 (at most kLongestTimeoutSeconds) a program that
+// runs longer is asked to end (TERM), and a few seconds later made to (KILL).
+// Signals go to its process group, which holds what it started, and to the
+// program itself when it has left that group. On Windows the code is the exit
+// code as the shell shows it (an exception such as 0xC0000005 is negative); no
+// signals, and a program running too long is ended at once.
 bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSeconds = 0);
 
-// What stands under the exchange file's name once a tool has ended.
+// What stands under a name: under the exchange file's once a tool has ended,
+// or JWC_TEMP.TXT where a tool should not have written it.
 enum class LeftKind {
   Missing,     // nothing: the tool removed it
   File,        // a regular file, to be read back
   Link,        // a symbolic link, which the host never wrote: not followed
   Other,       // a directory, a FIFO, a device...
-  Unreadable,  // a regular file that cannot be opened
+  Unreadable,  // the name cannot be looked at, or a regular file not opened
 };
 struct LeftFile {
   LeftKind kind = LeftKind::Missing;
-  std::string what;  // Link: its target; Other: "a directory", "a FIFO"...
+  std::string what;        // Link: its target; Other: "a directory", "a FIFO"...
+  jww::FileFailure why{};  // Unreadable: the system's reason
+  // File: its size, and the time of its last change in the system's units;
+  // with the kind and `what`, enough to tell that it changed.
+  std::uint64_t size = 0;
+  std::int64_t time = 0;
+
+  bool SameAs(const LeftFile& o) const {
+    return kind == o.kind && what == o.what && size == o.size && time == o.time;
+  }
 };
+// What stands under the name, looked at without opening it and without
+// following a link.
+LeftFile LookAt(const string& name);
+// The same, a regular file also opened, never through a link and never
+// waiting on a FIFO, to see that it can be read (else Unreadable, with why).
 LeftFile InspectLeft(const string& name);
 
 // Reads a regular file in parts, never through a symbolic link, never blocking
-// on something that is not a file: false when it cannot be opened as one or a
-// read fails.
-bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part);
+// on something that is not a file: false, with the reason, when it cannot be
+// opened as one or a read fails (the parts handed on so far are not the file).
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part,
+                   jww::FileFailure& why);
 
 // The lines of `exchange host`'s help that tell what this system does: where
 // the rectangle's copy runs (the end of --tool's lines), what --timeout does,

@@ -101,7 +101,8 @@ struct Operation {
   // An operation that writes several files one after the other, some of them
   // more than once: every run must leave each file whole (as before, as after,
   // or one of `alsoWhole`) and the directories only what was there before or
-  // after; what it reports is not compared.
+  // after; a transient fault must still give the clean result, and a failure
+  // must name the fault.
   bool filesOneByOne = false;
   std::vector<std::string> alsoWhole;
 };
@@ -181,6 +182,12 @@ inline void Sweep(const Operation& op, Size& size) {
       const bool mustBeClean = e.transient && call != FileCall::Close;
       const bool likeClean = got.ok || mustBeClean;
       if (op.filesOneByOne) {
+        if (mustBeClean) {
+          EXPECT_EQ(got.ok, clean.ok) << got.says;
+          EXPECT_EQ(got.result, clean.result);
+        } else if (!got.ok && got.tells) {
+          EXPECT_NE(got.says.find(std::strerror(e.error)), std::string::npos) << got.says;
+        }
         for (const auto& [file, now] : Contents(op.files)) {
           const bool also =
               now && std::find(op.alsoWhole.begin(), op.alsoWhole.end(), *now) != op.alsoWhole.end();

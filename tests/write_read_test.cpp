@@ -1,12 +1,15 @@
 // What the commands send, written with SaveTempFile and read back with
 // OpenTempFile, gives the entities and attributes that were sent: the writer and
 // the reader speak the same line forms.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwRecords.h"
+#include "src/exchange/JwwProgramAccess.h"
+#include "src/exchange/LineGrammar.h"
 
 namespace jww {
 
@@ -216,6 +219,36 @@ TEST(WriteRead, HostAttributesWrittenBack) {
   back.OpenTempFile(out);
   ASSERT_EQ(back.EntLineN, 2);
   ExpectAttr(back.EntLine[1].att, {10, 3, 6, 2, 3, 0}, "side");
+}
+
+// Which lines a tool may write is the grammar's: the rows that take the lines
+// of every command are those it marks as a tool's, and no other row is.
+TEST(WriteRead, TheRowsOfTheCommandsLinesAreThoseTheGrammarGivesATool) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const auto fn = dir.U16File("JWC_TEMP.TXT");
+  TJGdata w;
+  SendDrawing(w);
+  w.S_Attr(31);  // "z1" to "z5"
+  w.S_Line(0, 0, 1, 1);
+  w.S_Area();
+  w.S_Comment(u"taken by no row");
+  w.Zusun = true;
+  w.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);  // "bz"
+  ASSERT_TRUE(w.SaveTempFile(fn));
+
+  struct Rows final : linegrammar::LineObserver {
+    std::set<std::string> taken;
+    void Seen(const linegrammar::LineSeen& line) override {
+      if (line.row) taken.insert(line.row->what);
+    }
+  } seen;
+  TJGdata r;
+  ASSERT_TRUE(detail::ProgramAccess::OpenTempFileSeen(r, fn, seen));
+  std::set<std::string> tools;
+  for (const linegrammar::Row& row : linegrammar::Rows())
+    if (row.writer == linegrammar::Writer::HostOrTool) tools.insert(row.what);
+  EXPECT_EQ(seen.taken, tools);
 }
 
 }  // namespace jww

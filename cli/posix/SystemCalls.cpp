@@ -14,7 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "cli/Common.h"
 #include "src/platform/Platform.h"
+#include "src/platform/posix/SystemFiles.h"
 
 extern char** environ;
 
@@ -38,6 +40,8 @@ bool ReadStandardInput(std::string& bytes) {
 
 namespace {
 
+namespace posix = platform::posix;
+
 // What a file-system entry is, in the words of the messages ("a FIFO").
 const char* KindName(mode_t mode) {
   if (S_ISDIR(mode)) return "a directory";
@@ -48,32 +52,54 @@ const char* KindName(mode_t mode) {
   return "not a regular file";
 }
 
+// The failure of the system call just made, errno's.
+jww::FileFailure LastError() { return platform::SystemError(jww::FileFault::CannotRead, errno); }
+
 // Opens a regular file for reading without blocking on anything else (a FIFO
-// with no writer) and, with noLinks, not through a symbolic link: -1 otherwise.
-int OpenRegularFile(const std::string& path, bool noLinks) {
+// with no writer) and, with noLinks, not through a symbolic link: -1 otherwise,
+// with the reason.
+int OpenRegularFile(const std::string& path, bool noLinks, jww::FileFailure& why) {
   const int fd =
-      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLinks ? O_NOFOLLOW : 0));
-  if (fd < 0) return -1;
+      posix::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLinks ? O_NOFOLLOW : 0));
+  if (fd < 0) {
+    why = LastError();
+    return -1;
+  }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  const bool stated = posix::FileStat(fd, st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    why = stated ? posix::NotRegular(st.st_mode) : LastError();
+    posix::Close(fd);
     return -1;
   }
   return fd;
 }
 
-// Up to n bytes from the start of the file, or none.
-std::string FileHead(const std::string& path, std::size_t n) {
-  const int fd = OpenRegularFile(path, false);
-  if (fd < 0) return "";
-  std::string head(n, '\0');
-  ssize_t got;
-  do {
-    got = ::read(fd, head.data(), n);
-  } while (got < 0 && errno == EINTR);
-  ::close(fd);
+// Reads into p up to n bytes, as many as the file holds: a read cut short goes
+// on (an interrupted one is made again by the call itself). The count read, or
+// -1 on a failure.
+ssize_t ReadFull(int fd, char* p, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = posix::Read(fd, p + got, n - got);
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Up to n bytes from the start of the file; false with the reason when they
+// cannot be read.
+bool FileHead(const std::string& path, std::size_t n, std::string& head, jww::FileFailure& why) {
+  const int fd = OpenRegularFile(path, false, why);
+  if (fd < 0) return false;
+  head.assign(n, '\0');
+  const ssize_t got = ReadFull(fd, head.data(), n);
+  if (got < 0) why = LastError();
+  posix::Close(fd);
   head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return head;
+  return got >= 0;
 }
 
 // The signals that end a program when a user or a system asks it to: the
@@ -81,8 +107,16 @@ std::string FileHead(const std::string& path, std::size_t n) {
 constexpr int kPassedOn[] = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t gWaitedFor = 0;
 
+// Sends the tool a signal: its process group, which holds what it started, and
+// the tool itself when it has left that group (kill and getpgid are plain
+// system calls, safe in a signal handler).
+void SignalTool(pid_t pid, int signal) {
+  ::kill(-pid, signal);
+  if (::getpgid(pid) != pid) ::kill(pid, signal);
+}
+
 extern "C" void PassOn(int signal) {
-  if (gWaitedFor > 0) ::kill(-static_cast<pid_t>(gWaitedFor), signal);
+  if (gWaitedFor > 0) SignalTool(static_cast<pid_t>(gWaitedFor), signal);
 }
 
 // The handlers that pass the signals on, for the time of one wait.
@@ -130,9 +164,9 @@ bool WaitFor(pid_t pid, int& status, double timeoutSeconds, bool& timedOut) {
     if (!timedOut && now >= deadline) {
       timedOut = true;
       asked = now;
-      ::kill(-pid, SIGTERM);
+      SignalTool(pid, SIGTERM);
     } else if (timedOut && now >= asked + kGrace) {
-      ::kill(-pid, SIGKILL);
+      SignalTool(pid, SIGKILL);
     }
     std::this_thread::sleep_for(kPoll);
   }
@@ -142,7 +176,10 @@ bool WaitFor(pid_t pid, int& status, double timeoutSeconds, bool& timedOut) {
 
 std::string WhyNotStartable(const std::string& program) {
   if (::access(program.c_str(), X_OK) != 0) return "is not executable";
-  const std::string head = FileHead(program, 256);  // the longest #! line the system takes
+  std::string head;
+  jww::FileFailure why;
+  if (!FileHead(program, 256, head, why))  // the longest #! line the system takes
+    return FailureWords(why);
   if (head.compare(0, 4,
                    "\x7f"
                    "ELF") == 0)
@@ -187,48 +224,58 @@ bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSecon
   return true;
 }
 
-LeftFile InspectLeft(const string& name) {
-  const std::string path = platform::Utf8Encode(name);
+LeftFile LookAt(const string& name) {
+  std::string path;
+  jww::FileFailure why;
+  if (!posix::NameFor(name, path, jww::FileFault::CannotRead, why))
+    return {LeftKind::Unreadable, "", why};
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0)
-    return {errno == ENOENT ? LeftKind::Missing : LeftKind::Unreadable, ""};
+  if (posix::LinkStat(path.c_str(), st) != 0)
+    return errno == ENOENT ? LeftFile{} : LeftFile{LeftKind::Unreadable, "", LastError()};
   if (S_ISLNK(st.st_mode)) {
     std::string target(4096, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    const ssize_t n = posix::ReadLink(path.c_str(), target.data(), target.size());
     target.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return {LeftKind::Link, target};
   }
   if (!S_ISREG(st.st_mode)) return {LeftKind::Other, KindName(st.st_mode)};
-  const int fd = OpenRegularFile(path, true);
-  if (fd < 0) return {LeftKind::Unreadable, ""};
-  ::close(fd);
-  return {LeftKind::File, ""};
+  const auto nanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                           static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  return {LeftKind::File, "", {}, static_cast<std::uint64_t>(st.st_size), nanoseconds};
 }
 
-bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part) {
-  const int fd = OpenRegularFile(platform::Utf8Encode(name), true);
+LeftFile InspectLeft(const string& name) {
+  LeftFile left = LookAt(name);
+  if (left.kind != LeftKind::File) return left;
+  std::string path;
+  posix::NameBytes(name, path);
+  const int fd = OpenRegularFile(path, true, left.why);
+  if (fd < 0) return {LeftKind::Unreadable, "", left.why};
+  posix::Close(fd);
+  return left;
+}
+
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part,
+                   jww::FileFailure& why) {
+  std::string path;
+  if (!posix::NameFor(name, path, jww::FileFault::CannotRead, why)) return false;
+  const int fd = OpenRegularFile(path, true, why);
   if (fd < 0) return false;
   char buf[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
+  ssize_t got;
+  while ((got = ReadFull(fd, buf, sizeof buf)) > 0)
     part(std::string_view(buf, static_cast<std::size_t>(got)));
-  }
-  ::close(fd);
-  return ok;
+  if (got < 0) why = LastError();
+  posix::Close(fd);
+  return got == 0;
 }
 
 const HostHelpLines kHostHelpLines = {
     "                     directory of its own, never this program's (exchange/host\n"
     "                     under XDG_STATE_HOME, else ~/.local/state)\n",
-    "  --timeout SECONDS  a tool still running after SECONDS is asked to end (TERM)\n"
-    "                     and, 5 seconds later, made to (KILL); default: no limit\n",
+    "  --timeout SECONDS  a tool still running after SECONDS (at most 1000000) is\n"
+    "                     asked to end (TERM) and, 5 seconds later, made to (KILL);\n"
+    "                     default: no limit\n",
     "TERM, INT or HUP sent to this program are passed on to the tool.\n",
     "The rectangle tool needs a display (DISPLAY, e.g. under Xvfb); a tool with a\n"
     "form needs none when JWW_FORM_ANSWERS answers it (ok,KEY=VALUE,... or cancel).\n"};

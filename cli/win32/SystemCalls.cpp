@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
@@ -63,32 +64,52 @@ bool RunAndWait(const std::string& program, ProgramEnd& end, double timeoutSecon
   return true;
 }
 
-LeftFile InspectLeft(const string& name) {
-  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(name.c_str()));
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
+LeftFile LookAt(const string& name) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(name.c_str()), GetFileExInfoStandard,
+                            &data)) {
     const DWORD error = GetLastError();
-    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    return {missing ? LeftKind::Missing : LeftKind::Unreadable, ""};
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    return {LeftKind::Unreadable, "",
+            platform::SystemError(jww::FileFault::CannotRead, static_cast<int>(error))};
   }
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {LeftKind::Link, ""};
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {LeftKind::Other, "a directory"};
-  const bool readable = ReadFileParts(name, [](std::string_view) {});
-  return {readable ? LeftKind::File : LeftKind::Unreadable, ""};
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return {LeftKind::Link, ""};
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {LeftKind::Other, "a directory"};
+  const auto size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  const auto time = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime);
+  return {LeftKind::File, "", {}, size, time};
 }
 
-bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part) {
+LeftFile InspectLeft(const string& name) {
+  LeftFile left = LookAt(name);
+  if (left.kind != LeftKind::File) return left;
+  if (!ReadFileParts(
+          name, [](std::string_view) {}, left.why))
+    return {LeftKind::Unreadable, "", left.why};
+  return left;
+}
+
+bool ReadFileParts(const string& name, const std::function<void(std::string_view)>& part,
+                   jww::FileFailure& why) {
   const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  const auto failed = [&why] {
+    why = platform::SystemError(jww::FileFault::CannotRead, static_cast<int>(GetLastError()));
+    return false;
+  };
+  if (h == INVALID_HANDLE_VALUE) return failed();
   BY_HANDLE_FILE_INFORMATION info{};
   bool ok = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
             !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  if (!ok) why = {jww::FileFault::CannotRead, 0, u"not a regular file", {}};
   char buf[65536];
   DWORD got = 0;
   while (ok) {
     if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
-      ok = false;
+      ok = failed();
     } else if (got == 0) {
       break;
     } else {
@@ -102,8 +123,8 @@ bool ReadFileParts(const string& name, const std::function<void(std::string_view
 const HostHelpLines kHostHelpLines = {
     "                     directory of its own, never this program's\n"
     "                     (%LOCALAPPDATA%\\exchange\\host)\n",
-    "  --timeout SECONDS  a tool still running after SECONDS is ended (its process\n"
-    "                     is terminated); default: no limit\n",
+    "  --timeout SECONDS  a tool still running after SECONDS (at most 1000000) is\n"
+    "                     ended (its process is terminated); default: no limit\n",
     "",  // no signals here
     "A tool with a form shows no window when JWW_FORM_ANSWERS answers it\n"
     "(ok,KEY=VALUE,... or cancel).\n"};

@@ -1,7 +1,8 @@
 // What the exchange program reads of TJGdata beyond the public interface: the
 // reader with an observer told of every line, the reader on bytes already in
-// memory (standard input), the colour table, and the private attribute state
-// for dump. Tools use the public interface only.
+// memory (standard input), an object primed as the host that carries out lines
+// written back, the colour table, and the private attribute state for dump.
+// Tools use the public interface only.
 #pragma once
 
 #include <string>
@@ -65,6 +66,12 @@ struct ProgramAccess {
   // reads a file, with its result, telling `seen` (when given) of every line.
   static bool LoadTempBytes(TJGdata& g, std::string bytes,
                             linegrammar::LineObserver* seen = nullptr);
+  // Makes `g`, just made, the host about to carry out the lines a tool wrote
+  // back once `handed` was handed over: the handed-over header and layer
+  // tables, and the host's current attributes (the Cur fields) in force for
+  // the first entity read, as the host carries out lines in its own. No
+  // entity is copied.
+  static void PrimeAsHost(TJGdata& g, const TJGdata& handed);
   // The RGB value of a colour code, as the builders take it for aCol.
   static Integer ColRGB(TJGdata& g, Integer code) { return g.ColRGB(code); }
 };

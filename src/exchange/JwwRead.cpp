@@ -144,7 +144,8 @@ void TJGdata::Reading::ReadLines(TJGdata& g, platform::TextFileReader& file,
     std::string_view line;
     for (;;) {
       if (const std::size_t taken = quickline::Read(bytes->Ahead(), bytes->AheadIsAll(), v)) {
-        SegmentOf(g, v[0], v[1], v[2], v[3]);
+        if (!seen || seen->Carries(linegrammar::SegmentRow()))
+          SegmentOf(g, v[0], v[1], v[2], v[3]);
         if (seen) seen->Seen(SegmentFromBytes(bytes->Ahead().substr(0, taken)));
         bytes->Skip(taken);
         continue;
@@ -209,7 +210,7 @@ void TJGdata::Reading::Line(TJGdata& g, std::u16string_view line, linegrammar::L
     return;
   }
   const linegrammar::Row* row = linegrammar::Match(tokens[0], tokens.n());
-  if (row) Carry(*row, g, tokens);
+  if (row && (!seen || seen->Carries(*row))) Carry(*row, g, tokens);
   if (seen) seen->Seen({false, false, tokens.n(), tokens[0], row, line, bytes});
 }
 

@@ -2,6 +2,7 @@
 #include "src/exchange/CommandBufferWriting.h"
 #include "src/exchange/EntityKinds.h"
 #include "exchange/JwwGaibu.h"
+#include "src/exchange/JwwProgramAccess.h"
 #include "src/exchange/LineForms.h"
 
 namespace jww {
@@ -76,6 +77,42 @@ void TJGdata::DataInit() {
   lastSaveLostChars_ = 0;
   lastSaveLostLines_.clear();
   lastNotReemitted_ = 0;
+}
+
+void detail::ProgramAccess::PrimeAsHost(TJGdata& g, const TJGdata& handed) {
+  g.Jikukaku = handed.Jikukaku;
+  g.ZumenFile = handed.ZumenFile;
+  g.LGrpScale = handed.LGrpScale;
+  g.ZumenXsize = handed.ZumenXsize;
+  g.ZumenYsize = handed.ZumenYsize;
+  g.Mojisyu = handed.Mojisyu;
+  g.RGB = handed.RGB;
+  g.Zusun = handed.Zusun;
+  g.AreaX1 = handed.AreaX1;
+  g.AreaY1 = handed.AreaY1;
+  g.AreaX2 = handed.AreaX2;
+  g.AreaY2 = handed.AreaY2;
+  g.IPoints = handed.IPoints;
+  g.IPointN = handed.IPointN;
+  g.WidF = handed.WidF;
+  g.LGrpStat = handed.LGrpStat;
+  g.LGrpName = handed.LGrpName;
+  g.LayStat = handed.LayStat;
+  g.LayName = handed.LayName;
+  // The current attributes are taken: reading leaves them as they are.
+  g.w_FlgLGrp = g.w_FlgLay = g.w_FlgCol = g.w_FlgLtp = g.w_FlgWid = g.w_FlgMjs = false;
+  g.w_LGrp = g.CurLGrp = handed.CurLGrp;
+  g.w_Lay = g.CurLay = handed.CurLay;
+  g.w_Col = g.CurCol = handed.CurCol;
+  g.w_Ltp = g.CurLtp = handed.CurLtp;
+  g.w_Wid = g.CurWid = handed.CurWid;
+  g.w_Mjs = g.CurMjs = handed.CurMjs;
+  g.w_MjsW = g.CurMjsW = handed.CurMjsW;
+  g.w_MjsH = g.CurMjsH = handed.CurMjsH;
+  g.w_MjsD = g.CurMjsD = handed.CurMjsD;
+  g.w_MjsC = g.CurMjsC = handed.CurMjsC;
+  g.CurFont = handed.CurFont;
+  if (!g.CurFont.empty()) g.w_Font = g.CurFont;
 }
 
 // Releases every array; the counters keep their values, so the object needs

@@ -46,6 +46,11 @@ enum class Test : std::uint8_t {
 // How a row tests the token count n against its number.
 enum class Count : std::uint8_t { Any, AtLeast, Exactly };
 
+// Who writes the lines a row takes: the host alone (its header, its names, the
+// indicated points, block insertions), or also a tool, through the library's
+// commands. A host takes back from a tool only what a command can write.
+enum class Writer : std::uint8_t { HostOnly, HostOrTool };
+
 // One row of the matching order. A row that takes several keys (the flag keys,
 // the text keys) stands once per key.
 struct Row {
@@ -55,6 +60,7 @@ struct Row {
   Integer n;
   Effect effect;
   const char* what;  // what the row reads, in a few words ("circle", "sheet size")
+  Writer writer;
 };
 
 // The rows, top to bottom: the first row whose key and count both hold takes
@@ -101,6 +107,10 @@ class LineObserver {
   // Once the file is open: the encoding it is read in.
   virtual void Opened(platform::TextEncoding) {}
   virtual void Seen(const LineSeen& line) = 0;
+  // Whether the reader carries out a line that `row` takes, asked before Seen
+  // (which is told of the line either way): the host's reading of a file
+  // written back passes over the lines no command writes.
+  virtual bool Carries(const Row&) { return true; }
 
  protected:
   ~LineObserver() = default;

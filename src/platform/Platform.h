@@ -188,6 +188,9 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes, jww::FileFail
 
 // The failure of running out of memory, in the system's words.
 jww::FileFailure OutOfMemory(jww::FileFault fault);
+// A failure the system reported with `code` (errno, GetLastError()), in the
+// system's words, for the program's own file calls.
+jww::FileFailure SystemError(jww::FileFault fault, int code);
 
 // The ANSI code page: on POSIX always 932, the code page the host writes its
 // files in; on Windows the system's active code page (GetACP), fixed for the run.

@@ -268,6 +268,10 @@ jww::FileFailure OutOfMemory(jww::FileFault fault) {
   return internal::SystemFailure(fault, internal::NoMemoryCode());
 }
 
+jww::FileFailure SystemError(jww::FileFault fault, int code) {
+  return internal::SystemFailure(fault, code);
+}
+
 bool ReadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
                    TextEncoding& encoding) {
   lines.clear();

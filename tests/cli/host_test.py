@@ -3,7 +3,9 @@ and the real rectangle tool in an X server of its own with typed keys."""
 import json
 import os
 import shutil
+import re
 import subprocess
+import sys
 import time
 import unittest
 
@@ -148,11 +150,80 @@ class HostWithStandIns(TempDirCase):
         code, out, err = self.host(self.tool("sleep 100 >/dev/null 2>&1 & wait\n"), "--timeout", "0.5")
         self.assertEqual(code, 1, err)
         self.assertIn("the tool was still running after 0.5 seconds: it was ended", out)
-        for bad in ("0", "-1", "x", "nan"):
+        # Beyond the longest limit the clocks hold, a limit is refused.
+        for bad in ("0", "-1", "x", "nan", "inf", "1000000.5", "9.23e9", "1e10", "1e300"):
             with self.subTest(bad=bad):
                 code, out, err = self.host(self.tool("exit 0\n"), "--timeout", bad)
                 self.assertEqual(code, 2)
-                self.assertIn("--timeout needs a number of seconds above 0", err)
+                self.assertIn("--timeout needs a number of seconds above 0, at most 1000000", err)
+        code, out, err = self.host(self.tool("exit 0\n"), "--timeout", "1e6")
+        self.assertEqual(code, 0, err)
+        self.assertNotIn("still running", out)
+
+    def test_timeout_ends_a_tool_that_left_its_process_group(self):
+        # The tool joins the host's process group, out of the one it was started in.
+        os.makedirs(self.path("tool"), exist_ok=True)
+        path = self.path("tool/leaver")
+        with open(path, "w") as f:
+            f.write("#!%s\nimport os, time\nos.setpgid(0, os.getpgid(os.getppid()))\n"
+                    "time.sleep(100)\n" % sys.executable)
+        os.chmod(path, 0o755)
+        started = time.monotonic()
+        code, out, err = run("host", "--tool", path, "--previews", self.dir, "--timeout", "0.5",
+                             env=no_display_env(), timeout=30)
+        self.assertEqual(code, 1, err)
+        self.assertIn("the tool was still running after 0.5 seconds: it was ended", out)
+        self.assertLess(time.monotonic() - started, 20)
+
+    def test_block_insertions_and_lines_no_command_writes_are_told(self):
+        written = ("ci 0 0 5\\r\\nBL 300 250 X\\r\\nlyn\\212\\117\\r\\n"
+                   "BL 1 1 Y\\r\\nhp1 2 3\\r\\n")
+        cases = [
+            ("", None),
+            ("BL 1 1 A\r\n", "the selection holds 1 block insertion, which no tool can write "
+                             "back (no library command writes one): a host that replaces the "
+                             "selection loses it\n"),
+            ("BL 1 1 A\r\n0 0 1 1\r\nBL 2 2 B\r\n", "the selection holds 2 block insertions,"),
+        ]
+        for handed, told in cases:
+            with self.subTest(handed=handed):
+                with open(self.path("handed_in.txt"), "w", newline="") as f:
+                    f.write(handed)
+                code, out, err = self.host(self.tool("printf '%s' > \"$here/JWC_TEMP.TXT\"\n"
+                                                     % written), self.path("handed_in.txt"))
+                self.assertEqual((code, err), (0, ""))
+                if told:
+                    self.assertIn(told, out)
+                else:
+                    self.assertNotIn("block insertion,", out)
+                    self.assertNotIn("block insertions,", out)
+                self.assertIn("exchange host: the tool wrote 4 lines that no library command "
+                              "writes, left out of after.svg: block insertion (lines 2 and 4), "
+                              "layer name (line 3), indicated point (line 5)\n", out)
+                after = self.svg("after.svg")
+                # The handed-over blocks stay; the tool's are not drawn, its circle is.
+                self.assertEqual(len(re.findall(r">[AB]</text>", after)), handed.count("BL"))
+                self.assertNotRegex(after, r">[XY]</text>")
+                self.assertIn('r="5"', after)
+
+    def test_after_draws_the_lines_in_the_hosts_current_attributes(self):
+        # The host's current colour is 2 and its text type 3, though the drawing
+        # handed over ends in colour 3 and text type 5; text type n is n high.
+        with open(self.path("handed_in.txt"), "w", newline="") as f:
+            f.write("lc2\r\ncn3\r\n0 0 1 1\r\nhch 1 2 3 4 5 6 7 8 9 10\r\n"
+                    "lc3\r\ncn5\r\n5 5 6 6\r\n")
+        code, out, err = self.host(
+            self.tool("printf '10 10 20 20\\r\\nch 0 0 1 0 \"abc\\r\\n' > \"$here/JWC_TEMP.TXT\"\n"),
+            self.path("handed_in.txt"))
+        self.assertEqual((code, err), (0, ""))
+        after = self.svg("after.svg")
+
+        def stroke(points):
+            return re.search(r'stroke="(#[0-9a-f]+)"[^>]*points="%s"' % points, after).group(1)
+
+        self.assertEqual(stroke("10,-10 20,-20"), stroke("0,0 1,-1"))
+        self.assertNotEqual(stroke("10,-10 20,-20"), stroke("5,-5 6,-6"))
+        self.assertRegex(after, r'font-size="3"[^>]*>abc</text>')
 
     def test_a_signal_to_the_host_is_passed_on_to_the_tool(self):
         marker = self.path("tool/got-term")

@@ -120,7 +120,8 @@ class RenderText(TempDirCase):
                  b"0 -1.7e308 0 1.7e308\r\n",
                  b"ci 0 0 10 1e308 -1e308 1 0\r\n",         # angles a turn apart
                  b"0 0 1e-320 1e-320\r\n",                  # below the smallest span
-                 b"ch 1e308 0 1e308 0 \"long text\r\n"]      # a text running past them
+                 b"ch 1e308 0 1e308 0 \"long text\r\n",      # a text running past them
+                 b"pt -1.7e308 0 1000 0 1\r\npt 1.7e308 0 1000 0 1\r\n"]  # large marks there
         for text in cases:
             with self.subTest(text=text):
                 code, svg, err = run("render", "-", stdin=text)

@@ -288,7 +288,7 @@ class Installed(TempDir):
         env.pop("JWW_FORM_ANSWERS", None)
         project = self.path("offset")
         said = check([exchange, "new", project])
-        self.assertIn(f"-DCMAKE_PREFIX_PATH='{self.prefix}'", said)  # its own, not a placeholder
+        self.assertIn(f"-DCMAKE_PREFIX_PATH={self.prefix}\n", said)  # its own, not a placeholder
         build = os.path.join(project, "build")
         check([CMAKE, "-S", project, "-B", build, f"-DCMAKE_PREFIX_PATH={self.prefix}",
                f"-DCMAKE_CXX_COMPILER={CXX}"], env=env)

@@ -7,7 +7,8 @@ the licence, the format document, the guide to writing tools, the examples
 with a sample exchange file and the cross toolchain; the README's and the
 guide's links must stay inside it. The README's command lines run as written
 from the unpacked folder: the cross-build, the compiler lines (MSYS2's, with
-the cross compiler in g++'s place) and the runs under Wine. The zip's example
+the cross compiler in g++'s place), the runs under Wine and the cmd lines that
+run a tool, in Wine's cmd. The zip's example
 tools are cross-built from its own files alone, its toolchain and its CMake
 package, must need only Windows' own DLLs, and are run by the zip's own
 exchange.exe (`host`) on the built-in sample drawing and on the zip's sample
@@ -21,6 +22,7 @@ Exit status: 0 all cases passed, 1 a case failed, 77 skipped (no Wine here).
 
 import argparse
 import re
+import shlex
 import subprocess
 import sys
 import zipfile
@@ -139,6 +141,29 @@ def readme_compiler_lines(sdk):
     return errors
 
 
+def readme_in_cmd(desktop, sdk):
+    """The README's cmd lines that run a tool (not the rectangle, which waits for
+    a person), as written, each block a batch file run by Wine's cmd from the
+    zip's folder: each prints the lines its tool wrote back."""
+    text = (sdk / "README.md").read_text(encoding="utf-8")
+    blocks = [b for b in re.findall(r"```bat\n(.*?)```", text, re.S) if "--tool" in b]
+    errors, printed = [], ""
+    for n, block in enumerate(blocks):
+        batch = sdk / f"readme-{n}.bat"
+        batch.write_bytes(block.replace("\n", "\r\n").encode("ascii"))
+        r = subprocess.run(["wine", "cmd", "/c", batch.name], cwd=str(sdk), env=desktop.env,
+                           capture_output=True, timeout=120)
+        printed += r.stdout.decode(errors="replace")
+        if r.returncode != 0:
+            errors.append(f"exit status {r.returncode} of\n{block}{r.stderr.decode(errors='replace')}")
+    if len(blocks) < 2:
+        errors.append(f"{len(blocks)} blocks of cmd lines that run a tool, expected 2")
+    for line in ("ci 0 0 25", "ci 0 0 10"):
+        if line not in printed:
+            errors.append(f"no {line!r} among the lines written back:\n{printed}")
+    return errors
+
+
 def readme_under_wine(desktop, sdk):
     """The README's commands under Wine, as written, on the tools the cross-build
     made: each prints the lines its tool wrote back."""
@@ -198,8 +223,10 @@ def new_project(desktop, cmake, sdk, tools):
         return [f"exchange.exe new: exit status {r.returncode}: {r.stderr.decode(errors='replace')}"]
     errors = []
     hint = r.stdout.decode(errors="replace")
-    # Wine shows the Linux root as the drive Z:.
-    if f"-DCMAKE_PREFIX_PATH=Z:{sdk.as_posix()}\n" not in hint:
+    # Wine shows the Linux root as the drive Z:; the folder, which holds a
+    # blank, is one word of the shell the hint is for.
+    words = [w for line in hint.splitlines() if "cmake -S" in line for w in shlex.split(line)]
+    if f"-DCMAKE_PREFIX_PATH=Z:{sdk.as_posix()}" not in words:
         errors.append(f"the hint names no SDK folder of {sdk}: {hint!r}")
     project = tools / "offset"
     readme = (project / "README.md").read_text(encoding="utf-8")
@@ -280,6 +307,8 @@ def main():
                      for name in built for drawing in (None, sample))
         failed += run_case("its README's commands under Wine, as written",
                            lambda: readme_under_wine(desktop, sdk))
+        failed += run_case("its README's cmd lines, in Wine's cmd",
+                           lambda: readme_in_cmd(desktop, sdk))
         return failed + run_case("a project of the zip's exchange.exe new, built and run",
                                  lambda: new_project(desktop, args.cmake, sdk, tools))
 

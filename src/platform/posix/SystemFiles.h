@@ -1,6 +1,7 @@
 // The POSIX file calls of the platform layer, each through the fault seam
 // (FileCalls.h), and what its reading and writing halves share. Not for use
-// outside src/platform/posix/.
+// outside src/platform/posix/, but for the exchange program's own file calls
+// (cli/posix/), which the seam reaches too.
 #pragma once
 
 #include <dirent.h>
