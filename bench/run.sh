@@ -115,6 +115,15 @@ PEAK_HOST=$(peak /dev/null "$BIN/exchange" host --tool "$TOOL_DIR/write-back" --
 # The program's own pages, with a drawing of one line: what no drawing can save.
 PEAK_SELF=$(peak /dev/null "$BIN/exchange" call "$BUILD/drawing-tiny.txt")
 
+# The form's preview pane on Qt's offscreen platform: keystrokes on a drawing of
+# ten thousand entity lines, and the 1m drawing's selection.
+PREVIEW=$BUILD/bench-json/preview.txt
+if [ -x "$BIN/preview_bench" ]; then
+  FILE[10k]=$BUILD/drawing-10k.txt
+  [ -s "${FILE[10k]}" ] || "$BIN/make_drawing" "${FILE[10k]}" 10000
+  QT_QPA_PLATFORM=offscreen "$BIN/preview_bench" "${FILE[10k]}" "${FILE[1m]}" >"$PREVIEW" 2>/dev/null
+fi
+
 # The in-process benchmarks compared are repeated in a random order, their
 # medians taken, for the same reason as the rounds above.
 REPEATED=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
@@ -211,6 +220,27 @@ goal("render / dump (median)", render / dump, "<= 2.00", render / dump <= 2.0)
 for name in ("dump", "render", "host"):
     peak = int(os.environ["PEAK_" + name.upper()]) / size
     goal(f"{name} peak memory / file", peak, "<= 3.00", peak <= 3.0)
+
+preview = os.path.join(d, "preview.txt")
+if os.path.exists(preview):
+    figures = {}
+    for line in open(preview):
+        words = line.split()
+        figures[" ".join(words[:-3] if words[0] != "large" else words[:2])] = words
+    print("\nPreview pane, 10k entity lines: a keystroke's values to their picture shown"
+          " (median, slowest of 21; the draw function and its lines read back alone)")
+    for name, words in figures.items():
+        if name.startswith("large"):
+            continue
+        median, slowest, made = (float(w) for w in words[1:4])
+        print(f"  {name:16s} {median:7.1f} ms  slowest {slowest:7.1f} ms  (made in {made:6.1f} ms)")
+        goal(f"preview {name}, 10k: slowest keystroke", slowest, "<= 100 ms", slowest <= 100)
+    block = float(figures["large longest_block_ms"][2])
+    settled = float(figures["large settled_ms"][2])
+    cut = figures["large cut"][2] == "1"
+    print(f"Preview pane, 1m: selection read and painted and the offset copy's first picture"
+          f" {'cut' if cut else 'made'} after {settled / 1000:.1f} s")
+    goal("preview 1m: longest the dialog waits", block, "<= 100 ms", block <= 100)
 
 def bench(name):
     # Each benchmark by its name: the median of its repetitions where it was repeated.

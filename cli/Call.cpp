@@ -16,6 +16,7 @@
 #include "cli/Suggest.h"
 #include "cli/SystemCalls.h"
 #include "src/exchange/LossWords.h"
+#include "src/exchange/Operations.h"
 #include "src/platform/Platform.h"
 
 namespace jww {
@@ -76,9 +77,6 @@ Operation MakeOp(std::string_view name, R (TJGdata::*)(A...)) {
 #define OP_AS(name, sig) \
   MakeOp<static_cast<sig>(&TJGdata::name)>(#name, static_cast<sig>(&TJGdata::name))
 
-using AttrInt = void (TJGdata::*)(Integer);
-using AttrBools = void (TJGdata::*)(Boolean, Boolean, Boolean, Boolean, Boolean);
-using AttrInts = void (TJGdata::*)(Integer, Integer, Integer, Integer, Integer);
 
 const char* KindName(ArgKind k) {
   switch (k) {
@@ -233,79 +231,17 @@ std::string KindList(const Operation& op) {
 
 }  // namespace
 
+// The library's table of operations, each entry carried out the one way.
+#define CALL_PLAIN(name, params) OP(name),
+#define CALL_FORM(name, form, params) OP_AS(name, operations::form),
+#define CALL_OWN(name) OP(name),
 const std::vector<Operation>& Operations() {
-  static const std::vector<Operation> table = {
-      OP(OpenTempFile),
-      OP(SaveTempFile),
-      OP(S_Init),
-      OP(SendMem),
-      OP(S_Comment),
-      OP(S_Area),
-      OP(S_LGrp),
-      OP(S_Lay),
-      OP(S_Col),
-      OP(S_Ltp),
-      OP(S_Wid),
-      OP(S_Line),
-      OP(StopJwwGaibu),
-      OP(S_Mjs),
-      OP(S_Mbs),
-      OP(S_Font),
-      OP(S_PCol),
-      OP(S_SCol),
-      OP(S_SColRGB),
-      OP_AS(S_Attr, AttrInt),
-      OP_AS(S_Attr, AttrBools),
-      OP_AS(S_Attr, AttrInts),
-      OP(S_PLineStart),
-      OP(S_PLineEnd),
-      OP(S_PLineReset),
-      OP(S_PLineSet),
-      OP(S_PLine),
-      OP(S_Ten),
-      OP(S_Mark),
-      OP(S_Circle),
-      OP(S_Arc),
-      OP(S_Text),
-      OP(S_Dim),
-      OP(S_Solid2),
-      OP(S_Solid3),
-      OP(S_Solid4),
-      OP(S_SolidC),
-      OP(S_SolidD),
-      OP(S_SolidO),
-      OP(S_SolidG),
-      OP(A_LGrp),
-      OP(A_Lay),
-      OP(A_Col),
-      OP(A_Ltp),
-      OP(A_Wid),
-      OP(A_Mjs),
-      OP(A_Mbs),
-      OP(A_Font),
-      OP(A_PCol),
-      OP(A_SCol),
-      OP(A_SColRGB),
-      OP(A_Attr),
-      OP(A_Line),
-      OP(A_Circle),
-      OP(A_Arc),
-      OP(A_Text),
-      OP(A_Ten),
-      OP(A_Mark),
-      OP(A_Dim),
-      OP(A_Solid2),
-      OP(A_Solid3),
-      OP(A_Solid4),
-      OP(A_SolidC),
-      OP(A_SolidD),
-      OP(A_SolidO),
-      OP(A_SolidG),
-      OP(S_EntAll),
-      OP(S_EntAllp),
-  };
+  static const std::vector<Operation> table = {JWW_OPERATIONS(CALL_PLAIN, CALL_FORM, CALL_OWN)};
   return table;
 }
+#undef CALL_PLAIN
+#undef CALL_FORM
+#undef CALL_OWN
 
 #undef OP
 #undef OP_AS

@@ -67,7 +67,7 @@ const std::vector<string> kSampleDrawing = {
 };
 
 std::string DefaultTool() {
-  const fs::path self = PathFromUtf8(TextToUtf8(platform::ProgramFilePath()));
+  const fs::path self = PathFromUtf8(OwnProgramFile());
   return PathToUtf8(self.parent_path() / ProgramFileName("rectangle"));
 }
 
@@ -154,12 +154,9 @@ bool FileBytes(const std::string& file, std::string& bytes) {
   return platform::ReadWholeFile(name, bytes, why) || Fail(ShownBytes(file), FailureWords(why));
 }
 
-// The path as the library's text.
-string PathText(const fs::path& p) {
-  string text;
-  PathToText(PathToUtf8(p), text);
-  return text;
-}
+// The path as the library's text, bytes that are no UTF-8 (a POSIX name) kept
+// as the platform keeps them, so that the file the path names is the one opened.
+string PathText(const fs::path& p) { return platform::Utf8DecodeEscaping(PathToUtf8(p)); }
 
 // JWC_TEMP.TXT in the working directory, when that is not the tool's: a tool
 // that opens the bare name reads and writes there, and the host never sees it.

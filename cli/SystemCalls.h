@@ -104,6 +104,11 @@ extern const HostHelpLines kHostHelpLines;
 // "rectangle.exe" on Windows.
 std::string ProgramFileName(std::string_view stem);
 
+// This program's own file as a path of the command line's form: UTF-8, or on
+// POSIX the very bytes of a name that is no UTF-8, so that the files beside it
+// are the ones found.
+std::string OwnProgramFile();
+
 // The directory where this user's programs keep their state, in UTF-8: on POSIX
 // XDG_STATE_HOME (when absolute), else ~/.local/state; on Windows %LOCALAPPDATA%.
 // Empty when the environment names none. Nothing is created.

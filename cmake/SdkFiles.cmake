@@ -13,7 +13,8 @@ set(JWW_SDK_PYTHON_EXAMPLE_FILES examples/python/midpoint_labels.py
   examples/python/offset_copy.py examples/python/move_selection.py
   examples/python/number_circles.py examples/python/drawing_label.py examples/python/rings.py
   examples/python/enclosing_circle.py)
-set(JWW_SDK_DOC_FILES docs/format.md docs/tools.md docs/form.png docs/form-win32.png)
+set(JWW_SDK_DOC_FILES docs/format.md docs/tools.md docs/form.png docs/form-win32.png
+  docs/preview.png docs/preview-win32.png)
 set(JWW_WINDOWS_README docs/README-windows.md)
 set(JWW_WINDOWS_SAMPLE examples/JWC_TEMP.TXT)
 set(JWW_WINDOWS_TOOLCHAIN cmake/mingw-w64.cmake)

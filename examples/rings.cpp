@@ -1,5 +1,6 @@
 // A tool with a form: asks a radius and a count, then draws that many
-// concentric circles at the origin on the layer where the user works.
+// concentric circles at the origin on the layer where the user works; the
+// dialog previews them over the selection while the values are typed.
 #include "form/JwwForm.h"
 
 int main() {
@@ -8,6 +9,7 @@ int main() {
                jww::FormCheck::GreaterThan(0, u"0 より大きい数値を入力して下さい。"));
   form.AddInteger("count", u"本数：", u"", 3,
                   jww::FormCheck::Between(1, 100, u"1 から 100 までの整数を入力して下さい。"));
+  form.AddPreview();
   return jww::RunTool(form, [](TJGdata& jg, const jww::FormAnswers& a) {
     jg.S_LGrp(jg.CurLGrp);
     jg.S_Lay(jg.CurLay);

@@ -3,9 +3,16 @@
 // jwwgaibu/form.py gives it Python's habits (answers as a dict, exceptions):
 // the Python functions it hands here (values and checks of the drawing, the
 // draw function) catch what they raise themselves, so that nothing Python
-// raises passes through the kit's C++ and its dialog's event loop.
+// raises passes through the kit's C++ and its dialog's event loop. run_tool
+// lets go of the interpreter while the kit asks, so that the preview pane's
+// thread may call the draw function meanwhile; every call back into Python
+// takes it again.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "form/JwwForm.h"
 #include "Text.h"
@@ -35,6 +42,35 @@ jww::FormCheck CheckOrAny(const py::object& check) {
 
 jww::FormOffer OfferOf(bool always) {
   return always ? jww::FormOffer::Drawing : jww::FormOffer::Remembered;
+}
+
+// Calls a Python function of the tool, holding the interpreter.
+template <class R, class... A>
+R CallPython(const py::function& f, A&&... args) {
+  py::gil_scoped_acquire held;
+  return f(std::forward<A>(args)...).template cast<R>();
+}
+
+// The draw function for the run and for the preview. On the run's own drawing
+// draw(answers) gives (write, message), as DrawResult holds them. On a scratch
+// drawing of the preview, preview(answers) runs the tool's draw function on a
+// Python drawing of its own, read as the run's was, and gives (write, lines):
+// its command lines, sent here to the scratch drawing; None when it raised.
+jww::DrawFunction RunDraw(const TJGdata& run, const py::function& draw,
+                          const py::function& preview) {
+  return [&run, draw, preview](TJGdata& target,
+                               const jww::FormAnswers& answers) -> jww::DrawResult {
+    py::gil_scoped_acquire held;
+    if (&target == &run) {
+      const auto [write, message] = draw(answers).cast<std::pair<bool, jww::string>>();
+      return write ? jww::DrawResult(true) : jww::DrawResult::Cancel(message);
+    }
+    const py::object drawn = preview(answers);
+    if (drawn.is_none()) throw std::runtime_error("the draw function raised");
+    const auto [write, lines] = drawn.cast<std::pair<bool, std::vector<jww::string>>>();
+    for (const jww::string& line : lines) target.SendMem(line);
+    return jww::DrawResult(write);
+  };
 }
 
 // The drawing the kit hands a Python function: the Python object is
@@ -68,7 +104,7 @@ PYBIND11_MODULE(_form, m) {
           "_with_drawing",
           [](py::function test) {
             return FormCheck::WithDrawing([test](const TJGdata&, double value) {
-              return test(value).cast<string>();
+              return jww::pyjww::CallPython<string>(test, value);
             });
           },
           "test"_a)
@@ -126,7 +162,7 @@ PYBIND11_MODULE(_form, m) {
              const py::object& check, bool always) {
             f.AddReal(
                 std::move(key), std::move(label), std::move(unit),
-                [value](const TJGdata&) { return value().cast<double>(); },
+                [value](const TJGdata&) { return jww::pyjww::CallPython<double>(value); },
                 jww::pyjww::CheckOrAny(check), jww::pyjww::OfferOf(always));
           },
           "key"_a, "label"_a, "unit"_a, "value"_a, "check"_a, "always"_a)
@@ -136,7 +172,7 @@ PYBIND11_MODULE(_form, m) {
              const py::object& check, bool always) {
             f.AddInteger(
                 std::move(key), std::move(label), std::move(unit),
-                [value](const TJGdata&) { return value().cast<int>(); },
+                [value](const TJGdata&) { return jww::pyjww::CallPython<int>(value); },
                 jww::pyjww::CheckOrAny(check), jww::pyjww::OfferOf(always));
           },
           "key"_a, "label"_a, "unit"_a, "value"_a, "check"_a, "always"_a)
@@ -145,27 +181,26 @@ PYBIND11_MODULE(_form, m) {
           [](Form& f, std::string key, string label, py::function value, bool always) {
             f.AddText(
                 std::move(key), std::move(label),
-                [value](const TJGdata&) { return value().cast<string>(); },
+                [value](const TJGdata&) { return jww::pyjww::CallPython<string>(value); },
                 jww::pyjww::OfferOf(always));
           },
           "key"_a, "label"_a, "value"_a, "always"_a)
       .def(
           "set_memory_file", [](Form& f, string path) { f.SetMemoryFile(std::move(path)); },
           "path"_a)
-      // The run on the Python TJGdata of the capsule: draw(answers) gives
-      // (write, message), as DrawResult holds them.
+      .def("add_preview", [](Form& f) { f.AddPreview(); })
+      // The run on the Python TJGdata of the capsule, with the draw functions
+      // of RunDraw.
       .def(
           "run_tool",
-          [](Form& f, const py::capsule& drawing, string path, py::function draw) {
-            return jww::RunTool(
-                f, jww::pyjww::DrawingOf(drawing), path,
-                [draw](TJGdata&, const FormAnswers& answers) {
-                  const auto [write, message] =
-                      draw(answers).cast<std::pair<bool, string>>();
-                  return write ? jww::DrawResult(true) : jww::DrawResult::Cancel(message);
-                });
+          [](Form& f, const py::capsule& drawing, string path, const py::function& draw,
+             const py::function& preview) {
+            TJGdata& jg = jww::pyjww::DrawingOf(drawing);
+            const jww::DrawFunction run = jww::pyjww::RunDraw(jg, draw, preview);
+            py::gil_scoped_release asking;
+            return jww::RunTool(f, jg, path, run);
           },
-          "drawing"_a, "path"_a, "draw"_a)
+          "drawing"_a, "path"_a, "draw"_a, "preview"_a)
       // (outcome, answers, refusal): outcome "ok", "cancel" or "refused".
       .def("ask",
            [](Form& f, const py::object& drawing) {

@@ -4,6 +4,12 @@
 // Python habits around it (exchange(), program_dir()).
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwRun.h"
 #include "Docs.h"
@@ -13,6 +19,8 @@
 #include "Extents.h"
 #include "Transform.h"
 #include "Values.h"
+#include "python/EntityKinds.h"
+#include "python/Operations.h"
 
 namespace jww {
 
@@ -192,21 +200,9 @@ void AddFields(Class& c) {
   FIELD(IPointN);
   FIELD(WidF);
   COUNT(EntN, EntNo);
-  COUNT(EntLineN, EntLine);
-  COUNT(EntCircN, EntCirc);
-  COUNT(EntArcN, EntArc);
-  COUNT(EntTextN, EntText);
-  COUNT(EntPntN, EntPnt);
-  COUNT(EntMarkN, EntMark);
-  COUNT(EntDimN, EntDim);
-  COUNT(EntBlkN, EntBlk);
-  COUNT(EntSld2N, EntSld2);
-  COUNT(EntSld3N, EntSld3);
-  COUNT(EntSld4N, EntSld4);
-  COUNT(EntSldCN, EntSldC);
-  COUNT(EntSldEN, EntSldE);
-  COUNT(EntSldON, EntSldO);
-  COUNT(EntSldGN, EntSldG);
+#define KIND_COUNT(kind, record, stem, name, steps) COUNT(Ent##stem##N, Ent##stem);
+  JWW_ENTITY_KINDS(KIND_COUNT)
+#undef KIND_COUNT
   COUNT(t_MemN, t_Mem);
   COUNT(t_PLineN, t_PLine);
   FIELD(aCol);
@@ -297,90 +293,43 @@ void AddLifeAndFiles(Class& c) {
         "decoded\", \"cannot be written\"). None after one that succeeded.");
 }
 
-void AddCommandStream(Class& c) {
-  OP(S_Init);
-  OP(SendMem, "s"_a);
-  OP(S_Comment, "s"_a);
-  OP(S_Area);
-  OP(S_LGrp, "lgrp"_a);
-  OP(S_Lay, "lay"_a);
-  OP(S_Col, "col"_a, "mode"_a);
-  OP(S_Ltp, "ltp"_a, "mode"_a);
-  OP(S_Wid, "wid"_a);
-  OP(S_Line, "x1"_a, "y1"_a, "x2"_a, "y2"_a);
-  OP(StopJwwGaibu);
+// An operation of the library's table under its own name and its parameters'
+// names, "(x1, y1, x2, y2)" as the table writes them.
+template <auto Fn, std::size_t... I>
+void AddOperation(Class& c, const char* name, std::string_view list, std::index_sequence<I...>) {
+  std::vector<std::string> names;
+  for (std::size_t at = list.find_first_not_of("(, )"); at != std::string_view::npos;) {
+    const std::size_t end = list.find_first_of(",)", at);
+    names.emplace_back(list.substr(at, end - at));
+    at = list.find_first_not_of("(, )", end);
+  }
+  c.def(name, &Guarded<Fn>::Call, py::arg(names[I].c_str())..., Doc("TJGdata", name));
+}
+
+void AddOperations(Class& c) {
+  // The plain ones of the table; the others are bound below, or with the files
+  // and the re-emission, their own way.
+#define PY_PLAIN(name, params)                                   \
+  AddOperation<&TJGdata::name>(c, #name, #params,                \
+                               std::make_index_sequence<operations::Arity(&TJGdata::name)>());
+#define PY_ELSEWHERE(...)
+  JWW_OPERATIONS(PY_PLAIN, PY_ELSEWHERE, PY_ELSEWHERE)
+#undef PY_PLAIN
+#undef PY_ELSEWHERE
   c.def("CopyEntAttr",
         [](PyJGdata& g, AttrRef a1, AttrRef a2) {
           CheckLive(g);
           g.CopyEntAttr(*a1.p, *a2.p);
         },
         "a1"_a, "a2"_a, Doc("TJGdata", "CopyEntAttr"));
-}
-
-void AddTextCommands(Class& c) {
-  OP(S_Mjs, "mjs"_a, "mw"_a, "mh"_a, "md"_a, "col"_a, "mode"_a);
-  OP(S_Mbs, "mbs"_a);
-  OP(S_Font, "fnt"_a);
-  OP(S_PCol, "col"_a, "mode"_a);
-  OP(S_SCol, "col"_a);
-  OP(S_SColRGB, "r"_a, "g"_a, "b"_a);
-  c.def("S_Attr", &Guarded<static_cast<void (TJGdata::*)(Boolean, Boolean, Boolean, Boolean, Boolean)>(&TJGdata::S_Attr)>::Call,
+  // The forms of S_Attr, the five flags first and taking bools only: a bool
+  // would pass for an integer, so True and False are tried here before.
+  c.def("S_Attr", &Guarded<static_cast<operations::AttrBools>(&TJGdata::S_Attr)>::Call,
         py::arg("at1").noconvert(), py::arg("at2").noconvert(), py::arg("at3").noconvert(),
         py::arg("at4").noconvert(), py::arg("at5").noconvert(), Doc("TJGdata", "S_Attr", 1));
-  c.def("S_Attr", &Guarded<static_cast<void (TJGdata::*)(Integer)>(&TJGdata::S_Attr)>::Call, "att"_a,
+  c.def("S_Attr", &Guarded<static_cast<operations::AttrInt>(&TJGdata::S_Attr)>::Call, "att"_a,
         Doc("TJGdata", "S_Attr", 0));
-  c.def("S_Attr", &Guarded<static_cast<void (TJGdata::*)(Integer, Integer, Integer, Integer, Integer)>(&TJGdata::S_Attr)>::Call,
-        "at1"_a, "at2"_a, "at3"_a, "at4"_a, "at5"_a, Doc("TJGdata", "S_Attr", 2));
-  OP(S_Text, "no"_a, "x1"_a, "y1"_a, "x2"_a, "y2"_a, "m"_a);
-  OP(S_Dim, "lx1"_a, "ly1"_a, "lx2"_a, "ly2"_a, "tx1"_a, "ty1"_a, "tx2"_a, "ty2"_a, "m"_a);
-}
-
-void AddGeometryCommands(Class& c) {
-  OP(S_PLineStart);
-  OP(S_PLineEnd);
-  OP(S_PLineReset);
-  OP(S_PLineSet, "px1"_a, "py1"_a, "px2"_a, "py2"_a);
-  OP(S_PLine);
-  OP(S_Ten, "x"_a, "y"_a);
-  OP(S_Mark, "x"_a, "y"_a, "bai"_a, "ang"_a, "cod"_a);
-  OP(S_Circle, "x"_a, "y"_a, "r"_a);
-  OP(S_Arc, "x"_a, "y"_a, "r"_a, "sa"_a, "ea"_a, "h"_a, "ka"_a);
-  OP(S_Solid2, "x1"_a, "y1"_a, "x2"_a, "y2"_a);
-  OP(S_Solid3, "x1"_a, "y1"_a, "x2"_a, "y2"_a, "x3"_a, "y3"_a);
-  OP(S_Solid4, "x1"_a, "y1"_a, "x2"_a, "y2"_a, "x3"_a, "y3"_a, "x4"_a, "y4"_a);
-  OP(S_SolidC, "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "cod"_a);
-  OP(S_SolidD, "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "cod"_a);
-  OP(S_SolidO, "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "ri"_a);
-  OP(S_SolidG, "x"_a, "y"_a, "r"_a, "h"_a, "ka"_a, "sa"_a, "da"_a, "ri"_a);
-}
-
-void AddBuilders(Class& c) {
-  OP(A_LGrp, "lgrp"_a);
-  OP(A_Lay, "lay"_a);
-  OP(A_Col, "col"_a, "mode"_a);
-  OP(A_Ltp, "ltp"_a, "mode"_a);
-  OP(A_Wid, "wid"_a);
-  OP(A_Mjs, "mjs"_a, "mw"_a, "mh"_a, "md"_a, "col"_a, "mode"_a);
-  OP(A_Mbs, "mbs"_a);
-  OP(A_Font, "fnt"_a);
-  OP(A_PCol, "col"_a, "mode"_a);
-  OP(A_SCol, "col"_a);
-  OP(A_SColRGB, "r"_a, "g"_a, "b"_a);
-  OP(A_Attr, "att"_a);
-  OP(A_Line, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a);
-  OP(A_Circle, "ax"_a, "ay"_a, "ar"_a);
-  OP(A_Arc, "ax"_a, "ay"_a, "ar"_a, "asa"_a, "aea"_a, "ah"_a, "aka"_a);
-  OP(A_Text, "ano"_a, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a, "am"_a);
-  OP(A_Ten, "ax"_a, "ay"_a);
-  OP(A_Mark, "ax"_a, "ay"_a, "abai"_a, "aang"_a, "acod"_a);
-  OP(A_Dim, "lx1"_a, "ly1"_a, "lx2"_a, "ly2"_a, "tx1"_a, "ty1"_a, "tx2"_a, "ty2"_a, "m"_a);
-  OP(A_Solid2, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a);
-  OP(A_Solid3, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a, "ax3"_a, "ay3"_a);
-  OP(A_Solid4, "ax1"_a, "ay1"_a, "ax2"_a, "ay2"_a, "ax3"_a, "ay3"_a, "ax4"_a, "ay4"_a);
-  OP(A_SolidC, "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "acod"_a);
-  OP(A_SolidD, "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "acod"_a);
-  OP(A_SolidO, "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "ari"_a);
-  OP(A_SolidG, "ax"_a, "ay"_a, "ar"_a, "ah"_a, "aka"_a, "asa"_a, "ada"_a, "ari"_a);
+  c.def("S_Attr", &Guarded<static_cast<operations::AttrInts>(&TJGdata::S_Attr)>::Call, "at1"_a, "at2"_a, "at3"_a, "at4"_a, "at5"_a, Doc("TJGdata", "S_Attr", 2));
 }
 
 // What each override of the re-emission means, for help(): the header explains
@@ -484,10 +433,7 @@ PYBIND11_MODULE(_jwwgaibu, m) {
           "nothing and never fail on bad values; wrong argument types raise TypeError.");
   AddLifeAndFiles(c);
   AddFields(c);
-  AddCommandStream(c);
-  AddTextCommands(c);
-  AddGeometryCommands(c);
-  AddBuilders(c);
+  AddOperations(c);
   AddReemission(c);
   AddSupportRoutines(m);
   m.attr("__name__") = ownName;

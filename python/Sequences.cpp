@@ -6,6 +6,7 @@
 
 #include "Columns.h"
 #include "Values.h"
+#include "python/EntityKinds.h"
 
 namespace jww {
 
@@ -145,15 +146,11 @@ struct Kind {
   const char* name;
   const ArraySpec* array;
 };
-const Kind kKinds[] = {
-    {nullptr, nullptr},       {"kLine", &kEntLine},   {"kCircle", &kEntCirc},
-    {"kArc", &kEntArc},       {"kText", &kEntText},   {"kPoint", &kEntPnt},
-    {"kMark", &kEntMark},     {"kDim", &kEntDim},     {"kBlock", &kEntBlk},
-    {"kSolid2", &kEntSld2},   {"kSolid3", &kEntSld3}, {"kSolid4", &kEntSld4},
-    {"kSolidC", &kEntSldC},   {"kSolidE", &kEntSldE}, {"kSolidO", &kEntSldO},
-    {"kSolidG", &kEntSldG},
-};
+#define JWW_PY_KIND(kind, record, stem, name, steps) {#kind, &kEnt##stem},
+const Kind kKinds[] = {{nullptr, nullptr}, JWW_ENTITY_KINDS(JWW_PY_KIND)};
+#undef JWW_PY_KIND
 constexpr Integer kKindCount = sizeof kKinds / sizeof kKinds[0];
+static_assert(kKindCount == kSolidG + 1, "the kinds' table in the order of their numbers");
 PyObject* gKindObjects[kKindCount];  // the EntKind members, made once
 
 // ---- The sequence type ----------------------------------------------------------

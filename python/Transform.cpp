@@ -8,6 +8,7 @@
 #include "Docs.h"
 #include "Records.h"
 #include "Values.h"
+#include "python/EntityKinds.h"
 
 namespace py = pybind11;
 using namespace py::literals;
@@ -29,14 +30,10 @@ bool ApplyAs(const jww::Transform& t, PyObject* record, PyObject*& out) {
 
 py::object Apply(const jww::Transform& t, py::handle record) {
   PyObject* out = nullptr;
-  const bool known =
-      ApplyAs<TJwwEntLine>(t, record.ptr(), out) || ApplyAs<TJwwEntCircle>(t, record.ptr(), out) ||
-      ApplyAs<TJwwEntArc>(t, record.ptr(), out) || ApplyAs<TJwwEntText>(t, record.ptr(), out) ||
-      ApplyAs<TJwwEntPnt>(t, record.ptr(), out) || ApplyAs<TJwwEntMark>(t, record.ptr(), out) ||
-      ApplyAs<TJwwEntDim>(t, record.ptr(), out) || ApplyAs<TJwwEntBlk>(t, record.ptr(), out) ||
-      ApplyAs<TJwwEntSld2>(t, record.ptr(), out) || ApplyAs<TJwwEntSld3>(t, record.ptr(), out) ||
-      ApplyAs<TJwwEntSld4>(t, record.ptr(), out) || ApplyAs<TJwwEntSldC>(t, record.ptr(), out) ||
-      ApplyAs<TJwwEntSldD>(t, record.ptr(), out);
+  // Every kind's record; where two kinds share one, its second try adds nothing.
+#define APPLY_AS(kind, Record, stem, name, steps) ApplyAs<Record>(t, record.ptr(), out) ||
+  const bool known = JWW_ENTITY_KINDS(APPLY_AS) false;
+#undef APPLY_AS
   if (!known)
     throw py::type_error(std::string("Transform.Apply takes an entity record, not ") +
                          Py_TYPE(record.ptr())->tp_name);

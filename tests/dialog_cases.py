@@ -11,8 +11,15 @@ layer group 0, layer 1, colour 2, line type 1, width 0, 100 by 50; the form's
 memory file format), never a build's own output.
 
 A case's keys get a session with: type(text), key(*names),
-close_from_title_bar(), dismiss_message_box(), move(x, y) and screenshot()."""
+close_from_title_bar(), dismiss_message_box(), move(x, y), screenshot() and
+look() (the dialog's pixels, kept in the session's looks for the case's check
+of its preview pane)."""
+import math
+import os
+import re
 import shutil
+import subprocess
+import time
 from pathlib import Path
 
 DATA = Path(__file__).resolve().parent / "tool" / "data"
@@ -103,11 +110,12 @@ class Case:
     the dialog must open, or a function of its geometry giving that; env: more
     environment (a headless case shows no window: keys None); code: the exit
     status; dpi: the case is played at the desktop's usual 96 dpi and again at
-    this one, where the dialog must be as much larger."""
+    this one, where the dialog must be as much larger; pane: a check of the
+    looks taken, given the case's directory afterwards, giving errors."""
 
     def __init__(self, name, program, keys, exchange=HOST_CP932, memory=None,
                  expect_exchange=None, expect_memory=None, messages=(), position=None,
-                 env=None, code=0, dirname=None, dpi=None):
+                 env=None, code=0, dirname=None, dpi=None, pane=None):
         self.name = name
         self.program = program
         self.keys = keys
@@ -121,6 +129,7 @@ class Case:
         self.code = code
         self.dirname = dirname or name
         self.dpi = dpi
+        self.pane = pane
 
 
 # What a person does.
@@ -233,6 +242,186 @@ def enter_then_dismiss(s):
     s.dismiss_message_box()
 
 
+# ---- The preview pane (the rings tool over a selection)
+
+# The selection: a line and a circle in colour 2, the host's black.
+HOST_SHAPES = crlf(["hzs 420 297", "lg0", "ly1", "lc2", "lt1", "lw0", "0 0 100 0", "ci 50 50 10"])
+PANE_SETTLES = 1.5  # seconds: far beyond the pane's redraw, which the bench measures
+
+
+def pane_follows(s):
+    s.type("5")  # the radius offered is selected: typing replaces it
+    s.key("Tab")
+    s.type("2")
+    time.sleep(PANE_SETTLES)
+    s.look()
+    s.screenshot()
+    s.key("Return")
+
+
+def pane_paled_when_invalid(s):
+    s.type("5")
+    time.sleep(PANE_SETTLES)
+    s.look()
+    s.type("x")  # "5x" is no number
+    time.sleep(PANE_SETTLES)
+    s.look()
+    s.key("alt+n")
+
+
+WHITE = (255, 255, 255)
+
+
+def pane_box(rows):
+    """The pane in a look of the dialog: the widest block of adjacent columns
+    with a white run taller than any field's (the pane is 240 pixels high at 96
+    dpi, a field about 25; a window frame's white line is one column), as
+    (left, top, width, height) of its white inside."""
+    tall = 60
+    blocks = []  # [x, ...] of adjacent columns
+    for x in range(len(rows[0])):
+        run = best = 0
+        for row in rows:
+            run = run + 1 if row[x] == WHITE else 0
+            best = max(best, run)
+        if best < tall:
+            continue
+        if blocks and blocks[-1][-1] == x - 1:
+            blocks[-1].append(x)
+        else:
+            blocks.append([x])
+    if not blocks:
+        return None
+    columns = max(blocks, key=len)
+    # Its rows: the tallest run of rows white at both sides, where the picture's
+    # margin keeps every drawing away.
+    run = best = (0, 0)
+    for y, row in enumerate(rows):
+        inside = row[columns[0]] == WHITE and row[columns[-1]] == WHITE
+        run = (run[0], run[1] + 1) if inside else (y + 1, 0)
+        best = max(best, run, key=lambda r: r[1])
+    return columns[0], best[0], len(columns), best[1]
+
+
+def rendered(drawn, where):
+    """`exchange render` of an exchange file's bytes (kept in where): its view
+    box and its shapes by their colour, each a list of segments (lines) or
+    (cx, cy, r) (circles), y pointing down."""
+    file = where / "rendered.txt"
+    file.write_bytes(drawn)
+    svg = subprocess.run([os.environ["JWW_EXCHANGE"], "render", str(file)],
+                         capture_output=True, text=True, check=True).stdout
+    view = [float(v) for v in re.search(r'viewBox="([^"]+)"', svg).group(1).split()]
+    shapes = {}
+    for colour, points in re.findall(r'<polyline[^>]* stroke="#(\w+)"[^>]* points="([^"]+)"', svg):
+        pts = [tuple(float(c) for c in p.split(",")) for p in points.split()]
+        shapes.setdefault(colour, ([], []))[0].extend(zip(pts, pts[1:]))
+    for colour, *circle in re.findall(
+            r'<circle[^>]* stroke="#(\w+)"[^>]* cx="([^"]+)" cy="([^"]+)" r="([^"]+)"', svg):
+        shapes.setdefault(colour, ([], []))[1].append(tuple(float(v) for v in circle))
+    return view, shapes
+
+
+def samples(segments, circles):
+    """Points on the shapes."""
+    for (x1, y1), (x2, y2) in segments:
+        for k in range(1, 10):
+            yield x1 + (x2 - x1) * k / 10, y1 + (y2 - y1) * k / 10
+    for cx, cy, r in circles:
+        for k in range(12):
+            a = math.radians(k * 30 + 15)  # clear of where a polygon's sides meet
+            yield cx + r * math.cos(a), cy + r * math.sin(a)
+
+
+def off_shapes(p, segments, circles, reach=3):
+    """Whether the point p lies farther than reach from every segment and circle."""
+    px, py = p
+    for (ax, ay), (bx, by) in segments:
+        dx, dy = bx - ax, by - ay
+        t = max(0, min(1, ((px - ax) * dx + (py - ay) * dy) / ((dx * dx + dy * dy) or 1)))
+        if math.hypot(px - ax - t * dx, py - ay - t * dy) <= reach:
+            return False
+    return all(abs(math.hypot(px - cx, py - cy) - r) > reach for cx, cy, r in circles)
+
+
+def near(rows, x, y, test, reach=2):
+    """Whether a pixel within reach of (x, y) passes test."""
+    for yy in range(int(y) - reach, int(y) + reach + 2):
+        for xx in range(int(x) - reach, int(x) + reach + 2):
+            if 0 <= yy < len(rows) and 0 <= xx < len(rows[0]) and test(rows[yy][xx]):
+                return True
+    return False
+
+
+def like(rgb, slack=24):
+    """A test of a pixel: the colour rgb, give or take the slack."""
+    return lambda px: all(abs(a - b) <= slack for a, b in zip(px, rgb))
+
+
+def rgb_of(hex_colour):
+    return tuple(int(hex_colour[k:k + 2], 16) for k in (0, 2, 4))
+
+
+def paled(rgb):
+    return tuple((c + 255) // 2 for c in rgb)
+
+
+SELECTION_GREY = (200, 200, 200)
+
+
+def pane_errors(look, tool_lines, selection, where, tint):
+    """Whether the pane in the look shows what `exchange render` draws of the
+    tool's lines and the selection, in one picture and at the same places once
+    its view is fitted to the pane (the same margin, scaled to the pane's
+    smaller side and centred): the selection's shapes in grey, the tool's in
+    tint(their colour), and nothing in the tool's colours anywhere else."""
+    box = pane_box(look)
+    if box is None:
+        return ["no preview pane in the dialog"]
+    left, top, width, height = box
+    (vx, vy, vw, vh), shapes = rendered(tool_lines + selection, where)
+    (_, _, _, _), selection_shapes = rendered(selection, where)
+    scale = min(width / vw, height / vh)
+    x0 = vx - (width / scale - vw) / 2
+    y0 = vy - (height / scale - vh) / 2
+
+    def pane(x, y):
+        return left + (x - x0) * scale, top + (y - y0) * scale
+
+    errors = []
+    for colour, (segments, circles) in shapes.items():
+        ours = colour not in selection_shapes
+        shown = like(tint(rgb_of(colour)) if ours else SELECTION_GREY)
+        missed = [(round(x, 1), round(y, 1)) for x, y in samples(segments, circles)
+                  if not near(look, *pane(x, y), shown)]
+        if missed:
+            errors.append(f"the pane lacks the {'tool' if ours else 'selection'}'s shapes of "
+                          f"#{colour} at {missed[:5]} (of {len(missed)})")
+        if not ours:
+            continue
+        on_pane = ([(pane(*a), pane(*b)) for a, b in segments],
+                   [(*pane(cx, cy), r * scale) for cx, cy, r in circles])
+        stray = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+                 if shown(look[y][x]) and off_shapes((x + 0.5, y + 0.5), *on_pane)]
+        if stray:
+            errors.append(f"the pane draws #{colour} where `exchange render` does not, at "
+                          f"{stray[:5]} (of {len(stray)})")
+    return errors
+
+
+def shows_what_was_written(session, where):
+    written = (where / "JWC_TEMP.TXT").read_bytes()
+    return pane_errors(session.looks[0], written, HOST_SHAPES, where, lambda rgb: rgb)
+
+
+def paled_last_picture(session, where):
+    """The first look shows the rings of radius 5 in their colour, the second
+    (radius "5x") the same picture paled."""
+    drawn = rings(5, 3)
+    return (pane_errors(session.looks[0], drawn, HOST_SHAPES, where, lambda rgb: rgb)
+            + pane_errors(session.looks[1], drawn, HOST_SHAPES, where, paled))
+
+
 LONG_TEXT = "123456789012"
 FORM_MEMORY = crlf(["JwwForm 1", "fields radius:real count:integer", "position 120 80",
                     "value radius 4", "value count 2"], mark=True)
@@ -320,6 +509,15 @@ CASES = [
          expect_exchange=crlf(["𠮷野家 ａｂ", "横"], mark=True)),
     Case("form_headless_unknown_choice", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,kind=斜め"},
          code=2),
+
+    # The preview pane: what the tool writes for the values typed, where
+    # `exchange render` draws it, over the selection in grey; the last picture
+    # paled while a value is not acceptable. Headless there is no pane.
+    Case("preview_follows", RINGS, pane_follows, HOST_SHAPES, expect_exchange=rings(5, 2),
+         pane=shows_what_was_written),
+    Case("preview_paled", RINGS, pane_paled_when_invalid, HOST_SHAPES, pane=paled_last_picture),
+    Case("preview_headless", RINGS, None, HOST_SHAPES, env={"JWW_FORM_ANSWERS": "ok,radius=1"},
+         expect_exchange=rings(1, 3)),
 ]
 
 BY_NAME = {c.name: c for c in CASES}
@@ -369,6 +567,11 @@ def check_files(case, where, memory_name, left_at):
     if expected is not None and got != expected:
         errors.append(f"{memory_name} is {got!r}, expected {expected!r}")
     return errors
+
+
+def look_errors(case, session, where):
+    """The errors the case's check of its looks finds (none without a check)."""
+    return case.pane(session, where) if case.pane else []
 
 
 def scaling_errors(case, usual, scaled):

@@ -282,6 +282,11 @@ const HostHelpLines kHostHelpLines = {
 
 std::string ProgramFileName(std::string_view stem) { return std::string(stem); }
 
+std::string OwnProgramFile() {
+  std::string bytes;
+  return posix::NameBytes(platform::ProgramFilePath(), bytes) ? bytes : std::string();
+}
+
 std::string UserStateDirectory() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state && *state == '/') return state;  // a relative one is to be ignored

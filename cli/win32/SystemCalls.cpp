@@ -131,6 +131,8 @@ const HostHelpLines kHostHelpLines = {
 
 std::string ProgramFileName(std::string_view stem) { return std::string(stem) + ".exe"; }
 
+std::string OwnProgramFile() { return TextToUtf8(platform::ProgramFilePath()); }
+
 std::string UserStateDirectory() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
   return local && *local ? TextToUtf8(reinterpret_cast<const char16_t*>(local)) : std::string();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A tool with a form: asks a radius and a count, then draws that many
-concentric circles at the origin on the layer where the user works."""
+concentric circles at the origin on the layer where the user works; the
+dialog previews them over the selection while the values are typed."""
 import sys
 
 import jwwgaibu
@@ -10,6 +11,7 @@ form.add_real("radius", "半径：", unit="mm", value=10,
               check=jwwgaibu.FormCheck.greater_than(0, "0 より大きい数値を入力して下さい。"))
 form.add_integer("count", "本数：", value=3,
                  check=jwwgaibu.FormCheck.between(1, 100, "1 から 100 までの整数を入力して下さい。"))
+form.add_preview()
 
 
 def draw(jg, answers):

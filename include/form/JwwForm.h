@@ -127,6 +127,7 @@ struct FormValue {
 namespace form {
 struct AnswersAccess;
 class Reading;
+class Previewer;
 }  // namespace form
 }  // namespace detail
 
@@ -231,6 +232,17 @@ class Form {
   Form& AddText(std::string key, std::u16string label, TextFromDrawing value,
                 FormOffer offer = FormOffer::Remembered);
 
+  // A preview pane beside the fields, under RunTool: the selection in grey and,
+  // on top, what the draw function writes for the values as they stand, in the
+  // host's colours as `exchange render` draws it, zoomed to fit both; redrawn as
+  // the person types, the last picture paled while a value is not acceptable.
+  // The draw function runs for it on a scratch drawing, read from the exchange
+  // file as the run reads it, so the file and the run's own drawing are never
+  // touched; a draw that takes longer than a second is cut and the pane says so,
+  // as it says when the draw function cancels. Without a dialog (the headless
+  // answers) there is no pane.
+  Form& AddPreview();
+
   // The memory file; by default the program's path with its extension replaced by
   // ".dat". An empty path keeps nothing.
   Form& SetMemoryFile(std::u16string path);
@@ -246,7 +258,7 @@ class Form {
 
  private:
   friend int RunTool(Form& form, TJGdata& jg, const string& file, const DrawFunction& draw);
-  FormResult AskWith(detail::form::Reading* reading, const DrawFunction* draw);
+  FormResult AskWith(detail::form::Reading* reading, detail::form::Previewer* preview);
   std::unique_ptr<Declaration> declaration_;
 };
 

@@ -159,6 +159,18 @@ class Form:
         self._fields.append((key, "checked"))
         return self
 
+    def add_preview(self):
+        """A preview pane beside the fields, under run_tool: the selection in
+        grey and, on top, what draw writes for the values as they stand, as
+        `exchange render` draws it; redrawn as the person types, the last
+        picture paled while a value is not acceptable. draw runs for it on a
+        drawing of its own, read as the run's is (the exchange file and the
+        run's drawing stay untouched); a draw taking over a second is cut. What
+        draw raises there is only said in the pane. Without a dialog there is
+        no pane."""
+        self._form.add_preview()
+        return self
+
     def _answers(self, answers):
         return {key: getattr(answers, kind)(key) for key, kind in self._fields}
 
@@ -219,9 +231,23 @@ def run_tool(form, draw, path=None):
             return (result is not False, "")
         return _Run.guarded(drawn, (False, ""))
 
+    def preview(answers):
+        scratch = TJGdata()
+        try:
+            scratch.OpenTempFile(path)
+            scratch.S_Init()
+            result = draw(scratch, form._answers(answers))
+        except Cancel:
+            return (False, [])
+        except Exception:  # noqa: B902 (the pane says so; OK runs the tool again)
+            return None
+        if result is False or isinstance(result, Cancel):
+            return (False, [])
+        return (True, [scratch.t_Mem[i] for i in range(scratch.t_MemN)])
+
     _Run.drawing, _Run.error = jg, None
     try:
-        status = form._form.run_tool(jg._capsule(), path, call)
+        status = form._form.run_tool(jg._capsule(), path, call, preview)
     finally:
         _Run.drawing = None
     _raise_pending()

@@ -1,13 +1,16 @@
-// What the exchange program reads of TJGdata beyond the public interface: the
-// reader with an observer told of every line, the reader on bytes already in
-// memory (standard input), an object primed as the host that carries out lines
+// What the exchange program and the form kit's preview read of TJGdata beyond
+// the public interface: the reader with an observer told of every line, the
+// reader on bytes already in memory (standard input) or on the lines a command
+// buffer would write, an object primed as the host that carries out lines
 // written back, the colour table, and the private attribute state for dump.
 // Tools use the public interface only.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "src/exchange/LineForms.h"
 
 namespace jww {
 
@@ -66,6 +69,15 @@ struct ProgramAccess {
   // reads a file, with its result, telling `seen` (when given) of every line.
   static bool LoadTempBytes(TJGdata& g, std::string bytes,
                             linegrammar::LineObserver* seen = nullptr);
+  // Reads into `into`, line by line as a file's, the lines that `from`'s
+  // command buffer would write: what a tool's commands draw, without a file.
+  static void ReadWrittenLines(TJGdata& into, const TJGdata& from) {
+    lineforms::ForEachWrittenLine(
+        from.t_Mem, static_cast<std::size_t>(std::max<Integer>(from.t_MemN, 0)),
+        [&into](const CommandBuffer::Stored& entry, const CommandBuffer::Stored& text) {
+          into.ReadTempLine(entry.Text() + text.Text());
+        });
+  }
   // Makes `g`, just made, the host about to carry out the lines a tool wrote
   // back once `handed` was handed over: the handed-over header and layer
   // tables, and the host's current attributes (the Cur fields) in force for

@@ -1,8 +1,9 @@
 // Form: the declaration, Ask (the headless answers or the dialog, with the memory
 // file around it) and RunTool (the drawing read beside the dialog, then draw).
 #include <cmath>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
+#include <optional>
 
 #include "exchange/JwwRun.h"
 #include "src/form/FormDialog.h"
@@ -256,6 +257,11 @@ Form& Form::AddText(std::string key, std::u16string label, TextFromDrawing value
   return *this;
 }
 
+Form& Form::AddPreview() {
+  declaration_->preview = true;
+  return *this;
+}
+
 Form& Form::SetMemoryFile(std::u16string path) {
   declaration_->memorySet = true;
   declaration_->memoryFile = std::move(path);
@@ -269,7 +275,7 @@ FormResult Form::Ask(const TJGdata& drawing) {
   return AskWith(&read, nullptr);
 }
 
-FormResult Form::AskWith(detail::form::Reading* reading, const DrawFunction* draw) {
+FormResult Form::AskWith(detail::form::Reading* reading, detail::form::Previewer* preview) {
   namespace f = detail::form;
   FormResult result;
   auto refuse = [&](std::string why) {
@@ -293,7 +299,7 @@ FormResult Form::AskWith(detail::form::Reading* reading, const DrawFunction* dra
   state.texts = f::OfferedTexts(*declaration_, memory, drawing);
   state.position = memory.position;
   state.reading = reading;
-  state.draw = draw;
+  state.preview = preview;
   for (std::size_t i = 0; i < declaration_->fields.size(); ++i)
     state.awaiting.push_back(f::AwaitsDrawing(declaration_->fields[i], memory.values[i]));
   bool accepted = false;
@@ -357,8 +363,20 @@ int RunTool(Form& form, TJGdata& jg, const string& file, const DrawFunction& dra
         return 1;
       }
     }
-    result = form.AskWith(&reading, &draw);
-  }  // the reading thread has ended here, whatever the dialog's end
+    // The pane's pictures come from scratch drawings read as jg is, never from jg.
+    std::optional<detail::form::Previewer> preview;
+    if (form.declaration_->preview && !headless)
+      preview.emplace(
+          [&file](TJGdata& scratch) {
+            // A missing file is an empty drawing, as in the run itself.
+            return StartRun(scratch, file) ||
+                   scratch.LastFileFailure().fault == FileFault::NotFound;
+          },
+          [&form, &draw](TJGdata& scratch, const detail::form::Texts& texts) {
+            return draw(scratch, detail::form::AnswersOf(*form.declaration_, texts)).Writes();
+          });
+    result = form.AskWith(&reading, preview ? &*preview : nullptr);
+  }  // the reading and preview threads have ended here, whatever the dialog's end
   if (result.outcome == FormOutcome::Refused) {
     std::fprintf(stderr, "%s\n", result.refusal.c_str());
     return 2;

@@ -37,6 +37,7 @@ namespace jww {
 struct Form::Declaration {
   std::u16string title;
   std::vector<detail::form::Field> fields;
+  bool preview = false;          // AddPreview was called
   bool memorySet = false;        // SetMemoryFile was called
   std::u16string memoryFile;     // its path; empty: nothing is kept
   std::string declarationError;  // the first broken rule of the declaration, UTF-8

@@ -7,6 +7,7 @@
 
 #include "src/form/FormLogic.h"
 #include "src/form/FormReading.h"
+#include "src/form/Preview.h"
 
 namespace jww::detail::form {
 
@@ -19,14 +20,18 @@ namespace jww::detail::form {
 // then each field awaiting the drawing that the person has not typed into takes
 // DrawingText(field, reading->Drawing()), and a reading that failed is told in
 // a message box, OK staying disabled. FirstRejection is then given the
-// drawing. draw, when given, is the tool's draw function, for a preview of the
-// answers as they stand (never on the drawing itself: on a copy).
+// drawing.
+//
+// With a previewer the dialog has the preview pane (PreviewPane.h: its place
+// beside the fields, its drawing) and tells the previewer the values as they
+// stand at the start and after every change: Show(&texts) while FirstRejection
+// finds none (with the drawing once read), else Show(nullptr).
 struct DialogState {
   Texts texts;
   std::optional<Position> position;
   Reading* reading = nullptr;
   std::vector<bool> awaiting;  // per field: its text comes from the drawing
-  const DrawFunction* draw = nullptr;
+  Previewer* preview = nullptr;
 };
 
 enum class DialogEnd { Accepted, Cancelled, Failed };

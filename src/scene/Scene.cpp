@@ -187,6 +187,12 @@ double WithinDoubles(double v) {
 
 void Collect(TJGdata& g, const Visit& visit) { Collector(g, visit).Collect(); }
 
+void CollectWritten(const TJGdata& g, const Visit& visit) {
+  TJGdata written;
+  detail::ProgramAccess::ReadWrittenLines(written, g);
+  Collect(written, visit);
+}
+
 Pt Rotate(Pt p, double deg) {
   const SinCos t = SinCosDegrees(deg);
   return {p.x * t.cos - p.y * t.sin, p.x * t.sin + p.y * t.cos};

@@ -48,6 +48,11 @@ using Visit = std::function<void(const Prim&)>;
 // file carries no block's contents.
 void Collect(TJGdata& g, const Visit& visit);
 
+// The primitives of what the drawing's commands draw: the lines its command
+// buffer would write, read back into a drawing of their own by the library's
+// reader as a file's lines are, collected as Collect does.
+void CollectWritten(const TJGdata& g, const Visit& visit);
+
 // p turned by deg degrees counter-clockwise about the origin.
 Pt Rotate(Pt p, double deg);
 

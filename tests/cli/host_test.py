@@ -112,10 +112,11 @@ class HostWithStandIns(TempDirCase):
                   "as a symbolic link to /dev/zero, not followed: nothing to carry out"),
                  (swap + 'ln -s "%s" "$here/JWC_TEMP.TXT"' % elsewhere,
                   "as a symbolic link to %s, not followed" % elsewhere),
+                 ("printf '\\357\\273\\277ci 0 0 \\377\\r\\n' > \"$here/JWC_TEMP.TXT\"",
+                  "wrote a JWC_TEMP.TXT that cannot be decoded (malformed UTF-8 after its "
+                  "byte-order mark): nothing to carry out"),
                  ('printf "ci 0 0 5\\033]0;TITLE\\007\\r\\n" > "$here/JWC_TEMP.TXT"',
                   "wrote back 1 line (CP932):\n  ci 0 0 5\\u001b]0;TITLE\\u0007\n")]
-        if os.geteuid() != 0:  # root reads every file
-            cases.append(('chmod 000 "$here/JWC_TEMP.TXT"', "JWC_TEMP.TXT cannot be read"))
         for body, words in cases:
             with self.subTest(body=body):
                 shutil.rmtree(self.path("tool"), ignore_errors=True)
@@ -124,6 +125,13 @@ class HostWithStandIns(TempDirCase):
                 self.assertIn(words, out)
                 self.assertNotIn("secret", out)
                 self.assertNotIn("\x1b", out)
+        if os.geteuid() != 0:  # root reads every file
+            # What the host cannot read is not known: a failure, with the reason.
+            code, out, err = self.host(self.tool('chmod 000 "$here/JWC_TEMP.TXT"\n'))
+            self.assertEqual(code, 1, err)
+            self.assertIn("JWC_TEMP.TXT: cannot be read: Permission denied; what the tool wrote "
+                          "back is not known\n", err)
+            self.assertNotIn("previews", out)
 
     def test_a_tool_that_cannot_be_started_is_found_out_first(self):
         os.makedirs(self.path("tool"))
@@ -301,6 +309,21 @@ class HostWithStandIns(TempDirCase):
                 self.assertIn(outcome, out)
                 self.assertNotIn("Cancel", out)
 
+    def test_a_tool_in_a_folder_whose_name_is_no_utf8(self):
+        # The host writes and reads the folder of those very bytes, and shows
+        # the byte escaped.
+        folder = os.path.join(self.dir, os.fsdecode(b"tool\xff"))
+        os.makedirs(folder)
+        path = os.path.join(folder, "fake")
+        with open(path, "w") as f:
+            f.write(PROLOGUE + "printf 'ci 0 0 5\\r\\n' > \"$here/JWC_TEMP.TXT\"\n")
+        os.chmod(path, 0o755)
+        code, out, err = self.host(path)
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn("wrote %s/tool\\xff/JWC_TEMP.TXT (sample drawing)" % self.dir, out)
+        self.assertIn("the tool wrote back 1 line (CP932):\n  ci 0 0 5\n", out)
+        self.assertTrue(os.path.exists(os.path.join(folder, "handed.txt")))
+
     def test_directory_as_file(self):
         code, out, err = self.host(self.tool("exit 0\n"), self.dir)
         self.assertEqual(code, 1)
@@ -323,20 +346,23 @@ class HostWithStandIns(TempDirCase):
         def at(*parts):
             return os.path.join(self.dir, *parts)
 
-        program = at("bin", "exchange")
-        os.makedirs(os.path.dirname(program))
-        shutil.copy2(EXCHANGE, program)
-        with open(at("bin", "rectangle"), "w") as f:
-            f.write(PROLOGUE + 'printf \'ci 0 0 5\\r\\n\' > "$here/JWC_TEMP.TXT"\n')
-        os.chmod(at("bin", "rectangle"), 0o755)
         shown = dict(no_display_env(), QT_QPA_PLATFORM="offscreen")
-        cases = [("XDG_STATE_HOME", dict(shown, XDG_STATE_HOME=at("state")),
+        # The program's own folder, also one whose name is no UTF-8.
+        cases = [("XDG_STATE_HOME", "bin", dict(shown, XDG_STATE_HOME=at("state")),
                   at("state", "exchange", "host")),
-                 ("home", {**{k: v for k, v in shown.items() if k != "XDG_STATE_HOME"},
-                           "HOME": at("home")},
-                  at("home", ".local", "state", "exchange", "host"))]
-        for label, env, where in cases:
+                 ("home", "bin", {**{k: v for k, v in shown.items() if k != "XDG_STATE_HOME"},
+                                  "HOME": at("home")},
+                  at("home", ".local", "state", "exchange", "host")),
+                 ("bin named in no UTF-8", os.fsdecode(b"bin\xff"),
+                  dict(shown, XDG_STATE_HOME=at("state")), at("state", "exchange", "host"))]
+        for label, bin_dir, env, where in cases:
             with self.subTest(label):
+                program = at(bin_dir, "exchange")
+                os.makedirs(os.path.dirname(program), exist_ok=True)
+                shutil.copy2(EXCHANGE, program)
+                with open(at(bin_dir, "rectangle"), "w") as f:
+                    f.write(PROLOGUE + 'printf \'ci 0 0 5\\r\\n\' > "$here/JWC_TEMP.TXT"\n')
+                os.chmod(at(bin_dir, "rectangle"), 0o755)
                 r = subprocess.run([program, "host"], capture_output=True, text=True, env=env,
                                    timeout=60)
                 self.assertEqual(r.returncode, 0, r.stderr)
@@ -345,7 +371,7 @@ class HostWithStandIns(TempDirCase):
                 self.assertIn(f"wrote {where}/JWC_TEMP.TXT (sample drawing); starting "
                               f"{where}/rectangle\n", r.stdout)
                 self.assertIn("the tool wrote back 1 line (CP932):\n  ci 0 0 5\n", r.stdout)
-                self.assertEqual(sorted(os.listdir(at("bin"))), ["exchange", "rectangle"])
+                self.assertEqual(sorted(os.listdir(at(bin_dir))), ["exchange", "rectangle"])
                 self.assertTrue({"rectangle", "JWC_TEMP.TXT", "handed.txt", "before.svg",
                                  "after.svg"} <= set(os.listdir(where)))
 

@@ -8,7 +8,7 @@ PYTHON_EXAMPLE_FILES = tuple(f"python/{t}.py" for t in (
     "midpoint_labels", "offset_copy", "move_selection", "number_circles", "drawing_label",
     "rings", "enclosing_circle"))
 # The guide's files beside the format's.
-GUIDE_FILES = ("tools.md", "form.png", "form-win32.png")
+GUIDE_FILES = ("tools.md", "form.png", "form-win32.png", "preview.png", "preview-win32.png")
 
 # The examples as an outside project, as the packages carry them.
 EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp", "offset_copy.cpp",

@@ -41,6 +41,7 @@ class Session:
         self.window = None
         self.opened = None  # the dialog's geometry when it opened
         self.left_at = None
+        self.looks = []  # the dialog's pixels, as the case's keys took them
         self.boxes = 0  # message boxes dismissed
 
     def play(self):
@@ -63,8 +64,9 @@ class Session:
             rung = bells.count()
             if rung != len(self.case.messages):
                 errors.append(f"{rung} beeps, expected {len(self.case.messages)}")
-            return errors + dialog_cases.check_files(self.case, self.dir,
-                                                     self.case.program.name + ".dat", self.left_at)
+            return (errors + dialog_cases.check_files(self.case, self.dir,
+                                                      self.case.program.name + ".dat", self.left_at)
+                    + dialog_cases.look_errors(self.case, self, self.dir))
         finally:
             bells.close()
             if self.proc.poll() is None:
@@ -115,6 +117,10 @@ class Session:
 
     def close_from_title_bar(self):
         xwin.send_close_request(self.x.display, int(self.window))
+
+    def look(self):
+        x, y, w, h = self.geometry()
+        self.looks.append(xwin.pixels(self.x.display, x, y, w, h))
 
     def screenshot(self):
         if self.shot is None:

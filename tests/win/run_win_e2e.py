@@ -68,6 +68,7 @@ class Session:
         self.window = None
         self.opened = None  # the dialog's geometry when it opened
         self.left_at = None
+        self.looks = []  # the dialog's pixels, as the case's keys took them
 
     def play(self):
         """Runs the case; gives the errors found."""
@@ -108,8 +109,9 @@ class Session:
             errors.append(f"message boxes {shown}, expected {self.case.messages}")
         if rung != len(self.case.messages):
             errors.append(f"{rung} beeps, expected {len(self.case.messages)}")
-        return errors + dialog_cases.check_files(self.case, self.dir, target.stem + ".dat",
-                                                 self.left_at)
+        return (errors + dialog_cases.check_files(self.case, self.dir, target.stem + ".dat",
+                                                  self.left_at)
+                + dialog_cases.look_errors(self.case, self, self.dir))
 
     # What the keys of a case can do.
     def type(self, text):
@@ -138,6 +140,10 @@ class Session:
 
     def close_from_title_bar(self):
         xwin.send_close_request(self.d.display, self.window)
+
+    def look(self):
+        x, y, w, h = self.d.geometry(self.window)
+        self.looks.append(xwin.pixels(self.d.display, x, y, w, h))
 
     def screenshot(self):
         if self.shot is None:

@@ -19,6 +19,7 @@
 
 #include "form/qt/JwwQtText.h"
 #include "src/form/FormDialog.h"
+#include "src/form/qt/QtPreviewPane.h"
 #include "support/ToolServices.h"
 
 namespace jww::detail::form {
@@ -57,7 +58,9 @@ class FormDialog : public QDialog {
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &FormDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &FormDialog::reject);
+    if (state.preview) pane_ = new QtPreviewPane(*state.preview, this);
     Place();
+    Preview();
     if (state.reading) {
       ok_->setEnabled(false);
       // Told on the reading's thread: handed on to this one's event loop.
@@ -123,6 +126,16 @@ class FormDialog : public QDialog {
  private:
   const TJGdata* Drawing() const { return state_.reading ? &state_.reading->Drawing() : nullptr; }
 
+  // The pane follows the values as they stand: their picture while they are
+  // acceptable, the last one paled while one is not. The drawing's checks
+  // join in once it is read.
+  void Preview() {
+    if (!pane_) return;
+    const Texts texts = Values();
+    const bool read = !state_.reading || state_.reading->Done();
+    pane_->Show(FirstRejection(declaration_, texts, read ? Drawing() : nullptr) ? nullptr : &texts);
+  }
+
   // The drawing is read: the fields that wait for it take its values, unless
   // typed into meanwhile, and OK is enabled; a drawing that could not be read
   // is told, and only Cancel is left.
@@ -141,6 +154,7 @@ class FormDialog : public QDialog {
       if (edit->hasFocus()) edit->selectAll();
     }
     ok_->setEnabled(true);
+    Preview();  // with the drawing's checks now
   }
 
   void AddRow(const Field& field, const std::u16string& text) {
@@ -153,6 +167,7 @@ class FormDialog : public QDialog {
         auto* edit = new QLineEdit(ToQt(text), this);
         // Numbers are typed in plain digits: no input method while editing them.
         if (field.kind != FieldKind::Text) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        connect(edit, &QLineEdit::textChanged, this, &FormDialog::Preview);
         control = edit;
         break;
       }
@@ -160,6 +175,7 @@ class FormDialog : public QDialog {
         auto* combo = new QComboBox(this);
         for (const std::u16string& item : field.items) combo->addItem(ToQt(item));
         combo->setCurrentText(ToQt(text));
+        connect(combo, &QComboBox::currentIndexChanged, this, &FormDialog::Preview);
         control = combo;
         break;
       }
@@ -167,6 +183,7 @@ class FormDialog : public QDialog {
         // The check box carries its label itself; "&" is shown, not a mnemonic.
         auto* box = new QCheckBox(ToQt(field.label).replace(u'&', QStringLiteral("&&")), this);
         box->setChecked(text == kChecked);
+        connect(box, &QCheckBox::toggled, this, &FormDialog::Preview);
         control = box;
         break;
       }
@@ -190,7 +207,12 @@ class FormDialog : public QDialog {
     sizes.margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     sizes.gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     if (sizes.gap < 0) sizes.gap = sizes.margin / 2;
-    const Layout layout = LayOut(sizes);
+    Layout layout = LayOut(sizes);
+    if (pane_) {
+      const double scale = logicalDpiY() / 96.0;  // as the fonts grow with the desktop's DPI
+      pane_->setGeometry(RectOf(AddPane(layout, static_cast<int>(kPaneWidth * scale),
+                                        static_cast<int>(kPaneHeight * scale), sizes.margin)));
+    }
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       if (labels_[i]) labels_[i]->setGeometry(RectOf(layout.labels[i]));
       fields_[i]->setGeometry(RectOf(layout.fields[i]));
@@ -215,6 +237,7 @@ class FormDialog : public QDialog {
   std::vector<QWidget*> fields_;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QtPreviewPane* pane_ = nullptr;
 };
 
 // The application a dialog needs: the program's own when it has one, else one

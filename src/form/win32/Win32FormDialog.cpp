@@ -13,10 +13,12 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "exchange/JwwText.h"
 #include "src/form/FormDialog.h"
+#include "src/form/win32/Win32PreviewPane.h"
 #include "form/win32/JwwDialogWindow.h"
 #include "support/ToolServices.h"
 
@@ -108,6 +110,7 @@ class FormWindow {
   FormWindow(const Form::Declaration& declared, DialogState& state)
       : declaration_(declared), state_(state) {}
   ~FormWindow() {
+    pane_.reset();  // before its parent window
     if (state_.reading) state_.reading->Forget();
     if (hwnd_) DestroyWindow(hwnd_);
     if (font_) DeleteObject(font_);
@@ -135,9 +138,11 @@ class FormWindow {
   const TJGdata* Drawing() const { return state_.reading ? &state_.reading->Drawing() : nullptr; }
   void End(DialogEnd end);
   void ShowDefaultButton();
+  void Preview();
 
   const Form::Declaration& declaration_;
   DialogState& state_;
+  std::unique_ptr<Win32PreviewPane> pane_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 96;
@@ -180,6 +185,7 @@ bool FormWindow::Open(std::string& why) {
   }
   CreateControls();
   PlaceControls();
+  Preview();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   UpdateWindow(hwnd_);
   HWND first = fields_.empty() ? ok_ : fields_.front();
@@ -242,6 +248,7 @@ void FormWindow::CreateControls() {
   ok_ = Child(L"BUTTON", kOkCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
   cancel_ = Child(L"BUTTON", kCancelCaption, WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
   shownDefault_ = ok_;
+  if (state_.preview) pane_ = std::make_unique<Win32PreviewPane>(*state_.preview, hwnd_, font_);
 }
 
 // The text's extent in the form's font.
@@ -288,7 +295,8 @@ void FormWindow::PlaceControls() {
     *button = Box{0, 0, std::max(Measure(caption).width + Px(24), Px(75)), line.height + Px(12)};
   sizes.margin = Px(11);
   sizes.gap = Px(7);
-  const Layout layout = LayOut(sizes);
+  Layout layout = LayOut(sizes);
+  if (pane_) pane_->Place(AddPane(layout, Px(kPaneWidth), Px(kPaneHeight), sizes.margin));
   auto put = [](HWND hwnd, const Box& b, int extraHeight = 0) {
     if (hwnd) MoveWindow(hwnd, b.x, b.y, b.width, b.height + extraHeight, FALSE);
   };
@@ -337,6 +345,16 @@ Texts FormWindow::Values() const {
   return texts;
 }
 
+// The pane follows the values as they stand: their picture while they are
+// acceptable, the last one paled while one is not. The drawing's checks join
+// in once it is read.
+void FormWindow::Preview() {
+  if (!pane_) return;
+  const Texts texts = Values();
+  const bool read = !state_.reading || state_.reading->Done();
+  pane_->Show(FirstRejection(declaration_, texts, read ? Drawing() : nullptr) ? nullptr : &texts);
+}
+
 void FormWindow::Ok() {
   if (!IsWindowEnabled(ok_)) return;  // the drawing is not read (or could not be)
   const Texts texts = Values();
@@ -371,6 +389,7 @@ void FormWindow::Read() {
     if (GetFocus() == fields_[i]) SendMessageW(fields_[i], EM_SETSEL, 0, -1);
   }
   EnableWindow(ok_, TRUE);
+  Preview();  // with the drawing's checks now
 }
 
 void FormWindow::End(DialogEnd end) {
@@ -403,6 +422,10 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case DM_GETDEFID:
       return MAKELRESULT(GetDlgCtrlID(shownDefault_ ? shownDefault_ : ok_), DC_HASDEFID);
     case WM_COMMAND:
+      // A field's value changed: typed, chosen or ticked.
+      if (LOWORD(wp) >= kFirstFieldId &&
+          (HIWORD(wp) == EN_CHANGE || HIWORD(wp) == CBN_SELCHANGE || HIWORD(wp) == BN_CLICKED))
+        Preview();
       if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == IDOK) Ok();
       if (HIWORD(wp) == BN_CLICKED && LOWORD(wp) == IDCANCEL) End(DialogEnd::Cancelled);
       return 0;
