@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "form/JwwForm.h"
+#include "support/ToolServices.h"
 #include "Text.h"
 
 namespace py = pybind11;
@@ -36,8 +37,15 @@ const char* OutcomeName(jww::FormOutcome o) {
   return "refused";
 }
 
+// Python's own error for an argument of another type, as a wrong type of any
+// other argument gives.
 jww::FormCheck CheckOrAny(const py::object& check) {
-  return check.is_none() ? jww::FormCheck() : check.cast<jww::FormCheck>();
+  if (check.is_none()) return jww::FormCheck();
+  if (!py::isinstance<jww::FormCheck>(check)) {
+    throw py::type_error("check must be a FormCheck or None, not " +
+                         std::string(py::str(py::type::of(check).attr("__name__"))));
+  }
+  return check.cast<jww::FormCheck>();
 }
 
 jww::FormOffer OfferOf(bool always) {
@@ -90,6 +98,9 @@ PYBIND11_MODULE(_form, m) {
   using jww::string;
   m.doc() = "The form kit of the exchange library (use jwwgaibu.Form).";
   m.attr("ANSWERS_VARIABLE") = jww::kFormAnswersVariable;
+  m.def("memory_file_for", &jww::MemoryFileFor, "program_file"_a,
+        "The memory file beside a program (or script): its path with the extension replaced "
+        "by \".dat\".");
 
   py::class_<FormCheck>(m, "FormCheck",
                         "A check of a number field, with the message shown when a value fails "

@@ -43,6 +43,7 @@ RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
 ENCLOSING = Program("enclosing_circle", "外接円")
 TEXTS = Program("texts", "文字と向き")  # a text and a choice, sent back as lines
+<<<<<<< HEAD
 PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, ENCLOSING, TEXTS)}
 
 # Two lines from (10, 20), 100 along x and 60 along y: the selection's centre is
@@ -51,6 +52,10 @@ PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, ENCLOSING, TEXTS)}
 SELECTION = (DATA / "selection_cp932.txt").read_bytes()
 NOTHING_SELECTED = (DATA / "nothing_selected_cp932.txt").read_bytes()
 NOTHING_SELECTED_MESSAGE = "図形を選択して下さい。"
+=======
+TALL_FORM = Program("tall_form", "縦長")  # sixty fields: taller than any screen
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, TEXTS, TALL_FORM)}
+>>>>>>> main
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -87,6 +92,7 @@ def rings_memory(values=None):
     return expected
 
 
+<<<<<<< HEAD
 def enclosing_memory(*values):
     """The enclosing circle's memory file once the dialog was left at (left,
     top): only the values typed, (key, text) pairs, never the drawing's."""
@@ -97,6 +103,12 @@ def enclosing_memory(*values):
 
 
 def centred(window, screen=(1024, 768)):
+=======
+SCREEN = (1024, 768)  # the drivers' desktop
+
+
+def centred(window, screen=SCREEN):
+>>>>>>> main
     """Where a window of this size opens when nothing (usable) is remembered."""
     _, _, w, h = window
     return (max(0, (screen[0] - w) // 2), max(0, (screen[1] - h) // 2))
@@ -111,11 +123,12 @@ class Case:
     environment (a headless case shows no window: keys None); code: the exit
     status; dpi: the case is played at the desktop's usual 96 dpi and again at
     this one, where the dialog must be as much larger; pane: a check of the
-    looks taken, given the case's directory afterwards, giving errors."""
+    looks taken, given the case's directory afterwards, giving errors;
+    fits_screen: the whole dialog must lie within the desktop's height."""
 
     def __init__(self, name, program, keys, exchange=HOST_CP932, memory=None,
                  expect_exchange=None, expect_memory=None, messages=(), position=None,
-                 env=None, code=0, dirname=None, dpi=None, pane=None):
+                 env=None, code=0, dirname=None, dpi=None, pane=None, fits_screen=False):
         self.name = name
         self.program = program
         self.keys = keys
@@ -130,6 +143,7 @@ class Case:
         self.dirname = dirname or name
         self.dpi = dpi
         self.pane = pane
+        self.fits_screen = fits_screen
 
 
 # What a person does.
@@ -223,6 +237,13 @@ def form_rejected_then_corrected(s):
 def form_type_7_escape(s):
     s.type("7")
     s.key("Escape")
+
+
+def tab_to_the_last_of_sixty_then_7(s):
+    s.key(*["Tab"] * 59)  # the view scrolls along to the last field
+    s.type("7")
+    s.screenshot()
+    s.key("Return")
 
 
 def form_moved_then_closed(s):
@@ -518,6 +539,9 @@ CASES = [
     Case("preview_paled", RINGS, pane_paled_when_invalid, HOST_SHAPES, pane=paled_last_picture),
     Case("preview_headless", RINGS, None, HOST_SHAPES, env={"JWW_FORM_ANSWERS": "ok,radius=1"},
          expect_exchange=rings(1, 3)),
+    # Taller than the screen: the rows scroll, the buttons stay on it.
+    Case("form_taller_than_screen", TALL_FORM, tab_to_the_last_of_sixty_then_7,
+         expect_exchange=crlf(["0 0 7 0"]), position=centred, fits_screen=True),
 ]
 
 BY_NAME = {c.name: c for c in CASES}
@@ -587,13 +611,17 @@ def scaling_errors(case, usual, scaled):
 
 
 def position_errors(case, geometry):
-    """Whether the dialog opened where the case says. A position remembered is
-    exact; a centred one may be a pixel or two off where a scaled desktop rounds
-    its halves."""
+    """Whether the dialog opened where the case says (and, for a case that says
+    so, within the screen's height). A position remembered is exact; a centred
+    one may be a pixel or two off where a scaled desktop rounds its halves."""
+    errors = []
+    if case.fits_screen and geometry[1] + geometry[3] > SCREEN[1]:
+        errors.append(f"the dialog reaches down to {geometry[1] + geometry[3]}, "
+                      f"below the screen's {SCREEN[1]}")
     if case.position is None:
-        return []
+        return errors
     slack = 2 if callable(case.position) else 0
     expected = case.position(geometry) if callable(case.position) else case.position
     if all(abs(a - b) <= slack for a, b in zip(geometry[:2], expected)):
-        return []
-    return [f"the dialog opened at {geometry[:2]}, not {tuple(expected)}"]
+        return errors
+    return errors + [f"the dialog opened at {geometry[:2]}, not {tuple(expected)}"]

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
@@ -125,29 +126,35 @@ TEST(FileFaults, EveryCallOfEveryFileOperationFailedInTurn) {
   const std::vector<string> memoryLines = {u"120", u"80", u"12.5", u"寸法"};
 
   const std::vector<Operation> operations = {
-      Reading("OpenTempFile, small", small, "lg1\r\nly2\r\n\x90\x7D\x96\xCA\r\n0 0 1 123456789\r\n"),
+      Reading("OpenTempFile, small", small,
+              "lg1\r\nly2\r\n\x90\x7D\x96\xCA\r\n0 0 1 123456789\r\n"),
       // Read in parts of 256 KiB, and whole behind a mark (its own memory).
       Reading("OpenTempFile, 1.4 MiB in parts", large, Drawing(80000, "")),
       Reading("OpenTempFile, 1.4 MiB marked", marked, Drawing(80000, "\xEF\xBB\xBF")),
       Saving("SaveTempFile over an old file", saved, file, 4, old, {file}),
       Saving("SaveTempFile, no old file", saved, file, 4, [] {}, {file}),
-      Saving(
-          "SaveTempFile through a link", saved, link, 4,
-          [real, link, host] {
-            ASSERT_TRUE(WriteBytes(real, host));
-            ASSERT_EQ(::symlink("real.txt", link.c_str()), 0);
-          },
-          {real, link}),
+      Saving("SaveTempFile through a link", saved, link, 4,
+             [real, link, host] {
+               ASSERT_TRUE(WriteBytes(real, host));
+               ASSERT_EQ(::symlink("real.txt", link.c_str()), 0);
+             },
+             {real, link}),
       // Several parts of 1 MiB.
       Saving("SaveTempFile, 2.4 MiB over an old file", saved, file, 150000, old, {file}),
       // No temp name fits beside it: written in place.
-      Saving(
-          "SaveTempFile in place", saved, inPlace, 4,
-          [inPlace, host] { ASSERT_TRUE(WriteBytes(inPlace, host)); }, {inPlace}),
+      Saving("SaveTempFile in place", saved, inPlace, 4,
+             [inPlace, host] { ASSERT_TRUE(WriteBytes(inPlace, host)); }, {inPlace}),
       {"memory file written",
-       [memory] { ASSERT_TRUE(WriteBytes(memory, "\xEF\xBB\xBF" "50\r\n50\r\n\r\n\r\n")); },
+       [memory] {
+         ASSERT_TRUE(WriteBytes(memory,
+                                "\xEF\xBB\xBF"
+                                "50\r\n50\r\n\r\n\r\n"));
+       },
        [memory, memoryLines] {
-         const bool ok = WriteTextFile(U16(memory), memoryLines, true);
+         // Its own memory file is replaced: the check of what is there runs too.
+         const bool ok = WriteMemoryFile(U16(memory), memoryLines, [](std::string_view bytes) {
+           return bytes.starts_with("\xEF\xBB\xBF");
+         });
          return Outcome{ok, 0, "", "", false};
        },
        {memory},
@@ -156,10 +163,14 @@ TEST(FileFaults, EveryCallOfEveryFileOperationFailedInTurn) {
        false,
        {}},
       {"memory file read",
-       [memory] { ASSERT_TRUE(WriteBytes(memory, "\xEF\xBB\xBF" "120\r\n80\r\n12.5\r\n")); },
+       [memory] {
+         ASSERT_TRUE(WriteBytes(memory,
+                                "\xEF\xBB\xBF"
+                                "120\r\n80\r\n12.5\r\n"));
+       },
        [memory] {
          std::vector<string> lines;
-         const bool ok = ReadTextFile(U16(memory), lines);
+         const bool ok = ReadMemoryFile(U16(memory), lines);
          std::string all;
          for (const string& l : lines) all += U8(l) + "\n";
          return Outcome{ok, 0, "", all, false};

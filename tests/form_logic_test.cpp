@@ -2,15 +2,19 @@
 // the memory file, the headless answers, the layout and the way back on screen.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
 #include "exchange/JwwExtents.h"
 #include "src/form/FormLogic.h"
+#include "src/platform/Platform.h"
+#include "support/ToolServices.h"
 
 namespace f = jww::detail::form;
 namespace fs = std::filesystem;
@@ -302,6 +306,43 @@ TEST(FormLayout, NoFieldsStillFitsTheButtons) {
   EXPECT_EQ(l.height, 10 + 30 + 10);
 }
 
+// A form taller than the screen leaves room for: its rows scroll in a view as
+// tall as the buttons leave, a scroll bar wider; the buttons stay in sight.
+TEST(FormLayout, TallerThanTheScreenTheRowsScroll) {
+  f::NaturalSizes s;
+  s.labels.assign(100, {0, 0, 40, 16});
+  s.fields.assign(100, {0, 0, 100, 24});
+  s.units.assign(100, {});
+  s.ok = s.cancel = {0, 0, 70, 30};
+  s.margin = 10;
+  s.gap = 6;
+  s.scrollBar = 17;
+  // The rows: the margin, 100 rows of 24 and a gap each, the gap above the
+  // buttons; below them the buttons and the margin.
+  const int rows = 10 + 100 * 30 + 6, below = 30 + 10, natural = 166;
+  for (const int most : {0, rows + below}) {
+    s.mostHeight = most;
+    const f::Layout l = f::LayOut(s);
+    EXPECT_FALSE(l.scrolls) << most;
+    EXPECT_EQ(l.height, rows + below);
+    EXPECT_EQ(l.viewHeight, rows);
+    EXPECT_EQ(l.width, natural);
+  }
+  s.mostHeight = 700;
+  const f::Layout l = f::LayOut(s);
+  EXPECT_TRUE(l.scrolls);
+  EXPECT_EQ(l.rowsHeight, rows);
+  EXPECT_EQ(l.viewHeight, 700 - below);
+  EXPECT_EQ(l.height, 700);
+  EXPECT_EQ(l.width, natural + 17);
+  EXPECT_EQ(l.ok.y, 700 - below);
+  EXPECT_EQ(l.cancel.x + l.cancel.width, natural + 17 - 10);
+  EXPECT_EQ(l.fields[99].y, 10 + 99 * 30);  // in the rows' own area
+  // A screen too small even for the buttons keeps a view a button tall.
+  s.mostHeight = 50;
+  EXPECT_EQ(f::LayOut(s).viewHeight, 30);
+}
+
 TEST(FormPosition, OffEveryScreenComesBackCentred) {
   const std::vector<f::Box> screens = {{0, 0, 1024, 768}, {1024, 0, 800, 600}};
   const struct {
@@ -316,6 +357,10 @@ TEST(FormPosition, OffEveryScreenComesBackCentred) {
       {{100, -30, 300, 200}, 362, 284},    // title bar above the screen
       {{100, 768, 300, 200}, 362, 284},
       {{-400, 50, 300, 200}, 362, 284},
+      // Remembered far out: the edges must not wrap round onto a screen.
+      {{INT_MAX - 100, 50, 300, 200}, 362, 284},
+      {{INT_MAX, INT_MAX, 300, 200}, 362, 284},
+      {{INT_MIN, 50, 300, 200}, 362, 284},
   };
   for (const auto& c : cases) {
     const f::Position p = f::OnScreen(c.window, screens);
@@ -349,12 +394,211 @@ TEST(FormPosition, RestoredElseCentred) {
 }
 
 TEST(FormTexts, MemoryFileBesideTheProgram) {
-  EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings"), u"/opt/tools/rings.dat");
-  EXPECT_EQ(f::MemoryFileFor(u"/opt/tools/rings.exe"), u"/opt/tools/rings.dat");
+  const struct {
+    std::u16string_view program, memory;
+  } cases[] = {
+      {u"/opt/tools/rings", u"/opt/tools/rings.dat"},
+      {u"/opt/tools/rings.exe", u"/opt/tools/rings.dat"},
+      {u"/opt/tools/rings.dat", u"/opt/tools/rings.dat"},
+      {u"/opt/v1.2/rings", u"/opt/v1.2/rings.dat"},  // a dot in the folder is no extension
+      {u"/opt/tools/pytool.tar.py", u"/opt/tools/pytool.tar.dat"},
+      {u"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(jww::MemoryFileFor(std::u16string(c.program)), c.memory) << f::TextToUtf8(c.program);
+  }
   EXPECT_EQ(f::Utf8ToText("半径"), u"半径");
   EXPECT_EQ(f::Utf8ToText(""), u"");
   EXPECT_EQ(f::Utf8ToText("\xE5\x8D"), std::nullopt);  // a character cut short
   EXPECT_EQ(f::TextToUtf8(u"半径"), "半径");
+}
+
+// Refusals quote what came from outside on one line, harmless to a terminal.
+TEST(FormTexts, ShownOnOneLine) {
+  const struct {
+    std::string_view text, shown;
+  } cases[] = {
+      {"半径=2.5", "半径=2.5"},
+      {"a\nb\r\tc", "a\\nb\\r\\tc"},
+      {"\x1b[31m\x07", "\\u001b[31m\\u0007"},
+      {"\x7f\xc2\x85", "\\u007f\\u0085"},              // DEL and a C1 control (NEL)
+      {"\xff\xc3(\xe5\x8d", "\\xff\\xc3(\\xe5\\x8d"},  // no UTF-8: a byte at a time
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},             // an encoded surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(f::ShownOnOneLine(c.text), c.shown) << c.text;
+}
+
+// Under the memory file's name the kit replaces only a memory file of its own
+// (any form's, any version's), after OK and Cancel alike; anything else stays.
+TEST_F(TempDir, OnlyTheKitsOwnMemoryFileIsReplaced) {
+  const std::u16string memory = (dir_ / "rings.dat").u16string();
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool replaced;
+  } cases[] = {
+      // (a value it no longer takes, which even Cancel does not write again)
+      {"its own", "\xEF\xBB\xBFJwwForm 1\r\nfields radius:real\r\nvalue radius x\r\n", true},
+      {"another form's", "\xEF\xBB\xBFJwwForm 1\r\nfields width:real\r\n", true},
+      {"another version's, damaged", "\xEF\xBB\xBFJwwForm 2\r\n\xFF\xFE", true},
+      {"someone's settings", "my own settings: 42\n", false},
+      {"the rectangle's",
+       "\xEF\xBB\xBF"
+       "30\r\n40\r\n1\r\n2\r\n",
+       false},
+      {"a script", "#!/usr/bin/env python3\nimport jwwgaibu\n", false},
+  };
+  for (const auto& c : cases) {
+    for (const char* answers : {"ok,radius=2", "cancel"}) {
+      for (const bool viaLink : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + ", " + answers + (viaLink ? ", through a link" : ""));
+        const fs::path file = viaLink ? dir_ / "elsewhere.txt" : dir_ / "rings.dat";
+        fs::remove(dir_ / "rings.dat");
+        WriteBytes(file, c.bytes);
+        if (viaLink) fs::create_symlink("elsewhere.txt", dir_ / "rings.dat");
+        setenv("JWW_FORM_ANSWERS", answers, 1);
+        Form form(u"同心円");
+        form.AddReal("radius", u"半径", u"mm", 1).SetMemoryFile(memory);
+        EXPECT_NE(form.Ask().outcome, FormOutcome::Refused);
+        const std::string after = ReadBytes(file);
+        EXPECT_EQ(after == c.bytes, !c.replaced) << after;
+        if (c.replaced) {
+          EXPECT_TRUE(f::IsKitMemory(after));
+        }
+        EXPECT_EQ(fs::is_symlink(dir_ / "rings.dat"), viaLink);
+      }
+    }
+  }
+  // A link that names nothing is not followed to make a file.
+  fs::remove(dir_ / "rings.dat");
+  fs::create_symlink("made.txt", dir_ / "rings.dat");
+  setenv("JWW_FORM_ANSWERS", "ok", 1);
+  Form form(u"同心円");
+  form.AddReal("radius", u"半径", u"mm", 1).SetMemoryFile(memory);
+  EXPECT_EQ(form.Ask().outcome, FormOutcome::Ok);
+  EXPECT_FALSE(fs::exists(dir_ / "made.txt"));
+  unsetenv("JWW_FORM_ANSWERS");
+}
+
+// A memory file far beyond any form's is ignored, neither read whole nor
+// replaced; a form whose program is named like its memory file keeps it.
+TEST_F(TempDir, AHugeMemoryFileOrTheProgramItselfIsLeftAlone) {
+  const fs::path huge = dir_ / "huge.dat";
+  WriteBytes(huge, "\xEF\xBB\xBFJwwForm 1\r\nfields radius:real\r\nvalue radius 7\r\n");
+  fs::resize_file(huge, std::uintmax_t{100} << 30);  // 100 GiB, sparse
+  setenv("JWW_FORM_ANSWERS", "ok", 1);
+  Form form(u"同心円");
+  form.AddReal("radius", u"半径", u"mm", 1).SetMemoryFile(huge.u16string());
+  const jww::FormResult r = form.Ask();
+  EXPECT_EQ(r.answers.GetReal("radius"), 1);
+  EXPECT_EQ(fs::file_size(huge), std::uintmax_t{100} << 30);
+
+  const fs::path program = dir_ / "rings.dat";
+  const std::string bytes = "\xEF\xBB\xBFJwwForm 1\r\n";  // even when it looks like one
+  WriteBytes(program, bytes);
+  jww::platform::SetProgramFilePathForTesting(program.u16string());
+  Form own(u"同心円");
+  own.AddReal("radius", u"半径", u"mm", 1);
+  EXPECT_EQ(own.Ask().outcome, FormOutcome::Ok);
+  jww::platform::SetProgramFilePathForTesting(u"");
+  EXPECT_EQ(ReadBytes(program), bytes);
+  unsetenv("JWW_FORM_ANSWERS");
+}
+
+// A declaration's rules, each refused by name; a real's default is kept
+// exactly, so it passes every check the number passes.
+TEST(FormDeclaration, RulesAreKeptAndDefaultsExact) {
+  const double twoThirds = 2.0 / 3.0;
+  const struct {
+    const char* what;
+    std::function<void(Form&)> declare;
+    std::string_view refusal;  // empty: accepted
+  } cases[] = {
+      {"NaN", [](Form& f) { f.AddReal("r", u"", u"", std::nan("")); },
+       "field r: the default is not a finite number"},
+      {"infinity", [](Form& f) { f.AddReal("r", u"", u"", -HUGE_VAL); },
+       "field r: the default is not a finite number"},
+      {"an item twice",
+       [](Form& f) {
+         f.AddChoice("c", u"", {u"左", u"右", u"左"});
+       },
+       "field c: the item \"左\" is listed twice"},
+      {"an item on two lines",
+       [](Form& f) {
+         f.AddChoice("c", u"", {u"a\nb", u"c"}, 1);
+       },
+       "field c: the item \"a\\nb\" holds a line break"},
+      {"a key with ESC", [](Form& f) { f.AddReal("\x1b[2J", u"", u"", 1); },
+       "field \\u001b[2J: a key is ASCII letters"},
+      {"too many fields",
+       [](Form& f) {
+         for (std::size_t i = 0; i <= jww::kFormMostFields; ++i)
+           f.AddCheckBox("f" + std::to_string(i), u"", false);
+       },
+       "field f500: a form holds at most 500 fields"},
+      {"two thirds within two thirds",
+       [&](Form& f) { f.AddReal("r", u"", u"", twoThirds, FormCheck::Between(0, twoThirds, u"")); },
+       ""},
+  };
+  setenv("JWW_FORM_ANSWERS", "ok", 1);
+  for (const auto& c : cases) {
+    Form form(u"t");
+    c.declare(form.SetMemoryFile(u""));
+    const jww::FormResult r = form.Ask();
+    if (c.refusal.empty()) {
+      EXPECT_EQ(r.outcome, FormOutcome::Ok) << c.what << ": " << r.refusal;
+    } else {
+      EXPECT_EQ(r.outcome, FormOutcome::Refused) << c.what;
+      EXPECT_NE(r.refusal.find(c.refusal), std::string::npos) << c.what << ": " << r.refusal;
+    }
+  }
+  for (const double exact : {twoThirds, 9007199254740992.0, 0.1, 1e300, -5e-324}) {
+    Form form(u"t");
+    form.AddReal("r", u"", u"", exact).SetMemoryFile(u"");
+    EXPECT_EQ(form.Ask().answers.GetReal("r"), exact);
+  }
+  unsetenv("JWW_FORM_ANSWERS");
+}
+
+// Answers that refuse the form are quoted on one line, whatever they hold.
+TEST(FormHeadless, RefusalsAreOneLineWhateverTheAnswers) {
+  const struct {
+    const char* answers;
+    std::string_view quoted;
+  } cases[] = {
+      {"ok\x1b]0;owned\x07", "not \"ok\\u001b]0;owned\\u0007\""},
+      {"ok,r=1\nrm", "r=1\\nrm is refused"},
+      {"ok,\xff=1", "the form has no field \\xff"},
+      {"\xc3", "not \"\\xc3\""},
+  };
+  for (const auto& c : cases) {
+    setenv("JWW_FORM_ANSWERS", c.answers, 1);
+    Form form(u"t");
+    form.AddReal("r", u"", u"", 1).SetMemoryFile(u"");
+    const jww::FormResult r = form.Ask();
+    EXPECT_EQ(r.outcome, FormOutcome::Refused);
+    EXPECT_NE(r.refusal.find(c.quoted), std::string::npos) << r.refusal;
+    EXPECT_EQ(r.refusal.find_first_of("\n\r\x1b\x07"), std::string::npos) << r.refusal;
+    EXPECT_TRUE(f::Utf8ToText(r.refusal)) << r.refusal;  // UTF-8 throughout
+  }
+  unsetenv("JWW_FORM_ANSWERS");
+}
+
+// A form moved from is empty: it takes no fields and is refused, never crashes.
+TEST(FormDeclaration, MovedFromIsEmptyAndRefused) {
+  Form form(u"t");
+  form.AddReal("r", u"", u"", 1).SetMemoryFile(u"");
+  Form taken(std::move(form));
+  form.AddReal("s", u"", u"", 2).AddChoice("c", u"", {u"a"}).SetMemoryFile(u"x.dat");
+  setenv("JWW_FORM_ANSWERS", "ok", 1);
+  const jww::FormResult r = form.Ask();
+  EXPECT_EQ(r.outcome, FormOutcome::Refused);
+  EXPECT_EQ(r.refusal, "form: moved from, it has no fields to ask");
+  EXPECT_EQ(taken.Ask().answers.GetReal("r"), 1);
+  form = std::move(taken);
+  EXPECT_EQ(form.Ask().answers.GetReal("r"), 1);
+  unsetenv("JWW_FORM_ANSWERS");
+  EXPECT_FALSE(fs::exists("x.dat"));
 }
 
 // Form::Ask answered headless, as a tool's test answers it: values, the memory
@@ -482,7 +726,9 @@ TEST_F(RunToolHeadless, TextsTheFileCannotHoldAreRefusedUnlessItIsUtf8) {
       << r.stderr;
   r = RunWith(answers, Drawing(true), jww::FormOffer::Remembered, LineTo);
   EXPECT_EQ(r.status, 0) << r.stderr;
-  EXPECT_EQ(r.file, "\xEF\xBB\xBF" "0 0 20 0\r\nch 0 0 1 0 \"⌀ 100 あ😀⌀\r\n");
+  EXPECT_EQ(r.file,
+            "\xEF\xBB\xBF"
+            "0 0 20 0\r\nch 0 0 1 0 \"⌀ 100 あ😀⌀\r\n");
 }
 
 TEST_F(RunToolHeadless, DrawMayCancelAndAFileThatCannotBeReadIsNoDrawing) {
@@ -491,7 +737,11 @@ TEST_F(RunToolHeadless, DrawMayCancelAndAFileThatCannotBeReadIsNoDrawing) {
     jww::DrawFunction draw;
     std::string says;
   } cancels[] = {
-      {"false", [](TJGdata& jg, const jww::FormAnswers&) { jg.S_Line(0, 0, 1, 1); return false; },
+      {"false",
+       [](TJGdata& jg, const jww::FormAnswers&) {
+         jg.S_Line(0, 0, 1, 1);
+         return false;
+       },
        ""},
       {"with a message",
        [](TJGdata&, const jww::FormAnswers&) {
@@ -506,7 +756,9 @@ TEST_F(RunToolHeadless, DrawMayCancelAndAFileThatCannotBeReadIsNoDrawing) {
     EXPECT_EQ(r.stderr, c.says) << c.name;
   }
   // A UTF-8 mark before bytes that are no UTF-8: exit 1, the file untouched.
-  const std::string undecodable = "\xEF\xBB\xBF" "0 0 \xFF 1\r\n";
+  const std::string undecodable =
+      "\xEF\xBB\xBF"
+      "0 0 \xFF 1\r\n";
   const Run r = RunWith("ok", undecodable, jww::FormOffer::Remembered, LineTo);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.file, undecodable);

@@ -524,11 +524,91 @@ TEST_F(MemoryFileFaults, DiskFullPartWay) {
       "\xEF\xBB\xBF"
       "50\r\n60\r\n10\r\n20\r\n";
   ASSERT_TRUE(WriteBytes(dir + "/rectangle.dat", memory));
-  // A restored text is kept whole, however long: here longer than the disk.
+  // A restored text is kept whole, however long: here longer than the disk. A
+  // memory file that cannot be written keeps the old one.
   Run(false, string(100 * 1024, u'7'), u"50");
   EXPECT_EQ(view.messages, 0);
-  EXPECT_FALSE(fs::exists(dir + "/rectangle.dat"));
-  EXPECT_EQ(Entries(dir), std::vector<std::string>{});
+  EXPECT_EQ(ReadBytes(dir + "/rectangle.dat"), memory);
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"rectangle.dat"});
+}
+
+// What lies under the memory file's name is replaced only when it is a memory
+// file of the rectangle's shape: someone's own file, a program, a link to either
+// or to nothing, and a file too large to be one stay as they are.
+TEST_F(MemoryFileFaults, OnlyItsOwnMemoryFileIsReplaced) {
+  const std::string written =
+      "\xEF\xBB\xBF"
+      "120\r\n80\r\n12\r\n34\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool replaced;
+  } cases[] = {
+      {"its own",
+       "\xEF\xBB\xBF"
+       "50\r\n60\r\n10\r\n20\r\n",
+       true},
+      {"edited by hand", "-5\n +7\nabc", true},
+      {"two lines", "30\r\n40\r\n", true},
+      {"empty", "", true},
+      {"someone's settings", "my own settings: 42\n", false},
+      {"a first line that is no number", "abc\r\n60\r\n10\r\n20\r\n", false},
+      {"five lines", "1\r\n2\r\n3\r\n4\r\n5\r\n", false},
+      {"a script", "#!/bin/sh\necho hello\n", false},
+      {"in UTF-16",
+       "\xFF\xFE"
+       "5\0"
+       "0\0\r\0\n\0",
+       false},
+  };
+  for (const auto& c : cases) {
+    for (const bool viaLink : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (viaLink ? ", through a link" : ""));
+      const std::string file = viaLink ? dir + "/elsewhere.txt" : dir + "/rectangle.dat";
+      fs::remove(dir + "/rectangle.dat");
+      ASSERT_TRUE(WriteBytes(file, c.bytes));
+      if (viaLink) {
+        ASSERT_EQ(::symlink("elsewhere.txt", (dir + "/rectangle.dat").c_str()), 0);
+      }
+      Run(false, u"12", u"34");
+      EXPECT_EQ(ReadBytes(file), c.replaced ? written : c.bytes);
+      EXPECT_EQ(fs::is_symlink(dir + "/rectangle.dat"), viaLink);
+    }
+  }
+}
+
+TEST_F(MemoryFileFaults, ALinkToNothingIsNotFollowed) {
+  ASSERT_EQ(::symlink("made.txt", (dir + "/rectangle.dat").c_str()), 0);
+  Run(false, u"12", u"34");
+  EXPECT_FALSE(fs::exists(dir + "/made.txt"));
+}
+
+// A program named like its own memory file is never written over.
+TEST_F(MemoryFileFaults, TheProgramsOwnFileIsNotReplaced) {
+  const std::string program = dir + "/rectangle.dat";
+  const std::string bytes = "1\n2\n";  // even one of a memory file's shape
+  ASSERT_TRUE(WriteBytes(program, bytes));
+  platform::SetProgramFilePathForTesting(U16(program));
+  Run(false, u"12", u"34");
+  EXPECT_EQ(ReadBytes(program), bytes);
+}
+
+// A memory file beyond the largest one a tool keeps is neither read (no
+// running out of memory) nor replaced.
+TEST_F(MemoryFileFaults, AHugeMemoryFileIsIgnored) {
+  const std::string memory = dir + "/rectangle.dat";
+  ASSERT_TRUE(WriteBytes(memory,
+                         "\xEF\xBB\xBF"
+                         "30\r\n40\r\n"));
+  ASSERT_EQ(::truncate(memory.c_str(), off_t{100} << 30), 0);  // 100 GiB, sparse
+  TForm1 form(view);
+  EXPECT_NO_THROW(form.FormShow());
+  EXPECT_EQ(view.edit1, u"");
+  view.edit1 = u"12";
+  form.FormClose();
+  struct stat st {};
+  ASSERT_EQ(::stat(memory.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, off_t{100} << 30);
 }
 
 TEST_F(MemoryFileFaults, DiskFullOnOkLosesNeitherFileHalfWay) {

@@ -4,10 +4,11 @@
 #include "Unit1.h"
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
-#include "support/ToolServices.h"
 #include "DialogLayout.h"
+#include "support/ToolServices.h"
 
 namespace jww {
 
@@ -15,13 +16,27 @@ namespace {
 
 const string kTempFileName = u"JWC_TEMP.TXT";
 
-// The program's path with its extension replaced by ".dat" (appended when the
-// file name has none).
-string MemoryFileName(const string& programPath) {
-  const std::size_t nameStart = FileNameStart(programPath);
-  const std::size_t dot = programPath.rfind(u'.');
-  if (dot != string::npos && dot >= nameStart) return programPath.substr(0, dot) + u".dat";
-  return programPath + u".dat";
+// A line as IntToText writes a number, or as a person would edit it: blanks
+// before, a sign, decimal digits.
+bool IntegerLine(std::string_view line) {
+  while (line.starts_with(' ')) line.remove_prefix(1);
+  if (line.starts_with('+') || line.starts_with('-')) line.remove_prefix(1);
+  return !line.empty() && line.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether a file found under the memory file's name is the rectangle's own. Its
+// format has no header line to tell it by, so only a file of its shape counts:
+// at most four lines, the first two (where present) integers, as written or
+// edited by hand. Anything else is someone's own file and is kept.
+bool IsRectangleMemory(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  for (int line = 1; !bytes.empty(); ++line) {
+    const std::size_t end = bytes.find_first_of("\r\n");
+    if (line > 4 || (line <= 2 && !IntegerLine(bytes.substr(0, end)))) return false;
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1));
+  }
+  return true;
 }
 
 // A size the rectangle can be drawn with: at least the tolerance, compared in
@@ -40,7 +55,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormShow() {
   AppPath = ProgramDir();
-  DatFile = MemoryFileName(ProgramFile());
+  DatFile = MemoryFileFor(ProgramFile());
   OpenDatFile();
   OKflag = false;
   Shown = true;
@@ -55,10 +70,8 @@ void TForm1::OpenDatFile() {
   view_.SetPosition(left, top);
   view_.SetEdit1Text(string());
   view_.SetEdit2Text(string());
-  if (!FileThere(DatFile)) return;
-
   std::vector<string> lines;
-  if (!ReadTextFile(DatFile, lines)) return;
+  if (!ReadMemoryFile(DatFile, lines)) return;
   if (lines.size() > 0) left = StrToIntZ(lines[0]);
   if (lines.size() > 1) top = StrToIntZ(lines[1]);
   view_.SetPosition(left, top);
@@ -70,10 +83,9 @@ void TForm1::OpenDatFile() {
 void TForm1::SaveDatFile() {
   const std::vector<string> lines = {IntToText(view_.Left()), IntToText(view_.Top()),
                                      view_.Edit1Text(), view_.Edit2Text()};
-  if (!WriteTextFile(DatFile, lines, true)) {
-    // Leave no half-written memory file behind: the next start then uses defaults.
-    if (FileThere(DatFile)) FileErase(DatFile);
-  }
+  // A memory file that cannot be written, or a file of another's under its
+  // name, stays as it was: the next start offers what that file holds.
+  WriteMemoryFile(DatFile, lines, IsRectangleMemory);
 }
 
 void TForm1::Button1Click() {

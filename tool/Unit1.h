@@ -39,6 +39,10 @@ class TForm1 {
   void FormClose();
   void Button1Click();  // OK
   void Button2Click();  // Cancel
+  // The memory file: position and texts restored (50, 50 and empty when it is
+  // missing, unreadable or larger than a memory file can be), and saved; a
+  // save that fails, or finds under the name a file that is not of the
+  // memory file's shape, leaves what is there as it was.
   void OpenDatFile();
   void SaveDatFile();
 

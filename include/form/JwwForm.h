@@ -34,12 +34,17 @@
 // a failing check, naming the characters. A file read as UTF-8 holds them all.
 //
 // Memory: the values last accepted and the window position are kept in a memory
-// file (by default the program's path with ".dat" beside the program) and
-// offered at the next start. It is written whole or not at all; a missing,
-// damaged or foreign file, or one of another version, is ignored, and a position
-// off every screen is brought back onto the primary screen. A field whose value
-// comes from the drawing keeps only what the person typed: an answer equal to
-// the drawing's value is not remembered, so the next drawing offers its own
+// file (by default the program's path with ".dat" beside the program,
+// jww::MemoryFileFor) and offered at the next start, after OK and Cancel alike.
+// It is written whole or not at all; a missing, damaged or foreign file, one of
+// another version or one larger than jww::kMemoryFileMostBytes, is ignored, and
+// a position off every screen is brought back onto the primary screen. Only the
+// kit's own memory file (its first line says so) is ever replaced: a file of
+// another's under that name, the program's own file, or a link to anything
+// else is left as it is, and the values are then not kept
+// (support/ToolServices.h, WriteMemoryFile). A field whose value comes from the
+// drawing keeps only what the person typed: an answer equal to the drawing's
+// value is not remembered, so the next drawing offers its own
 // (FormOffer::Drawing: the drawing's value is offered every time).
 //
 // Headless answers: when the environment variable JWW_FORM_ANSWERS is set, no
@@ -57,6 +62,7 @@
 // value its field cannot take) refuse the form with a message saying why.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +77,11 @@ namespace jww {
 
 // The environment variable of the headless answers.
 inline constexpr const char* kFormAnswersVariable = "JWW_FORM_ANSWERS";
+
+// The most fields a form holds: a dialog of more would be no help to fill in,
+// and on Windows could run out of the windows a program may make. A form
+// taller than the screen shows its rows in a view that scrolls.
+inline constexpr std::size_t kFormMostFields = 500;
 
 // A check of a number field (real or integer), with the message shown when a
 // value fails it; an empty message gets the kit's own, naming the bounds. The
@@ -202,15 +213,22 @@ class Form {
   // title: the window's caption (and the message boxes').
   explicit Form(std::u16string title);
   ~Form();
+  // A form moved from is empty: adding fields to it and SetMemoryFile do
+  // nothing, and its Ask() gives Refused. Assigning a form to it makes it that
+  // form.
   Form(Form&&) noexcept;
   Form& operator=(Form&&) noexcept;
 
   // The fields, in the order they are shown. key: ASCII letters, digits and "_",
   // unique in the form: it names the value in the answers, the memory file and
   // the headless answers. label: the caption before the field ("&" is shown as
-  // is). unit: the text after it, may be empty. A declaration that breaks these
-  // rules (a bad or repeated key, a default its check refuses, a choice without
-  // items or an index outside them) makes Ask() refuse the form, naming it.
+  // is). unit: the text after it, may be empty. A real's default is kept
+  // exactly (it passes every check the number passes). A choice's items are
+  // unique and each on one line. A declaration that breaks these rules (a bad
+  // or repeated key, a default that is not a finite number or that its check
+  // refuses, a choice without items, an index outside them, an item listed
+  // twice or holding a line break, more than kFormMostFields fields) makes
+  // Ask() refuse the form, naming it.
   Form& AddReal(std::string key, std::u16string label, std::u16string unit, double value,
                 FormCheck check = {});
   Form& AddInteger(std::string key, std::u16string label, std::u16string unit, int value,
@@ -248,7 +266,9 @@ class Form {
   Form& SetMemoryFile(std::u16string path);
 
   // Shows the dialog (or takes the headless answers) and waits for OK or Cancel.
-  // Never throws; a form that cannot be asked gives Refused with the reason.
+  // Never throws; a form that cannot be asked gives Refused with the reason, on
+  // one line: control characters and bytes that are no UTF-8 in what it quotes
+  // (answers, keys, items) are escaped (\n, \u001b, \xff).
   FormResult Ask();
   // The same for a drawing already read: the fields of the drawing take their
   // values from it, the checks see it, and a text answer must fit its encoding.

@@ -19,13 +19,14 @@ The dialog lists the fields in the order added: label, field and unit on each
 row, OK and Cancel below. Enter is OK, also from a field; on a focused button
 Enter presses that button (on Cancel, Cancel). Escape and the close button are
 Cancel. OK checks the fields in order; the first that fails beeps, shows its
-message and takes the focus. The dialog appears at once; OK is enabled once the
+message and takes the focus; a form taller than the screen scrolls. The dialog appears at once; OK is enabled once the
 drawing is read, and the fields whose value comes from the drawing are filled
 in then. A text the exchange file's encoding (CP932) cannot hold is refused,
 naming its characters; a file read as UTF-8 holds every text. The values last
 accepted and the window's position are kept in a memory file, by default beside
-the script (its name with ".dat"); of a field whose value comes from the
-drawing only what the person typed is kept.
+the script (its name with ".dat"); only the kit's own memory file is ever
+replaced there, never the script itself or a file of yours. Of a field whose
+value comes from the drawing only what the person typed is kept.
 
 Headless answers: with the environment variable JWW_FORM_ANSWERS set, no dialog
 is shown (run_tool reads the drawing first): "cancel", "ok" (the values
@@ -47,7 +48,8 @@ __all__ = ["ANSWERS_VARIABLE", "Cancel", "Form", "FormCheck", "FormRefused", "ru
 class FormRefused(RuntimeError):
     """The form could not be asked: no display and no headless answers, answers
     that are malformed, or a declaration that breaks the rules. The message says
-    which."""
+    which, on one line (control characters and bytes that are no UTF-8 in what
+    it quotes escaped)."""
 
 
 class Cancel(Exception):
@@ -89,8 +91,7 @@ def _default_memory_file():
     script = getattr(main, "__file__", None)
     if not script:
         return ""  # an interactive session keeps nothing
-    script = os.path.realpath(script)
-    return os.path.splitext(script)[0] + ".dat"
+    return _form.memory_file_for(os.path.realpath(script))
 
 
 def _of_drawing(value, convert):

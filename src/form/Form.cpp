@@ -1,5 +1,7 @@
 // Form: the declaration, Ask (the headless answers or the dialog, with the memory
 // file around it) and RunTool (the drawing read beside the dialog, then draw).
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -131,7 +133,14 @@ bool KeyWellFormed(const std::string& key) {
   return true;
 }
 
-std::u16string NumberText(double v) { return RealToText(v); }
+// A declared default as the text that reads back as exactly the same number
+// (the shortest one), so that it passes every check the number itself passes.
+// Not finite: "nan" or "inf", which no real field takes.
+std::u16string ExactText(double v) {
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+  return std::u16string(digits, ec == std::errc() ? end : digits);
+}
 
 }  // namespace
 
@@ -145,23 +154,43 @@ Form& Form::operator=(Form&&) noexcept = default;
 
 namespace {
 
-// Adds the field, or notes the first rule it breaks.
-void AddField(Form::Declaration& declared, Field field) {
+// The first rule a choice's items break, or nothing. An item is a line of the
+// memory file and the answer that names it, so it must be one line and unique.
+std::string ItemsFault(const Field& field) {
+  for (auto item = field.items.begin(); item != field.items.end(); ++item) {
+    if (item->find_first_of(u"\r\n") != std::u16string::npos)
+      return "the item \"" + detail::form::TextToUtf8(*item) + "\" holds a line break";
+    if (std::find(field.items.begin(), item, *item) != item)
+      return "the item \"" + detail::form::TextToUtf8(*item) + "\" is listed twice";
+  }
+  return {};
+}
+
+// Adds the field, or notes the first rule it breaks. A form moved from has no
+// declaration to add to.
+void AddField(Form::Declaration* declared, Field field) {
+  if (!declared) return;
   auto broken = [&](const std::string& why) {
-    if (declared.declarationError.empty())
-      declared.declarationError = "field " + field.key + ": " + why;
+    if (declared->declarationError.empty())
+      declared->declarationError = "field " + field.key + ": " + why;
   };
-  if (!KeyWellFormed(field.key)) {
+  if (declared->fields.size() >= kFormMostFields) {
+    broken("a form holds at most " + std::to_string(kFormMostFields) + " fields");
+  } else if (!KeyWellFormed(field.key)) {
     broken("a key is ASCII letters, digits and _");
   } else {
-    for (const Field& f : declared.fields)
+    for (const Field& f : declared->fields)
       if (f.key == field.key) broken("the key is declared twice");
   }
-  if (!detail::form::FromDrawing(field) && !detail::form::Acceptable(field, field.initial))
+  if (const std::string fault = ItemsFault(field); !fault.empty()) broken(fault);
+  const bool fromDrawing = detail::form::FromDrawing(field);
+  if (!fromDrawing && field.kind == FieldKind::Real && !detail::form::ReadReal(field.initial))
+    broken("the default is not a finite number");
+  if (!fromDrawing && !detail::form::Acceptable(field, field.initial))
     broken(
         "the field does not take its own default (its check refuses it, or a choice's index lies "
         "outside its items)");
-  declared.fields.push_back(std::move(field));
+  declared->fields.push_back(std::move(field));
 }
 
 }  // namespace
@@ -195,20 +224,20 @@ Field DrawingField(Field field, Value value, FormOffer offer, ToText toText) {
 
 Form& Form::AddReal(std::string key, std::u16string label, std::u16string unit, double value,
                     FormCheck check) {
-  AddField(*declaration_, MakeField(FieldKind::Real, std::move(key), std::move(label),
-                                    std::move(unit), NumberText(value), std::move(check)));
+  AddField(declaration_.get(), MakeField(FieldKind::Real, std::move(key), std::move(label),
+                                         std::move(unit), ExactText(value), std::move(check)));
   return *this;
 }
 
 Form& Form::AddInteger(std::string key, std::u16string label, std::u16string unit, int value,
                        FormCheck check) {
-  AddField(*declaration_, MakeField(FieldKind::Integer, std::move(key), std::move(label),
-                                    std::move(unit), IntToText(value), std::move(check)));
+  AddField(declaration_.get(), MakeField(FieldKind::Integer, std::move(key), std::move(label),
+                                         std::move(unit), IntToText(value), std::move(check)));
   return *this;
 }
 
 Form& Form::AddText(std::string key, std::u16string label, std::u16string value) {
-  AddField(*declaration_,
+  AddField(declaration_.get(),
            MakeField(FieldKind::Text, std::move(key), std::move(label), u"", std::move(value)));
   return *this;
 }
@@ -220,12 +249,12 @@ Form& Form::AddChoice(std::string key, std::u16string label, std::vector<std::u1
   Field field =
       MakeField(FieldKind::Choice, std::move(key), std::move(label), u"", std::move(initial));
   field.items = std::move(items);
-  AddField(*declaration_, std::move(field));
+  AddField(declaration_.get(), std::move(field));
   return *this;
 }
 
 Form& Form::AddCheckBox(std::string key, std::u16string label, bool checked) {
-  AddField(*declaration_,
+  AddField(declaration_.get(),
            MakeField(FieldKind::CheckBox, std::move(key), std::move(label), u"",
                      std::u16string(checked ? detail::form::kChecked : detail::form::kUnchecked)));
   return *this;
@@ -233,25 +262,24 @@ Form& Form::AddCheckBox(std::string key, std::u16string label, bool checked) {
 
 Form& Form::AddReal(std::string key, std::u16string label, std::u16string unit,
                     RealFromDrawing value, FormCheck check, FormOffer offer) {
-  AddField(*declaration_,
+  AddField(declaration_.get(),
            DrawingField(MakeField(FieldKind::Real, std::move(key), std::move(label),
                                   std::move(unit), u"", std::move(check)),
-                        std::move(value), offer, [](double v) { return NumberText(v); }));
+                        std::move(value), offer, [](double v) { return RealToText(v); }));
   return *this;
 }
 
 Form& Form::AddInteger(std::string key, std::u16string label, std::u16string unit,
                        IntegerFromDrawing value, FormCheck check, FormOffer offer) {
-  AddField(*declaration_,
+  AddField(declaration_.get(),
            DrawingField(MakeField(FieldKind::Integer, std::move(key), std::move(label),
                                   std::move(unit), u"", std::move(check)),
                         std::move(value), offer, [](int v) { return IntToText(v); }));
   return *this;
 }
 
-Form& Form::AddText(std::string key, std::u16string label, TextFromDrawing value,
-                    FormOffer offer) {
-  AddField(*declaration_,
+Form& Form::AddText(std::string key, std::u16string label, TextFromDrawing value, FormOffer offer) {
+  AddField(declaration_.get(),
            DrawingField(MakeField(FieldKind::Text, std::move(key), std::move(label), u"", u""),
                         std::move(value), offer, [](std::u16string v) { return v; }));
   return *this;
@@ -263,6 +291,7 @@ Form& Form::AddPreview() {
 }
 
 Form& Form::SetMemoryFile(std::u16string path) {
+  if (!declaration_) return *this;
   declaration_->memorySet = true;
   declaration_->memoryFile = std::move(path);
   return *this;
@@ -278,18 +307,20 @@ FormResult Form::Ask(const TJGdata& drawing) {
 FormResult Form::AskWith(detail::form::Reading* reading, detail::form::Previewer* preview) {
   namespace f = detail::form;
   FormResult result;
-  auto refuse = [&](std::string why) {
+  // The one way out of a refusal: on one line, whatever the answers, keys and
+  // items held.
+  auto refuse = [&](const std::string& why) {
     result.outcome = FormOutcome::Refused;
-    result.refusal = "form \"" + f::TextToUtf8(declaration_->title) + "\": " + why;
+    const std::string form =
+        declaration_ ? "form \"" + f::TextToUtf8(declaration_->title) + "\": " : "form: ";
+    result.refusal = f::ShownOnOneLine(form + why);
     return result;
   };
+  if (!declaration_) return refuse("moved from, it has no fields to ask");
   if (!declaration_->declarationError.empty()) return refuse(declaration_->declarationError);
   if (!reading && f::AnyFromDrawing(*declaration_))
     return refuse("a field takes its value from the drawing: ask the form with one (RunTool)");
-  if (!declaration_->memorySet) {
-    const std::u16string program = ProgramFile();
-    declaration_->memoryFile = program.empty() ? std::u16string() : f::MemoryFileFor(program);
-  }
+  if (!declaration_->memorySet) declaration_->memoryFile = MemoryFileFor(ProgramFile());
 
   f::Memory memory = f::LoadMemory(*declaration_);
   const std::optional<std::string> answers = f::HeadlessAnswers();

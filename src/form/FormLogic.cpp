@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "exchange/JwwText.h"
 #include "support/ToolServices.h"
@@ -21,7 +22,9 @@ constexpr std::u16string_view kNotAnItem = u"一覧から選んで下さい。";
 constexpr std::u16string_view kNotHeldBefore = u"「";
 constexpr std::u16string_view kNotHeldAfter = u"」は図面の文字コードで書けません。";
 
-constexpr std::u16string_view kMemoryMagic = u"JwwForm 1";  // the format and its version
+// The memory file's first line: the format, then its version.
+constexpr std::string_view kMemoryFormat = "JwwForm ";
+constexpr std::u16string_view kMemoryMagic = u"JwwForm 1";
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; }
 
@@ -301,13 +304,18 @@ Memory MemoryFromLines(const Form::Declaration& declared,
 
 Memory LoadMemory(const Form::Declaration& declared) {
   std::vector<std::u16string> lines;
-  if (!declared.memoryFile.empty() && !ReadTextFile(declared.memoryFile, lines)) lines.clear();
+  if (!declared.memoryFile.empty()) ReadMemoryFile(declared.memoryFile, lines);
   return MemoryFromLines(declared, lines);
+}
+
+bool IsKitMemory(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return bytes.starts_with(kMemoryFormat);
 }
 
 bool SaveMemory(const Form::Declaration& declared, const Memory& memory) {
   return declared.memoryFile.empty() ||
-         WriteTextFile(declared.memoryFile, MemoryLines(declared, memory), true);
+         WriteMemoryFile(declared.memoryFile, MemoryLines(declared, memory), IsKitMemory);
 }
 
 bool AwaitsDrawing(const Field& field, const std::optional<std::u16string>& remembered) {
@@ -421,19 +429,33 @@ Layout LayOut(const NaturalSizes& sizes) {
   const int rowsWidth = unitX + (unitWidth ? unitWidth + sizes.margin : sizes.margin - sizes.gap);
   out.width = std::max(rowsWidth, sizes.margin * 2 + buttonWidth * 2 + sizes.gap);
   if (rows) y += sizes.gap;  // the buttons stand apart from the rows
-  out.cancel = Box{out.width - sizes.margin - buttonWidth, y, buttonWidth, buttonHeight};
-  out.ok = Box{out.cancel.x - sizes.gap - buttonWidth, y, buttonWidth, buttonHeight};
-  out.height = y + buttonHeight + sizes.margin;
+  out.rowsHeight = out.viewHeight = y;
+  const int below = buttonHeight + sizes.margin;
+  // Too tall for the screen: the rows scroll in what the buttons leave (on a
+  // screen too small even for that, in a button's height).
+  if (sizes.mostHeight > 0 && y + below > sizes.mostHeight) {
+    out.scrolls = true;
+    out.viewHeight = std::max(sizes.mostHeight - below, buttonHeight);
+    out.width += sizes.scrollBar;
+  }
+  out.cancel =
+      Box{out.width - sizes.margin - buttonWidth, out.viewHeight, buttonWidth, buttonHeight};
+  out.ok = Box{out.cancel.x - sizes.gap - buttonWidth, out.viewHeight, buttonWidth, buttonHeight};
+  out.height = out.viewHeight + below;
   return out;
 }
 
 Position OnScreen(Box window, const std::vector<Box>& screens) {
   // Enough of the top edge to take the title bar by: 64 pixels, or all of a
   // narrower window.
-  const int grip = std::min(window.width, 64);
+  // Edges are summed in 64 bits: a remembered position may lie anywhere an
+  // int reaches.
+  const long long grip = std::min(window.width, 64);
+  const auto end = [](int start, int length) { return static_cast<long long>(start) + length; };
   for (const Box& s : screens) {
-    const int overlap = std::min(window.x + window.width, s.x + s.width) - std::max(window.x, s.x);
-    const bool down = window.y >= s.y && window.y < s.y + s.height;
+    const long long overlap =
+        std::min(end(window.x, window.width), end(s.x, s.width)) - std::max(window.x, s.x);
+    const bool down = window.y >= s.y && window.y < end(s.y, s.height);
     if (overlap >= grip && down) return Position{window.x, window.y};
   }
   if (screens.empty()) return Position{window.x, window.y};
@@ -463,10 +485,66 @@ std::optional<std::u16string> Utf8ToText(std::string_view utf8) {
 
 std::string TextToUtf8(std::u16string_view text) { return ToUtf8(text); }
 
-std::u16string MemoryFileFor(const std::u16string& programPath) {
-  const std::size_t dot = programPath.rfind(u'.');
-  const bool extension = dot != std::u16string::npos && dot >= FileNameStart(programPath);
-  return programPath.substr(0, extension ? dot : programPath.size()) + u".dat";
+namespace {
+
+// The length of the UTF-8 character the bytes begin with (by its lead byte),
+// 0 when they begin with none: the library's strict reading decides.
+std::size_t CharacterLength(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes.front());
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  const std::string_view character = bytes.substr(0, length);
+  return ToUtf8(FromUtf8(character)) == character ? character.size() : 0;
+}
+
+void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += prefix;
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
+// The control character the character is (C0, DEL, C1), or -1 for none.
+int ControlCharacter(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character.front());
+  if (character.size() == 1) return lead < 0x20 || lead == 0x7F ? lead : -1;
+  const auto second = static_cast<unsigned char>(character[1]);
+  return character.size() == 2 && lead == 0xC2 && second < 0xA0 ? second : -1;  // U+0080-U+009F
+}
+
+// The controls JSON writes by a letter; the others go as \u00XX.
+constexpr std::pair<int, std::string_view> kLetterEscapes[] = {
+    {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"}};
+
+void AppendControl(std::string& out, int control) {
+  for (const auto& [c, escape] : kLetterEscapes) {
+    if (c == control) {
+      out += escape;
+      return;
+    }
+  }
+  AppendHex(out, "\\u", static_cast<unsigned>(control), 4);
+}
+
+}  // namespace
+
+std::string ShownOnOneLine(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    const std::size_t length = CharacterLength(utf8);
+    if (length == 0) {
+      AppendHex(out, "\\x", static_cast<unsigned char>(utf8.front()), 2);
+      utf8.remove_prefix(1);
+      continue;
+    }
+    const std::string_view character = utf8.substr(0, length);
+    const int control = ControlCharacter(character);
+    if (control >= 0) {
+      AppendControl(out, control);
+    } else {
+      out += character;
+    }
+    utf8.remove_prefix(length);
+  }
+  return out;
 }
 
 }  // namespace jww::detail::form

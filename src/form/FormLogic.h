@@ -77,10 +77,14 @@ std::vector<std::u16string> MemoryLines(const Form::Declaration& declared, const
 // dropped alone.
 Memory MemoryFromLines(const Form::Declaration& declared, const std::vector<std::u16string>& lines);
 
-// The file: read (missing or unreadable: nothing kept) and written whole or not
-// at all (the old file stays when the new one cannot be written).
+// The file: read (missing, unreadable or too large: nothing kept) and written
+// whole or not at all, by the memory file's rules (support/ToolServices.h): the
+// old file stays when the new one cannot be written, and a file that is not a
+// memory file of the kit's (its first line) is never replaced.
 Memory LoadMemory(const Form::Declaration& declared);
 bool SaveMemory(const Form::Declaration& declared, const Memory& memory);
+// Whether a file's bytes are a memory file of the kit's, of any form or version.
+bool IsKitMemory(std::string_view bytes);
 
 // The texts to offer: the remembered values over the initial ones. A field of
 // the drawing offers what was remembered when it may (FormOffer::Remembered),
@@ -119,17 +123,24 @@ struct Box {
 struct NaturalSizes {
   std::vector<Box> labels, fields, units;  // only width and height are read
   Box ok, cancel;
-  int margin = 0;  // around everything
-  int gap = 0;     // between columns, between rows, and above the buttons
+  int margin = 0;      // around everything
+  int gap = 0;         // between columns, between rows, and above the buttons
+  int mostHeight = 0;  // the tallest client area the screen leaves; 0: no bound
+  int scrollBar = 0;   // the width of a vertical scroll bar
 };
 
 // Columns of labels, fields and units, each as wide as its widest; every row as
 // high as its highest part, the parts centred on it; OK and Cancel of one width
-// at the bottom right.
+// at the bottom right. A form taller than mostHeight shows its rows in a view
+// that scrolls, as tall as the rest leaves, a scroll bar's width wider; the
+// buttons stay below it.
 struct Layout {
-  std::vector<Box> labels, fields, units;
+  std::vector<Box> labels, fields, units;  // in the rows' own area, from its top
   Box ok, cancel;
   int width = 0, height = 0;  // the client area
+  int rowsHeight = 0;         // the rows' area: from the top down to the buttons' gap
+  int viewHeight = 0;         // the part of it in view, at the client area's top
+  bool scrolls = false;       // the view is shorter than the rows, with a scroll bar
 };
 Layout LayOut(const NaturalSizes& sizes);
 
@@ -152,8 +163,10 @@ Position Placement(Box window, const std::optional<Position>& left,
 std::optional<std::u16string> Utf8ToText(std::string_view utf8);
 std::string TextToUtf8(std::u16string_view text);
 
-// The program file's path with its extension replaced by ".dat" (appended when
-// its name has none).
-std::u16string MemoryFileFor(const std::u16string& programPath);
+// A message that holds text from outside, as the kit shows it: on one line and
+// harmless to a terminal. Control characters (line breaks, ESC, BEL, DEL, the C1
+// controls) become JSON's escapes (\n, \r, \t, \u001b), a byte that begins no
+// UTF-8 character \xff; everything else stays as it is.
+std::string ShownOnOneLine(std::string_view utf8);
 
 }  // namespace jww::detail::form

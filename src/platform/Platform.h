@@ -3,6 +3,7 @@
 // Every function here is total: failures are reported by the result, never thrown.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -176,7 +177,7 @@ class TextFileWriter {
   std::unique_ptr<internal::FileSink> sink_;
   bool utf8_;
   bool failed_ = false;
-  std::string bytes_;  // the part not yet written
+  std::string bytes_;         // the part not yet written
   std::size_t lines_ = 0;     // ended so far
   std::size_t lineLost_ = 0;  // in the current line
   TextLosses losses_;
@@ -245,6 +246,14 @@ std::size_t FileNameStart(std::u16string_view path);
 
 bool FileExists(const std::u16string& name);  // a file, not a directory
 bool FileDelete(const std::u16string& name);
+// What a name holds, through symbolic links: nothing (not even a link), a
+// regular file (its size in `size`), or anything else, which includes a link
+// that names nothing and what cannot be told (a failing stat, a name no file
+// can have).
+enum class NameHolds { Nothing, RegularFile, SomethingElse };
+NameHolds WhatIsAt(const std::u16string& name, std::uint64_t& size);
+// Whether both names, through links, are one and the same existing file.
+bool SameFile(const std::u16string& a, const std::u16string& b);
 
 // The live state of the Escape key. Tests replace the source with a script.
 bool EscapeKeyDown();

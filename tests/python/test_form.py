@@ -49,6 +49,46 @@ def test_malformed_answers_are_refused(tmp, monkeypatch, answers, says):
         sample_form(str(tmp / "form.dat")).ask()
 
 
+@pytest.mark.parametrize("answers, says", [
+    ("ok,\udcff=1", r"no field \\xff"),       # bytes that are no UTF-8, as the system holds them
+    ("ok,name=\udcff", "name: the value is not UTF-8"),
+    ("ok\x1b[2J\x07", r"not \"ok\\u001b\[2J\\u0007\""),
+])
+def test_refusals_are_one_line_of_text_whatever_the_answers(tmp, monkeypatch, answers, says):
+    monkeypatch.setenv("JWW_FORM_ANSWERS", answers)
+    with pytest.raises(jwwgaibu.FormRefused, match=says) as refused:
+        sample_form(str(tmp / "form.dat")).ask()
+    assert not any(c in str(refused.value) for c in "\n\r\x1b\x07")
+
+
+def test_declarations_take_exact_defaults_and_refuse_what_breaks_the_rules(tmp, monkeypatch):
+    monkeypatch.setenv("JWW_FORM_ANSWERS", "ok")
+    form = jwwgaibu.Form("t", memory_file="")
+    form.add_real("third", "", value=2 / 3, check=jwwgaibu.FormCheck.between(0, 2 / 3))
+    form.add_real("big", "", value=9007199254740992)
+    assert form.ask() == {"third": 2 / 3, "big": 9007199254740992.0}
+    with pytest.raises(TypeError, match="check must be a FormCheck or None, not str"):
+        jwwgaibu.Form("t").add_real("r", "", check="x")
+    for declare, says in [
+        (lambda f: f.add_real("r", "", value=float("nan")), "not a finite number"),
+        (lambda f: f.add_choice("c", "", ["a", "b", "a"]), "the item \"a\" is listed twice"),
+        (lambda f: f.add_choice("c", "", ["a\r\nb"]), "holds a line break"),
+    ]:
+        form = jwwgaibu.Form("t", memory_file="")
+        declare(form)
+        with pytest.raises(jwwgaibu.FormRefused, match=says):
+            form.ask()
+
+
+def test_a_file_not_its_own_under_the_memory_files_name_is_kept(tmp, monkeypatch):
+    memory = tmp / "form.dat"
+    memory.write_bytes(b"my own settings: 42\n")
+    for answers in ("ok,radius=3", "cancel"):
+        monkeypatch.setenv("JWW_FORM_ANSWERS", answers)
+        sample_form(str(memory)).ask()
+        assert memory.read_bytes() == b"my own settings: 42\n"
+
+
 def test_accepted_values_are_offered_next_time(tmp, monkeypatch):
     memory = tmp / "form.dat"
     monkeypatch.setenv("JWW_FORM_ANSWERS", "ok,radius=4.5,name=次")
@@ -73,13 +113,30 @@ def test_a_script_keeps_its_memory_beside_itself_and_cancel_leaves_the_file(tmp)
     exchange.write_bytes(b"lg0 1\r\n")
     env = dict(os.environ)
     for answers, status, written in [("cancel", 0, b"lg0 1\r\n"), ("ok,n=x", 2, b"lg0 1\r\n"),
+                                     ("ok,\udcff=1", 2, b"lg0 1\r\n"),
                                      ("ok,n=5", 0, b"ci 0 0 5\r\n")]:
         env["JWW_FORM_ANSWERS"] = answers
         r = subprocess.run([sys.executable, str(script)], cwd="/", env=env,
-                           capture_output=True, text=True, timeout=60)
+                           capture_output=True, text=True, errors="replace", timeout=60)
         assert r.returncode == status, r.stderr
+        assert "Traceback" not in r.stderr
         assert exchange.read_bytes() == written, answers
     assert (tmp / "tool.dat").read_bytes().endswith(b"value n 5\r\n")
+
+
+def test_a_script_named_like_its_memory_file_is_not_written_over(tmp):
+    script = tmp / "pytool.dat"
+    source = ("import sys, jwwgaibu\n"
+              "form = jwwgaibu.Form('t')\n"
+              "form.add_integer('n', 'n', value=1)\n"
+              "sys.exit(jwwgaibu.run_tool(form, lambda jg, a: None))\n")
+    script.write_text(source, encoding="utf-8")
+    env = dict(os.environ, JWW_FORM_ANSWERS="ok")
+    for _ in range(2):
+        r = subprocess.run([sys.executable, str(script)], cwd="/", env=env,
+                           capture_output=True, text=True, timeout=60)
+        assert r.returncode == 0, r.stderr
+    assert script.read_text(encoding="utf-8") == source
 
 
 def test_without_display_or_answers_the_form_says_how(tmp, monkeypatch):

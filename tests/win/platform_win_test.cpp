@@ -8,6 +8,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -108,9 +109,12 @@ void CodePage932() {
     std::string bytes;
   };
   const LookAlike lookAlikes[] = {
-      {"wave dash", 0x301C, 0xFF5E, "\x81\x60"},  {"double vertical line", 0x2016, 0x2225, "\x81\x61"},
-      {"minus sign", 0x2212, 0xFF0D, "\x81\x7C"}, {"cent sign", 0x00A2, 0xFFE0, "\x81\x91"},
-      {"pound sign", 0x00A3, 0xFFE1, "\x81\x92"}, {"not sign", 0x00AC, 0xFFE2, "\x81\xCA"},
+      {"wave dash", 0x301C, 0xFF5E, "\x81\x60"},
+      {"double vertical line", 0x2016, 0x2225, "\x81\x61"},
+      {"minus sign", 0x2212, 0xFF0D, "\x81\x7C"},
+      {"cent sign", 0x00A2, 0xFFE0, "\x81\x91"},
+      {"pound sign", 0x00A3, 0xFFE1, "\x81\x92"},
+      {"not sign", 0x00AC, 0xFFE2, "\x81\xCA"},
   };
   for (const LookAlike& l : lookAlikes) {
     Expect(l.what, platform::AnsiEncode(std::u16string(1, l.jis)), l.bytes);
@@ -129,7 +133,8 @@ void CodePage932() {
 // and counted, and the name that messages give it.
 void CodePage1252() {
   Expect("named", platform::AnsiCodePageName(), std::string("code page 1252"));
-  Expect("decodes", platform::AnsiDecode("\xE9t\xE9 \x80"), std::u16string(u"\u00E9t\u00E9 \u20AC"));
+  Expect("decodes", platform::AnsiDecode("\xE9t\xE9 \x80"),
+         std::u16string(u"\u00E9t\u00E9 \u20AC"));
   Expect("encodes, losses counted", EncodedWithLoss(u"caf\u00E9 \u20AC \u56F3\u9762 ?"),
          std::string("caf\xE9 \x80 ?? ? lost 2"));
   Expect("a surrogate pair is one loss", EncodedWithLoss(u"a\U0001F600b"),
@@ -239,6 +244,20 @@ void Files(const std::u16string& text) {
   Expect("rewritten", platform::ReadTextLines(file, back, encoding) &&
                           back == std::vector<std::u16string>{u"hq"} &&
                           encoding == platform::TextEncoding::Utf8);
+
+  // What a name holds, and whether two names are one file (the program itself).
+  std::uint64_t size = 0;
+  Expect("a file and its size",
+         platform::WhatIsAt(file, size) == platform::NameHolds::RegularFile &&
+             size == 3 + 2 + 2);  // the mark, "hq", CR LF
+  Expect("a directory is something else",
+         platform::WhatIsAt(dir, size) == platform::NameHolds::SomethingElse);
+  Expect("nothing", platform::WhatIsAt(dir + u"\\none.dat", size) == platform::NameHolds::Nothing);
+  Expect("the program is itself",
+         platform::SameFile(program, program) &&
+             platform::SameFile(program, dir + u"\\..\\platform_win_test.exe"));
+  Expect("the program is no other file",
+         !platform::SameFile(program, file) && !platform::SameFile(file, dir + u"\\none.dat"));
 
   Expect("a directory is no file", !platform::FileExists(dir));
   Expect("a directory is not deleted", !platform::FileDelete(dir));

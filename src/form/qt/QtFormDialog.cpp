@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <cstdlib>
 #include <memory>
@@ -46,8 +47,8 @@ void Warn(QWidget* parent, std::u16string_view title, std::u16string_view messag
 
 class FormDialog : public QDialog {
  public:
-  FormDialog(const Form::Declaration& declared, const DialogState& state)
-      : declaration_(declared), state_(state) {
+  FormDialog(const Form::Declaration& declared, const DialogState& state, const QScreen* screen)
+      : declaration_(declared), state_(state), rows_(new QWidget(this)) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(ToQt(declared.title));
@@ -59,13 +60,15 @@ class FormDialog : public QDialog {
     connect(ok_, &QPushButton::clicked, this, &FormDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &FormDialog::reject);
     if (state.preview) pane_ = new QtPreviewPane(*state.preview, this);
-    Place();
+    Place(screen);
     Preview();
     if (state.reading) {
       ok_->setEnabled(false);
       // Told on the reading's thread: handed on to this one's event loop.
-      state.reading->WhenDone(
-          [this] { QMetaObject::invokeMethod(this, [this] { Read(); }, Qt::QueuedConnection); });
+      state.reading->WhenDone([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { Read(); }, Qt::QueuedConnection);
+      });
     }
   }
   ~FormDialog() override {
@@ -110,6 +113,7 @@ class FormDialog : public QDialog {
     MessageBeep();
     Warn(this, declaration_.title, rejection->message);
     QWidget* field = fields_[rejection->field];
+    if (scroll_) scroll_->ensureWidgetVisible(field);
     field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
   }
@@ -164,7 +168,7 @@ class FormDialog : public QDialog {
       case FieldKind::Real:
       case FieldKind::Integer:
       case FieldKind::Text: {
-        auto* edit = new QLineEdit(ToQt(text), this);
+        auto* edit = new QLineEdit(ToQt(text), rows_);
         // Numbers are typed in plain digits: no input method while editing them.
         if (field.kind != FieldKind::Text) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         connect(edit, &QLineEdit::textChanged, this, &FormDialog::Preview);
@@ -172,7 +176,7 @@ class FormDialog : public QDialog {
         break;
       }
       case FieldKind::Choice: {
-        auto* combo = new QComboBox(this);
+        auto* combo = new QComboBox(rows_);
         for (const std::u16string& item : field.items) combo->addItem(ToQt(item));
         combo->setCurrentText(ToQt(text));
         connect(combo, &QComboBox::currentIndexChanged, this, &FormDialog::Preview);
@@ -181,7 +185,7 @@ class FormDialog : public QDialog {
       }
       case FieldKind::CheckBox: {
         // The check box carries its label itself; "&" is shown, not a mnemonic.
-        auto* box = new QCheckBox(ToQt(field.label).replace(u'&', QStringLiteral("&&")), this);
+        auto* box = new QCheckBox(ToQt(field.label).replace(u'&', QStringLiteral("&&")), rows_);
         box->setChecked(text == kChecked);
         connect(box, &QCheckBox::toggled, this, &FormDialog::Preview);
         control = box;
@@ -189,13 +193,15 @@ class FormDialog : public QDialog {
       }
     }
     if (field.kind != FieldKind::CheckBox && !field.label.empty())
-      label = new QLabel(ToQt(field.label), this);
+      label = new QLabel(ToQt(field.label), rows_);
     labels_.push_back(label);
     fields_.push_back(control);
-    units_.push_back(field.unit.empty() ? nullptr : new QLabel(ToQt(field.unit), this));
+    units_.push_back(field.unit.empty() ? nullptr : new QLabel(ToQt(field.unit), rows_));
   }
 
-  void Place() {
+  // The rows and the buttons where the shared layout puts them; the rows in a
+  // view that scrolls when the form is taller than what the screen leaves.
+  void Place(const QScreen* screen) {
     NaturalSizes sizes;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       sizes.labels.push_back(SizeOf(labels_[i]));
@@ -207,7 +213,14 @@ class FormDialog : public QDialog {
     sizes.margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     sizes.gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     if (sizes.gap < 0) sizes.gap = sizes.margin / 2;
+    if (screen) {
+      const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+                        2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+      sizes.mostHeight = screen->availableGeometry().height() - frame;
+    }
+    sizes.scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     Layout layout = LayOut(sizes);
+    const int viewWidth = layout.width;  // the rows' view, without the pane
     if (pane_) {
       const double scale = logicalDpiY() / 96.0;  // as the fonts grow with the desktop's DPI
       pane_->setGeometry(RectOf(AddPane(layout, static_cast<int>(kPaneWidth * scale),
@@ -217,6 +230,15 @@ class FormDialog : public QDialog {
       if (labels_[i]) labels_[i]->setGeometry(RectOf(layout.labels[i]));
       fields_[i]->setGeometry(RectOf(layout.fields[i]));
       if (units_[i]) units_[i]->setGeometry(RectOf(layout.units[i]));
+    }
+    rows_->resize(viewWidth - (layout.scrolls ? sizes.scrollBar : 0), layout.rowsHeight);
+    if (layout.scrolls) {
+      scroll_ = new QScrollArea(this);
+      scroll_->setFrameShape(QFrame::NoFrame);
+      scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      scroll_->setWidget(rows_);
+      scroll_->setGeometry(0, 0, viewWidth, layout.viewHeight);
     }
     ok_->setGeometry(RectOf(layout.ok));
     cancel_->setGeometry(RectOf(layout.cancel));
@@ -233,6 +255,8 @@ class FormDialog : public QDialog {
 
   const Form::Declaration& declaration_;
   const DialogState& state_;
+  QWidget* rows_;                  // the labels, fields and units
+  QScrollArea* scroll_ = nullptr;  // their view, when they scroll
   std::vector<QLabel*> labels_, units_;
   std::vector<QWidget*> fields_;
   QPushButton* ok_ = nullptr;
@@ -248,7 +272,8 @@ std::unique_ptr<QApplication> ApplicationIfNone() {
   if (QCoreApplication::instance()) return nullptr;
   static std::string name;
   const std::u16string program = ProgramFile();
-  name = program.empty() ? "form" : TextToUtf8(std::u16string_view(program).substr(FileNameStart(program)));
+  name = program.empty() ? "form"
+                         : TextToUtf8(std::u16string_view(program).substr(FileNameStart(program)));
   static int argc = 1;
   static char* argv[] = {nullptr, nullptr};
   argv[0] = name.data();
@@ -280,7 +305,7 @@ DialogEnd ShowDialog(const Form::Declaration& declared, DialogState& state, std:
     why = "the program's Qt application is no QApplication: a dialog needs one";
     return DialogEnd::Failed;
   }
-  FormDialog dialog(declared, state);
+  FormDialog dialog(declared, state, QGuiApplication::primaryScreen());
   dialog.MoveTo(state.position);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   state.position = dialog.Where();

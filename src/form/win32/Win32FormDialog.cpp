@@ -27,6 +27,7 @@ namespace jww::detail::form {
 namespace {
 
 constexpr UINT kDrawingRead = WM_APP + 1;  // posted when the reading has ended
+constexpr wchar_t kRowsClass[] = L"JwwFormRows";
 constexpr int kFirstFieldId = 100;
 
 // The desktop's message font in its size, asked for with the Japanese character
@@ -105,6 +106,89 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   return TRUE;
 }
 
+// ---- The rows' own window: the labels, fields and units are its children, so
+// that they scroll together when the form is taller than the screen leaves
+// room for. Its window data holds the height of a scroll bar's line.
+
+int ScrollPosition(HWND rows) {
+  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, 0, 0};
+  return GetScrollInfo(rows, SB_VERT, &info) ? info.nPos : 0;
+}
+
+// Scrolls the rows so that `position` (kept within the range) is at the top of
+// the view.
+void ScrollRowsTo(HWND rows, int position) {
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  if (!GetScrollInfo(rows, SB_VERT, &info)) return;
+  const int last = std::max(info.nMin, info.nMax - static_cast<int>(info.nPage) + 1);
+  position = std::clamp(position, info.nMin, last);
+  if (position == info.nPos) return;
+  ScrollWindowEx(rows, 0, info.nPos - position, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  info.fMask = SIF_POS;
+  info.nPos = position;
+  SetScrollInfo(rows, SB_VERT, &info, TRUE);
+}
+
+// Where a request of the scroll bar asks the view to go.
+int RequestedPosition(HWND rows, WORD request) {
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(rows, SB_VERT, &info);
+  const int line = static_cast<int>(GetWindowLongPtrW(rows, GWLP_USERDATA));
+  const int page = static_cast<int>(info.nPage);
+  switch (request) {
+    case SB_LINEUP:
+      return info.nPos - line;
+    case SB_LINEDOWN:
+      return info.nPos + line;
+    case SB_PAGEUP:
+      return info.nPos - page;
+    case SB_PAGEDOWN:
+      return info.nPos + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      return info.nTrackPos;
+    case SB_TOP:
+      return info.nMin;
+    case SB_BOTTOM:
+      return info.nMax;
+    default:
+      return info.nPos;
+  }
+}
+
+// Scrolls a control of the rows into view, with a margin around it.
+void ShowInRows(HWND rows, HWND control, int margin) {
+  RECT view{}, at{};
+  GetClientRect(rows, &view);
+  GetWindowRect(control, &at);
+  MapWindowPoints(nullptr, rows, reinterpret_cast<POINT*>(&at), 2);
+  if (at.top < view.top) {
+    ScrollRowsTo(rows, ScrollPosition(rows) + at.top - margin);
+  } else if (at.bottom > view.bottom) {
+    ScrollRowsTo(rows, ScrollPosition(rows) + at.bottom - view.bottom + margin);
+  }
+}
+
+LRESULT CALLBACK RowsProc(HWND rows, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:         // the form hears its controls as if they were its own
+    case WM_CTLCOLORSTATIC:  // and colours the labels and check boxes
+      return SendMessageW(GetParent(rows), msg, wp, lp);
+    case WM_VSCROLL:
+      ScrollRowsTo(rows, RequestedPosition(rows, LOWORD(wp)));
+      return 0;
+    case WM_MOUSEWHEEL: {
+      const int line = static_cast<int>(GetWindowLongPtrW(rows, GWLP_USERDATA));
+      ScrollRowsTo(rows,
+                   ScrollPosition(rows) - GET_WHEEL_DELTA_WPARAM(wp) * 3 * line / WHEEL_DELTA);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(rows, msg, wp, lp);
+  }
+}
+
 class FormWindow {
  public:
   FormWindow(const Form::Declaration& declared, DialogState& state)
@@ -127,11 +211,15 @@ class FormWindow {
   void Attach(HWND hwnd) { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   int Px(int at96) const { return MulDiv(at96, dpi_, 96); }
-  HWND Child(const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle, int id);
+  HWND Child(HWND parent, const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle,
+             int id);
   void CreateControls();
   Box Measure(std::u16string_view text) const;
   void PlaceControls();
+  RECT Frame(int width, int height) const;
+  void PlaceRows(const Layout& layout, int width, int line);
   void PlaceWindow(const Layout& layout);
+  void ShowFocusInRows();
   Texts Values() const;
   void Ok();
   void Read();
@@ -144,6 +232,8 @@ class FormWindow {
   DialogState& state_;
   std::unique_ptr<Win32PreviewPane> pane_;
   HWND hwnd_ = nullptr;
+  HWND rows_ = nullptr;
+  HWND lastFocus_ = nullptr;  // the control last scrolled into view
   HFONT font_ = nullptr;
   int dpi_ = 96;
   std::vector<HWND> labels_, fields_, units_;
@@ -165,9 +255,15 @@ bool FormWindow::Open(std::string& why) {
   cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the program's first icon, if any
   const std::u16string className = WindowClassName();
   cls.lpszClassName = Wide(className);
-  if (!RegisterClassExW(&cls) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    why = "the form's window class cannot be registered";
-    return false;
+  WNDCLASSEXW rows = cls;
+  rows.lpfnWndProc = RowsProc;
+  rows.hIcon = nullptr;
+  rows.lpszClassName = kRowsClass;
+  for (const WNDCLASSEXW* c : {&cls, &rows}) {
+    if (!RegisterClassExW(c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+      why = "the form's window class cannot be registered";
+      return false;
+    }
   }
   HDC screen = GetDC(nullptr);
   if (screen) {
@@ -200,35 +296,37 @@ bool FormWindow::Open(std::string& why) {
   return true;
 }
 
-HWND FormWindow::Child(const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle,
-                       int id) {
+HWND FormWindow::Child(HWND parent, const wchar_t* cls, std::u16string_view text, DWORD style,
+                       DWORD exStyle, int id) {
   const std::u16string caption(text);
   HWND hwnd = CreateWindowExW(exStyle, cls, Wide(caption), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
-                              0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleW(nullptr), nullptr);
   if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   return hwnd;
 }
 
 void FormWindow::CreateControls() {
+  // Tab goes on into the rows' controls and out of them, as through a dialog's.
+  rows_ = Child(hwnd_, kRowsClass, u"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, -1);
   const DWORD label = SS_LEFT | SS_NOPREFIX;
   for (std::size_t i = 0; i < declaration_.fields.size(); ++i) {
     const Field& f = declaration_.fields[i];
     const int id = kFirstFieldId + static_cast<int>(i);
     const bool hasLabel = f.kind != FieldKind::CheckBox && !f.label.empty();
-    labels_.push_back(hasLabel ? Child(L"STATIC", f.label, label, 0, -1) : nullptr);
+    labels_.push_back(hasLabel ? Child(rows_, L"STATIC", f.label, label, 0, -1) : nullptr);
     HWND field = nullptr;
     switch (f.kind) {
       case FieldKind::Real:
       case FieldKind::Integer:
       case FieldKind::Text:
-        field = Child(L"EDIT", state_.texts[i], WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+        field = Child(rows_, L"EDIT", state_.texts[i], WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
                       WS_EX_CLIENTEDGE, id);
         // Numbers are typed in half-width digits: no input method on their boxes.
         if (field && f.kind != FieldKind::Text) ImmAssociateContextEx(field, nullptr, 0);
         break;
       case FieldKind::Choice:
-        field = Child(L"COMBOBOX", u"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, id);
+        field = Child(rows_, L"COMBOBOX", u"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, id);
         for (const std::u16string& item : f.items) {
           const std::u16string text(item);
           SendMessageW(field, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text)));
@@ -237,16 +335,17 @@ void FormWindow::CreateControls() {
                      reinterpret_cast<LPARAM>(Wide(state_.texts[i])));
         break;
       case FieldKind::CheckBox:
-        field = Child(L"BUTTON", LiteralAmpersands(f.label), WS_TABSTOP | BS_AUTOCHECKBOX, 0, id);
+        field = Child(rows_, L"BUTTON", LiteralAmpersands(f.label), WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+                      id);
         SendMessageW(field, BM_SETCHECK, state_.texts[i] == kChecked ? BST_CHECKED : BST_UNCHECKED,
                      0);
         break;
     }
     fields_.push_back(field);
-    units_.push_back(f.unit.empty() ? nullptr : Child(L"STATIC", f.unit, label, 0, -1));
+    units_.push_back(f.unit.empty() ? nullptr : Child(rows_, L"STATIC", f.unit, label, 0, -1));
   }
-  ok_ = Child(L"BUTTON", kOkCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
-  cancel_ = Child(L"BUTTON", kCancelCaption, WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
+  ok_ = Child(hwnd_, L"BUTTON", kOkCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+  cancel_ = Child(hwnd_, L"BUTTON", kCancelCaption, WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
   shownDefault_ = ok_;
   if (state_.preview) pane_ = std::make_unique<Win32PreviewPane>(*state_.preview, hwnd_, font_);
 }
@@ -295,7 +394,14 @@ void FormWindow::PlaceControls() {
     *button = Box{0, 0, std::max(Measure(caption).width + Px(24), Px(75)), line.height + Px(12)};
   sizes.margin = Px(11);
   sizes.gap = Px(7);
+  RECT work{};
+  if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+    const RECT frame = Frame(0, 0);
+    sizes.mostHeight = (work.bottom - work.top) - (frame.bottom - frame.top);
+  }
+  sizes.scrollBar = GetSystemMetrics(SM_CXVSCROLL);
   Layout layout = LayOut(sizes);
+  const int viewWidth = layout.width;  // the rows' view, without the pane
   if (pane_) pane_->Place(AddPane(layout, Px(kPaneWidth), Px(kPaneHeight), sizes.margin));
   auto put = [](HWND hwnd, const Box& b, int extraHeight = 0) {
     if (hwnd) MoveWindow(hwnd, b.x, b.y, b.width, b.height + extraHeight, FALSE);
@@ -313,14 +419,47 @@ void FormWindow::PlaceControls() {
   }
   put(ok_, layout.ok);
   put(cancel_, layout.cancel);
+  PlaceRows(layout, viewWidth, editHeight + sizes.gap);
   PlaceWindow(layout);
 }
 
-void FormWindow::PlaceWindow(const Layout& layout) {
+// The window's outer rectangle around a client area of this size.
+RECT FormWindow::Frame(int width, int height) const {
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
-  RECT outer = {0, 0, layout.width, layout.height};
+  RECT outer = {0, 0, width, height};
   AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  return outer;
+}
+
+// The rows' window over the view, `width` wide; when they scroll, a scroll bar
+// of the rows' height in it, a line a row.
+void FormWindow::PlaceRows(const Layout& layout, int width, int line) {
+  MoveWindow(rows_, 0, 0, width, layout.viewHeight, FALSE);
+  if (!layout.scrolls) return;
+  SetWindowLongPtrW(rows_, GWLP_USERDATA, line);
+  ShowScrollBar(rows_, SB_VERT, TRUE);
+  const SCROLLINFO info{sizeof info,
+                        SIF_RANGE | SIF_PAGE | SIF_POS,
+                        0,
+                        layout.rowsHeight - 1,
+                        static_cast<UINT>(layout.viewHeight),
+                        0,
+                        0};
+  SetScrollInfo(rows_, SB_VERT, &info, FALSE);
+}
+
+// After the focus moved into the rows (Tab, a mnemonic, a refused field), the
+// control that has it is scrolled into view; scrolling by hand moves no focus.
+void FormWindow::ShowFocusInRows() {
+  HWND focus = GetFocus();
+  if (focus == lastFocus_) return;
+  lastFocus_ = focus;
+  if (focus && IsChild(rows_, focus)) ShowInRows(rows_, focus, Px(7));
+}
+
+void FormWindow::PlaceWindow(const Layout& layout) {
+  const RECT outer = Frame(layout.width, layout.height);
   const Box window{0, 0, outer.right - outer.left, outer.bottom - outer.top};
   std::vector<Box> screens;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&screens));
@@ -382,7 +521,8 @@ void FormWindow::Read() {
   }
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const FieldKind kind = declaration_.fields[i].kind;
-    const bool edit = kind == FieldKind::Real || kind == FieldKind::Integer || kind == FieldKind::Text;
+    const bool edit =
+        kind == FieldKind::Real || kind == FieldKind::Integer || kind == FieldKind::Text;
     if (!edit || !state_.awaiting[i] || SendMessageW(fields_[i], EM_GETMODIFY, 0, 0)) continue;
     const std::u16string text = DrawingText(declaration_.fields[i], reading.Drawing());
     SetWindowTextW(fields_[i], Wide(text));
@@ -409,7 +549,11 @@ void FormWindow::ShowDefaultButton() {
 
 // Until the form ends; WM_QUIT (for the program's own loop) ends it as Cancel.
 DialogEnd FormWindow::Run() {
-  if (!win32::RunDialogLoop(hwnd_, [this] { return !done_; }, [this] { ShowDefaultButton(); }))
+  const auto afterEach = [this] {
+    ShowDefaultButton();
+    ShowFocusInRows();
+  };
+  if (!win32::RunDialogLoop(hwnd_, [this] { return !done_; }, afterEach))
     End(DialogEnd::Cancelled);
   return end_;
 }

@@ -112,6 +112,31 @@ bool FileExists(const std::u16string& name) {
   return posix::Stat(bytes.c_str(), st) == 0 && S_ISREG(st.st_mode);
 }
 
+NameHolds WhatIsAt(const std::u16string& name, std::uint64_t& size) {
+  size = 0;
+  std::string bytes;
+  struct stat st {};
+  if (!posix::NameBytes(name, bytes)) return NameHolds::SomethingElse;
+  if (posix::Stat(bytes.c_str(), st) != 0) {
+    if (errno != ENOENT) return NameHolds::SomethingElse;
+    // A link that names nothing is something, not nothing.
+    return posix::LinkStat(bytes.c_str(), st) != 0 && errno == ENOENT ? NameHolds::Nothing
+                                                                      : NameHolds::SomethingElse;
+  }
+  if (!S_ISREG(st.st_mode)) return NameHolds::SomethingElse;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return NameHolds::RegularFile;
+}
+
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+  std::string bytesA, bytesB;
+  struct stat stA {
+  }, stB{};
+  return posix::NameBytes(a, bytesA) && posix::NameBytes(b, bytesB) &&
+         posix::Stat(bytesA.c_str(), stA) == 0 && posix::Stat(bytesB.c_str(), stB) == 0 &&
+         stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
 bool FileDelete(const std::u16string& name) {
   std::string bytes;
   if (!posix::NameBytes(name, bytes)) return false;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -398,8 +399,7 @@ std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path, jww::FileFail
   }
   RemoveStaleTemps(path);
   std::u16string temp = TempPrefix(path) + Digits(GetCurrentProcessId());
-  const HANDLE file =
-      OpenFile(temp, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+  const HANDLE file = OpenFile(temp, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
   if (file != INVALID_HANDLE_VALUE)
     return std::make_unique<ReplacingSink>(file, std::move(temp), path);
   const DWORD error = GetLastError();
@@ -427,6 +427,42 @@ bool FileExists(const std::u16string& name) {
   if (!UsableName(name)) return false;
   const DWORD attributes = Attributes(name);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+NameHolds WhatIsAt(const std::u16string& name, std::uint64_t& size) {
+  size = 0;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!UsableName(name)) return NameHolds::SomethingElse;
+  if (!GetFileAttributesExW(Wide(name), GetFileExInfoStandard, &data)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? NameHolds::Nothing
+               : NameHolds::SomethingElse;
+  }
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+    return NameHolds::SomethingElse;
+  size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  return NameHolds::RegularFile;
+}
+
+namespace {
+
+// The volume and index that name an open file, whatever name it was opened by.
+bool FileIdentity(const std::u16string& name, BY_HANDLE_FILE_INFORMATION& info) {
+  if (!UsableName(name)) return false;
+  // No access asked: only the file's identity is read.
+  Handle file(CreateFileW(Wide(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file.valid() && GetFileInformationByHandle(file.get(), &info) != 0;
+}
+
+}  // namespace
+
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+  BY_HANDLE_FILE_INFORMATION infoA{}, infoB{};
+  return FileIdentity(a, infoA) && FileIdentity(b, infoB) &&
+         infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
 bool FileDelete(const std::u16string& name) {
