@@ -43,8 +43,8 @@ RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
 ENCLOSING = Program("enclosing_circle", "外接円")
 TEXTS = Program("texts", "文字と向き")  # a text and a choice, sent back as lines
-<<<<<<< HEAD
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, ENCLOSING, TEXTS)}
+TALL_FORM = Program("tall_form", "縦長")  # sixty fields: taller than any screen
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, ENCLOSING, TEXTS, TALL_FORM)}
 
 # Two lines from (10, 20), 100 along x and 60 along y: the selection's centre is
 # (60, 50), half its diagonal 58.309518948453 (15 digits); and a drawing with
@@ -52,10 +52,6 @@ PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, ENCLOSING, TEXTS)}
 SELECTION = (DATA / "selection_cp932.txt").read_bytes()
 NOTHING_SELECTED = (DATA / "nothing_selected_cp932.txt").read_bytes()
 NOTHING_SELECTED_MESSAGE = "図形を選択して下さい。"
-=======
-TALL_FORM = Program("tall_form", "縦長")  # sixty fields: taller than any screen
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, TEXTS, TALL_FORM)}
->>>>>>> main
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -92,7 +88,6 @@ def rings_memory(values=None):
     return expected
 
 
-<<<<<<< HEAD
 def enclosing_memory(*values):
     """The enclosing circle's memory file once the dialog was left at (left,
     top): only the values typed, (key, text) pairs, never the drawing's."""
@@ -102,13 +97,10 @@ def enclosing_memory(*values):
     return expected
 
 
-def centred(window, screen=(1024, 768)):
-=======
 SCREEN = (1024, 768)  # the drivers' desktop
 
 
 def centred(window, screen=SCREEN):
->>>>>>> main
     """Where a window of this size opens when nothing (usable) is remembered."""
     _, _, w, h = window
     return (max(0, (screen[0] - w) // 2), max(0, (screen[1] - h) // 2))
@@ -261,6 +253,19 @@ def radius_5_enter(s):
 def enter_then_dismiss(s):
     s.key("Return")
     s.dismiss_message_box()
+
+
+def text_not_held_then_a(s):
+    s.type("⌀")  # the text offered is selected: typing replaces it
+    s.key("Return")  # refused: the file's code page has no ⌀
+    s.dismiss_message_box()
+    s.type("A")  # the field has the focus again, its text selected
+    s.key("Return")
+
+
+def text_not_held_enter(s):
+    s.type("⌀")
+    s.key("Return")
 
 
 # ---- The preview pane (the rings tool over a selection)
@@ -521,6 +526,15 @@ CASES = [
          expect_exchange=crlf(["lg0", "ly1", "ci 60 50 58.309518948453"])),
     Case("nothing_selected", ENCLOSING, enter_then_dismiss, NOTHING_SELECTED,
          expect_memory=enclosing_memory(), messages=[NOTHING_SELECTED_MESSAGE]),
+    # A text the exchange file's encoding cannot hold is refused like a failing
+    # check; a file that came as UTF-8 holds it.
+    Case("form_text_not_in_cp932", TEXTS, text_not_held_then_a,
+         expect_exchange="A\r\n横\r\n".encode("cp932"),
+         messages=["文字: 「⌀」は図面の文字コードで書けません。"]),
+    Case("form_text_in_utf8", TEXTS, text_not_held_enter, HOST_UTF8,
+         expect_exchange=crlf(["⌀", "横"], mark=True)),
+    Case("form_headless_text_not_in_cp932", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,text=⌀"},
+         code=2),
     # Japanese answers, whatever the system's code page could hold: written back
     # in the exchange file's encoding (CP932 for the sample drawing).
     Case("form_headless_japanese", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,text=日本語,kind=縦"},
