@@ -397,16 +397,19 @@ SELECTION_GREY = (200, 200, 200)
 
 def pane_errors(look, tool_lines, selection, where, tint):
     """Whether the pane in the look shows what `exchange render` draws of the
-    tool's lines and the selection, in one picture and at the same places once
-    its view is fitted to the pane (the same margin, scaled to the pane's
-    smaller side and centred): the selection's shapes in grey, the tool's in
-    tint(their colour), and nothing in the tool's colours anywhere else."""
+    selection with the tool's lines after it (carried out, as the host does,
+    in the attributes the selection's file left), in one picture and at the
+    same places once its view is fitted to the pane (the same margin, scaled
+    to the pane's smaller side and centred): the selection's shapes in grey,
+    the tool's in tint(their colour), and nothing in the tool's colours
+    anywhere else."""
     box = pane_box(look)
     if box is None:
         return ["no preview pane in the dialog"]
     left, top, width, height = box
-    (vx, vy, vw, vh), shapes = rendered(tool_lines + selection, where)
-    (_, _, _, _), selection_shapes = rendered(selection, where)
+    (vx, vy, vw, vh), shapes = rendered(selection + tool_lines, where)
+    _, selected = rendered(selection, where)
+    of_selection = {shape for segments, circles in selected.values() for shape in segments + circles}
     scale = min(width / vw, height / vh)
     x0 = vx - (width / scale - vw) / 2
     y0 = vy - (height / scale - vh) / 2
@@ -414,15 +417,22 @@ def pane_errors(look, tool_lines, selection, where, tint):
     def pane(x, y):
         return left + (x - x0) * scale, top + (y - y0) * scale
 
-    errors = []
+    # The shapes by what shows them: the selection's grey, or a tool's colour.
+    groups = {}
     for colour, (segments, circles) in shapes.items():
-        ours = colour not in selection_shapes
-        shown = like(tint(rgb_of(colour)) if ours else SELECTION_GREY)
+        for kind, items in ((0, segments), (1, circles)):
+            for shape in items:
+                key = "selection" if shape in of_selection else colour
+                groups.setdefault(key, ([], []))[kind].append(shape)
+    errors = []
+    for key, (segments, circles) in groups.items():
+        ours = key != "selection"
+        shown = like(tint(rgb_of(key)) if ours else SELECTION_GREY)
         missed = [(round(x, 1), round(y, 1)) for x, y in samples(segments, circles)
                   if not near(look, *pane(x, y), shown)]
         if missed:
-            errors.append(f"the pane lacks the {'tool' if ours else 'selection'}'s shapes of "
-                          f"#{colour} at {missed[:5]} (of {len(missed)})")
+            errors.append(f"the pane lacks the {'tool' if ours else 'selection'}'s shapes "
+                          f"{'of #' + key + ' ' if ours else ''}at {missed[:5]} (of {len(missed)})")
         if not ours:
             continue
         on_pane = ([(pane(*a), pane(*b)) for a, b in segments],
@@ -430,7 +440,7 @@ def pane_errors(look, tool_lines, selection, where, tint):
         stray = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
                  if shown(look[y][x]) and off_shapes((x + 0.5, y + 0.5), *on_pane)]
         if stray:
-            errors.append(f"the pane draws #{colour} where `exchange render` does not, at "
+            errors.append(f"the pane draws #{key} where `exchange render` does not, at "
                           f"{stray[:5]} (of {len(stray)})")
     return errors
 

@@ -189,6 +189,9 @@ void Collect(TJGdata& g, const Visit& visit) { Collector(g, visit).Collect(); }
 
 void CollectWritten(const TJGdata& g, const Visit& visit) {
   TJGdata written;
+  // As the host carries them out: in its current attributes until a line
+  // changes them.
+  detail::ProgramAccess::PrimeAsHost(written, g);
   detail::ProgramAccess::ReadWrittenLines(written, g);
   Collect(written, visit);
 }

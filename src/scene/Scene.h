@@ -50,7 +50,8 @@ void Collect(TJGdata& g, const Visit& visit);
 
 // The primitives of what the drawing's commands draw: the lines its command
 // buffer would write, read back into a drawing of their own by the library's
-// reader as a file's lines are, collected as Collect does.
+// reader as the host carries them out (in the host's current attributes of
+// g's header until a line changes them), collected as Collect does.
 void CollectWritten(const TJGdata& g, const Visit& visit);
 
 // p turned by deg degrees counter-clockwise about the origin.
