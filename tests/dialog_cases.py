@@ -116,11 +116,15 @@ class Case:
     status; dpi: the case is played at the desktop's usual 96 dpi and again at
     this one, where the dialog must be as much larger; pane: a check of the
     looks taken, given the case's directory afterwards, giving errors;
-    fits_screen: the whole dialog must lie within the desktop's height."""
+    fits_screen: the whole dialog must lie within the desktop's height;
+    typed_outside_keyboards: the keys type a character outside the keyboard
+    layouts (xdotool gives it a keycode of its own, which Wine's keyboard layer
+    does not turn into that character), so only the Linux driver plays it."""
 
     def __init__(self, name, program, keys, exchange=HOST_CP932, memory=None,
                  expect_exchange=None, expect_memory=None, messages=(), position=None,
-                 env=None, code=0, dirname=None, dpi=None, pane=None, fits_screen=False):
+                 env=None, code=0, dirname=None, dpi=None, pane=None, fits_screen=False,
+                 typed_outside_keyboards=False):
         self.name = name
         self.program = program
         self.keys = keys
@@ -136,6 +140,7 @@ class Case:
         self.dpi = dpi
         self.pane = pane
         self.fits_screen = fits_screen
+        self.typed_outside_keyboards = typed_outside_keyboards
 
 
 # What a person does.
@@ -540,9 +545,9 @@ CASES = [
     # check; a file that came as UTF-8 holds it.
     Case("form_text_not_in_cp932", TEXTS, text_not_held_then_a,
          expect_exchange="A\r\n横\r\n".encode("cp932"),
-         messages=["文字: 「⌀」は図面の文字コードで書けません。"]),
+         messages=["文字: 「⌀」は図面の文字コードで書けません。"], typed_outside_keyboards=True),
     Case("form_text_in_utf8", TEXTS, text_not_held_enter, HOST_UTF8,
-         expect_exchange=crlf(["⌀", "横"], mark=True)),
+         expect_exchange=crlf(["⌀", "横"], mark=True), typed_outside_keyboards=True),
     Case("form_headless_text_not_in_cp932", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,text=⌀"},
          code=2),
     # Japanese answers, whatever the system's code page could hold: written back

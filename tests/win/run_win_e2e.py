@@ -300,6 +300,9 @@ def main():
             exe = exes.get(case.program.name)
             if exe is None:
                 continue
+            if case.typed_outside_keyboards:
+                print(f"skip {case.name}: types a character Wine's keyboard layer does not pass")
+                continue
             failed += run_case(case.name,
                                lambda: play(desktop, exe, case, work, shots.get(case.name)))
         return failed
