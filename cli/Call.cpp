@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -402,15 +402,12 @@ int CallMain(const std::vector<std::string>& args) {
 
   TJGdata g;
   if (!a.files.empty() && !LoadDrawing(g, a.files[0], "call")) return 1;
-  status = RunOperations(g, std::cin, std::cout, std::cerr);
-  // A script that could not be read to its end (a directory given as standard
-  // input) is a failure, not an empty script: the stream reads as ended, the
-  // error stays in the C stream beneath it.
-  if (std::cin.bad() || std::ferror(stdin)) {
-    std::cerr << "exchange call: standard input: cannot be read\n";
-    return 1;
-  }
-  return status;
+  // The script is read to its end before its first line is carried out, so
+  // that one cut short by a failed read is not carried out in part.
+  std::string script;
+  if (!StandardInputBytes("call", script)) return 1;
+  std::istringstream lines(std::move(script));
+  return RunOperations(g, lines, std::cout, std::cerr);
 }
 
 }  // namespace cli
@@ -424,7 +421,8 @@ std::string CallHelp() {
       "carries out the operations read from standard input, one per line: the name and\n"
       "its arguments in declared order, separated by blanks. Empty lines and lines\n"
       "starting with # are skipped. The script is UTF-8 (a byte-order mark is\n"
-      "skipped); one in UTF-16 is refused.\n"
+      "skipped); one in UTF-16 is refused. The script is read to its end before its\n"
+      "first line is carried out: one that cannot be read is not carried out at all.\n"
       "Arguments: integer (optional -, decimal digits, 32-bit); real (C-locale decimal\n"
       "with optional fraction and exponent; an integer is a real too); true/false;\n"
       "string (a JSON string literal in double quotes, every JSON escape, lone\n"

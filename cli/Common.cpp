@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "cli/Json.h"
-#include "cli/SystemCalls.h"
 #include "src/exchange/JwwProgramAccess.h"
 #include "src/platform/Platform.h"
 
@@ -45,13 +44,18 @@ bool ReadableName(const std::string& path, const std::string& sub, string& name)
   return false;
 }
 
+}  // namespace
+
 bool StandardInputBytes(const std::string& sub, std::string& bytes) {
-  if (ReadStandardInput(bytes)) return true;
-  Complain(sub, "-", "cannot be read");
+  bytes.clear();
+  jww::FileFailure why;
+  // Memory run out in keeping the parts is no read failure: Main tells it.
+  if (platform::ReadStandardInput([&bytes](std::string_view part) { bytes += part; }, why))
+    return true;
+  bytes.clear();
+  Complain(sub, "-", FailureWords(why));
   return false;
 }
-
-}  // namespace
 
 bool LoadDrawing(TJGdata& g, const std::string& path, const std::string& sub,
                  linegrammar::LineObserver* seen) {

@@ -23,6 +23,12 @@ bool PathToText(const std::string& path, string& text);
 // FILE given as "-": the drawing comes from standard input.
 bool IsStandardInput(const std::string& path);
 
+// All of standard input into `bytes`. When it cannot be read to its end:
+// "exchange SUB: standard input: cannot be read" and the system's reason on
+// standard error, false, and no bytes. Memory run out throws std::bad_alloc,
+// which Main tells.
+bool StandardInputBytes(const std::string& sub, std::string& bytes);
+
 // Reads FILE (or standard input for "-") into g as OpenTempFile reads, telling
 // `seen` (when given) how each line was taken. A file that cannot be read:
 // the library's reason on standard error, false.

@@ -19,14 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "src/platform/FileCalls.h"
+#include "tests/FaultInjector.h"
 #include "tests/TestSupport.h"
 
 namespace jww {
 
 namespace faultsweep {
-
-using platform::FileCall;
 
 // What a run gave: whether it succeeded, and if not the system's code and
 // words it told; `result` is what it made (a digest of the state read, an
@@ -38,9 +36,6 @@ struct Outcome {
   std::string result;
   bool tells = true;  // false for an operation that answers only true or false
 };
-
-// A short count: the call moves half the bytes it was asked for (at least one).
-constexpr int kShort = -1;
 
 struct ErrorCase {
   int error;  // kShort for a short count
@@ -54,35 +49,6 @@ inline const ErrorCase kErrors[] = {
     {EACCES, "EACCES", false}, {EPERM, "EPERM", false},   {EEXIST, "EEXIST", false},
     {ENOMEM, "ENOMEM", false}, {EINTR, "EINTR", true},    {EAGAIN, "EAGAIN", true},
     {kShort, "short count", true},
-};
-
-// Fails the call numbered `at` (from 1; 0: none) as `error` says, and counts
-// every call; set for the life of the object.
-class Injector final : public platform::FileCallFaults {
- public:
-  Injector(std::size_t at, int error) : at_(at), error_(error) {
-    platform::SetFileCallFaults(this);
-  }
-  ~Injector() override { platform::SetFileCallFaults(nullptr); }
-  Injector(const Injector&) = delete;
-  Injector& operator=(const Injector&) = delete;
-
-  int Before(FileCall call, std::size_t& bytes) override {
-    calls_.push_back(call);
-    if (calls_.size() != at_) return 0;
-    hit_ = call;
-    if (error_ != kShort) return error_;
-    bytes = std::max<std::size_t>(1, bytes / 2);
-    return 0;
-  }
-  const std::vector<FileCall>& calls() const { return calls_; }
-  std::optional<FileCall> hit() const { return hit_; }
-
- private:
-  std::size_t at_;
-  int error_;
-  std::vector<FileCall> calls_;
-  std::optional<FileCall> hit_;
 };
 
 // One operation of the sweep.

@@ -59,7 +59,7 @@ Previewer::Frame Previewer::Now() const {
   if (f.note == PreviewNote::None || f.note == PreviewNote::Drawing) {
     if (busy_)
       f.note = std::chrono::steady_clock::now() - started_ > kPreviewBound ? PreviewNote::TooSlow
-                                                                            : PreviewNote::Drawing;
+                                                                           : PreviewNote::Drawing;
     else if (valid_ && toolGeneration_ != requested_)
       f.note = PreviewNote::Drawing;  // asked for, not yet begun
   }

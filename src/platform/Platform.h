@@ -187,6 +187,14 @@ class TextFileWriter {
 // be had (a device or a pipe is not even opened).
 bool ReadWholeFile(const std::u16string& path, std::string& bytes, jww::FileFailure& why);
 
+// The program's standard input to its end, handed to `part` a part at a time;
+// false with the reason when a read fails on the way, the parts given then not
+// the whole of it. What `part` throws reaches the caller. On Windows it comes
+// through std::cin, so that a console's text arrives in the form the program
+// gave std::cin (UTF-8).
+bool ReadStandardInput(const std::function<void(std::string_view)>& part,
+                       jww::FileFailure& why);
+
 // The failure of running out of memory, in the system's words.
 jww::FileFailure OutOfMemory(jww::FileFault fault);
 // A failure the system reported with `code` (errno, GetLastError()), in the

@@ -19,7 +19,7 @@ inline constexpr double kStrokePixels = 2;
 inline constexpr double kPointPixels = 3;   // radius of a point
 inline constexpr double kMarkPixels = 5;    // half the arm of a mark's cross, times |bai|
 inline constexpr double kBlockPixels = 5;   // half the side of a block insertion's square
-inline constexpr double kLabelPixels = 12;  // text size of a block name, and of a text without height
+inline constexpr double kLabelPixels = 12;  // a block name's size, and a text's without height
 
 struct Pt {
   double x, y;

@@ -28,8 +28,9 @@ class LostOutput(TempDirCase):
         with open(script, "w") as f:
             f.write("dump\n")
         tool = self.path("tool")
+        # It writes beside itself, as a tool does, not into the tests' directory.
         with open(tool, "w") as f:
-            f.write("#!/bin/sh\nprintf '0 0 1 1\\r\\n' > JWC_TEMP.TXT\n")
+            f.write("#!/bin/sh\ncd \"$(dirname \"$0\")\" && printf '0 0 1 1\\r\\n' > JWC_TEMP.TXT\n")
         os.chmod(tool, 0o755)
         cases = [(("dump", drawing), "dump"), (("dump", "--pretty", drawing), "dump"),
                  (("audit", drawing), "audit"), (("audit", "--json", drawing), "audit"),

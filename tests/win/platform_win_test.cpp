@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "src/platform/FileCalls.h"
 #include "src/platform/Platform.h"
+#include "tests/FaultInjector.h"
 
 namespace jww {
 
@@ -141,46 +141,22 @@ void CodePage1252() {
          std::string("a?b lost 1"));
 }
 
-// Fails the call numbered `at` (from 1; 0: none) with `error`, and counts
-// every call; set for the life of the object.
-class Injector final : public platform::FileCallFaults {
- public:
-  Injector(std::size_t at, int error) : at_(at), error_(error) {
-    platform::SetFileCallFaults(this);
-  }
-  ~Injector() override { platform::SetFileCallFaults(nullptr); }
-  Injector(const Injector&) = delete;
-  Injector& operator=(const Injector&) = delete;
-  int Before(platform::FileCall, std::size_t& bytes) override {
-    if (++calls_ != at_) return 0;
-    if (error_ != 0) return error_;
-    bytes = bytes > 1 ? bytes / 2 : 1;  // a short count
-    return 0;
-  }
-  std::size_t calls() const { return calls_; }
-
- private:
-  std::size_t at_;
-  int error_;
-  std::size_t calls_ = 0;
-};
-
 // The number of calls `run` makes, and `run` again with each of them failed
-// in turn by each error (0: a short count).
+// in turn by each error (and cut short).
 template <class Run, class Check>
 void EachCallFailed(const char* what, Run run, Check check) {
   std::size_t calls = 0;
   {
-    Injector counting(0, 0);
+    faultsweep::Injector counting(0, 0);
     run();
-    calls = counting.calls();
+    calls = counting.calls().size();
   }
   Expect(what, calls >= 4);
   for (std::size_t at = 1; at <= calls; ++at) {
-    for (const int error : {int(ERROR_ACCESS_DENIED), int(ERROR_DISK_FULL), 0}) {
+    for (const int error : {int(ERROR_ACCESS_DENIED), int(ERROR_DISK_FULL), faultsweep::kShort}) {
       bool done = false;
       {
-        Injector faulty(at, error);
+        faultsweep::Injector faulty(at, error);
         done = run();
       }
       check(done);

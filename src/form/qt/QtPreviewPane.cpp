@@ -78,7 +78,8 @@ QtPreviewPane::QtPreviewPane(Previewer& previewer, QWidget* parent)
   watch_.setInterval(kWatchMilliseconds);
   connect(&watch_, &QTimer::timeout, this, [this] { Refresh(); });
   previewer_.WhenChanged([this] {
-    QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Refresh(); }, Qt::QueuedConnection);
   });
 }
 
@@ -145,7 +146,8 @@ void QtPreviewPane::paintEvent(QPaintEvent*) {
   const std::u16string note = NoteText(frame_.note);
   if (!note.empty()) {
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
+    painter.drawText(rect().adjusted(4, 4, -4, -4),
+                     Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
                      QString::fromUtf16(note.data(), static_cast<qsizetype>(note.size())));
   }
 }

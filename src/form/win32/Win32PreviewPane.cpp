@@ -68,7 +68,8 @@ class GdiCanvas : public Canvas {
   }
   void Disc(PanePoint centre, double radius, Integer rgb) override {
     HBRUSH brush = CreateSolidBrush(ColourOf(rgb));
-    HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN)), oldBrush = SelectObject(dc_, brush);
+    HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN)),
+            oldBrush = SelectObject(dc_, brush);
     const POINT c = PointOf(centre);
     const int r = std::max(1, static_cast<int>(std::lround(radius)));
     Ellipse(dc_, c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
@@ -142,8 +143,8 @@ Win32PreviewPane::Win32PreviewPane(Previewer& previewer, HWND parent, HFONT font
   cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   cls.lpszClassName = kPaneClass;
   RegisterClassExW(&cls);  // already there from an earlier dialog: as good
-  hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, kPaneClass, L"preview", WS_CHILD | WS_VISIBLE, 0, 0,
-                          0, 0, parent, nullptr, instance, this);
+  hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, kPaneClass, L"preview", WS_CHILD | WS_VISIBLE, 0, 0, 0,
+                          0, parent, nullptr, instance, this);
   previewer_.WhenChanged([hwnd = hwnd_] { PostMessageW(hwnd, kChanged, 0, 0); });
 }
 
@@ -238,7 +239,8 @@ void Win32PreviewPane::Paint(HDC dc) {
   }
   const std::u16string note = NoteText(frame_.note);
   if (!note.empty()) {
-    HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old =
+        SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     RECT box{4, 4, width_ - 4, height_ - 4};
@@ -255,7 +257,8 @@ LRESULT CALLBACK Win32PreviewPane::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<Win32PreviewPane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self && self->hwnd_ == hwnd ? self->Handle(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+  return self && self->hwnd_ == hwnd ? self->Handle(msg, wp, lp)
+                                     : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT Win32PreviewPane::Handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "src/platform/LargeBlocks.h"
 #include "src/platform/Platform.h"
@@ -74,15 +76,13 @@ std::size_t ReadUpTo(int fd, char* p, std::size_t n, bool& failed, jww::FileFail
   return done;
 }
 
-// A whole file into a string: false with the reason when it cannot be read to
-// its end, or there is no memory for it.
-bool ReadAllBytes(const std::string& path, std::string& bytes, jww::FileFailure& why) {
-  std::size_t size = 0;
-  const int fd = OpenRegular(path, size, why);
-  if (fd < 0) return false;
+// The rest of an open file into a string, `size` bytes expected (one that
+// grows meanwhile is read whole): false with the reason when it cannot be read
+// to its end, or there is no memory for it; then no bytes are given.
+bool ReadToEnd(int fd, std::size_t size, std::string& bytes, jww::FileFailure& why) {
   bool failed = false;
   try {
-    // Read straight into the buffer; a file that grows meanwhile is read whole.
+    // Read straight into the buffer, a byte beyond the size telling the end.
     bytes.resize(size + 1);
     std::size_t done = 0;
     for (;;) {
@@ -96,8 +96,17 @@ bool ReadAllBytes(const std::string& path, std::string& bytes, jww::FileFailure&
     why = SystemFailure(FileFault::CannotRead, ENOMEM);
     bytes.clear();
   }
-  posix::Close(fd);
   return !failed;
+}
+
+// A whole file into a string, as ReadToEnd reads it.
+bool ReadAllBytes(const std::string& path, std::string& bytes, jww::FileFailure& why) {
+  std::size_t size = 0;
+  const int fd = OpenRegular(path, size, why);
+  if (fd < 0) return false;
+  const bool read = ReadToEnd(fd, size, bytes, why);
+  posix::Close(fd);
+  return read;
 }
 
 // A large file's bytes in memory of their own (anonymous pages, not a mapping
@@ -136,14 +145,24 @@ std::unique_ptr<internal::FileBytes> ReadPlain(const std::string& path, jww::Fil
   return internal::HeldBytes(std::move(bytes));
 }
 
+// Opens a file to be read the large way (mapped, or in parts) and tells its
+// size. A file below kMapFrom bytes gains nothing that way: it is read whole
+// into `small` instead, and -1 given, as on failure (`small` then null).
+int OpenLarge(const std::string& path, std::size_t& size,
+              std::unique_ptr<internal::FileBytes>& small, jww::FileFailure& why) {
+  const int fd = OpenRegular(path, size, why);
+  if (fd < 0 || size >= kMapFrom) return fd;
+  std::string bytes;
+  if (ReadToEnd(fd, size, bytes, why)) small = internal::HeldBytes(std::move(bytes));
+  posix::Close(fd);
+  return -1;
+}
+
 std::unique_ptr<internal::FileBytes> ReadPaged(const std::string& path, jww::FileFailure& why) {
   std::size_t size = 0;
-  const int fd = OpenRegular(path, size, why);
-  if (fd < 0) return nullptr;
-  if (size < kMapFrom) {
-    posix::Close(fd);
-    return ReadPlain(path, why);
-  }
+  std::unique_ptr<internal::FileBytes> small;
+  const int fd = OpenLarge(path, size, small, why);
+  if (fd < 0) return small;
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   // A page more than the file, so that a file that grew meanwhile is noticed.
   const std::size_t length = (size / page + 2) * page;
@@ -241,12 +260,9 @@ class StreamedBytes final : public internal::FileBytes {
 
 std::unique_ptr<internal::FileBytes> ReadStart(const std::string& path, jww::FileFailure& why) {
   std::size_t size = 0;
-  const int fd = OpenRegular(path, size, why);
-  if (fd < 0) return nullptr;
-  if (size < kMapFrom) {
-    posix::Close(fd);
-    return ReadPlain(path, why);
-  }
+  std::unique_ptr<internal::FileBytes> small;
+  const int fd = OpenLarge(path, size, small, why);
+  if (fd < 0) return small;
   auto part = std::make_unique<StreamedBytes>(fd, size);
   if (!part->Start(why)) return nullptr;
   return part;
@@ -269,6 +285,18 @@ std::unique_ptr<FileBytes> ReadFileBytes(const std::u16string& path, jww::FileFa
 }
 
 }  // namespace internal
+
+bool ReadStandardInput(const std::function<void(std::string_view)>& part,
+                       jww::FileFailure& why) {
+  char buf[std::size_t{1} << 16];
+  for (;;) {
+    bool failed = false;
+    const std::size_t got = ReadUpTo(STDIN_FILENO, buf, sizeof buf, failed, why);
+    if (failed) return false;
+    if (got > 0) part({buf, got});
+    if (got < sizeof buf) return true;
+  }
+}
 
 }  // namespace platform
 

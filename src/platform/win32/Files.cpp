@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <string>
@@ -421,6 +424,22 @@ std::u16string ProgramFilePath() {
     if (buf.size() >= 32768) return std::u16string();
     buf.resize(buf.size() * 2);
   }
+}
+
+bool ReadStandardInput(const std::function<void(std::string_view)>& part,
+                       jww::FileFailure& why) {
+  char buf[1 << 16];
+  for (;;) {
+    std::cin.read(buf, sizeof buf);
+    const std::streamsize got = std::cin.gcount();
+    if (got > 0) part({buf, static_cast<std::size_t>(got)});
+    if (!std::cin) break;
+  }
+  // A failed read ends std::cin's input as its end would: the C stream beneath
+  // it keeps the error.
+  if (!std::cin.bad() && !std::ferror(stdin)) return true;
+  why = SystemFailure(FileFault::CannotRead, ERROR_READ_FAULT);
+  return false;
 }
 
 bool FileExists(const std::u16string& name) {
