@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # make bench: builds in release mode into BUILD (default build-bench), generates
 # large drawings there, and prints the figures of reading and writing them —
-# whole processes side by side with iconv, peak memory, growth with size — and
-# the in-process benchmarks of re-emission and of the hot routines.
+# whole processes side by side with iconv, peak memory, growth with size — the
+# time to a form's dialog with a large drawing read beside it, and the
+# in-process benchmarks of re-emission and of the hot routines.
 set -euo pipefail
 
 BUILD=${1:-build-bench}
@@ -79,6 +80,18 @@ if [ -n "$MODULE" ]; then
   compare python "$BIN/drawing_run ${FILE[1m]}" "$py ${FILE[1m]}" "$py --objects ${FILE[1m]}"
 fi
 
+# The time to a form's dialog with the 1m drawing read beside it, and with a
+# drawing of one line, in alternation; and when OK is enabled (the drawing read).
+printf 'lg0\r\n' >"$BUILD/drawing-tiny.txt"
+: >"$JSON/dialog.txt"
+if [ -x "$BIN/dialog_time" ]; then
+  for _ in $(seq "$RUNS"); do
+    for f in "${FILE[1m]}" "$BUILD/drawing-tiny.txt"; do
+      echo "$f $(QT_QPA_PLATFORM=offscreen "$BIN/dialog_time" "$f" 2>/dev/null)" >>"$JSON/dialog.txt"
+    done
+  done
+fi
+
 peak() {  # input, command...: peak resident size in KiB
   local input=$1
   shift
@@ -100,7 +113,6 @@ PEAK_DUMP=$(peak /dev/null "$BIN/exchange" dump "${FILE[1m]}")
 PEAK_RENDER=$(peak /dev/null "$BIN/exchange" render "${FILE[1m]}")
 PEAK_HOST=$(peak /dev/null "$BIN/exchange" host --tool "$TOOL_DIR/write-back" --previews "$TOOL_DIR")
 # The program's own pages, with a drawing of one line: what no drawing can save.
-printf 'lg0\r\n' >"$BUILD/drawing-tiny.txt"
 PEAK_SELF=$(peak /dev/null "$BIN/exchange" call "$BUILD/drawing-tiny.txt")
 
 # The form's preview pane on Qt's offscreen platform: keystrokes on a drawing of
@@ -163,6 +175,19 @@ print(f"\nPeak resident size reading 1m: exchange call {int(peak_call) / 1024:6.
       f" ({int(peak_call) / size:4.2f} x file), library alone {int(peak_run) / 1024:6.1f} MiB"
       f" ({int(peak_run) / size:4.2f} x file)")
 
+# The time to a form's dialog, the 1m drawing read beside it and a drawing of one line.
+dialog = {}
+for line in open(os.path.join(d, "dialog.txt")):
+    name, shown, ready = line.split()
+    dialog.setdefault(name, []).append((float(shown), float(ready)))
+if dialog:
+    big, tiny = dialog[f1], dialog[os.path.join(os.path.dirname(f1), "drawing-tiny.txt")]
+    shown_big, shown_tiny = (statistics.median(s for s, _ in t) for t in (big, tiny))
+    ready_big = statistics.median(r for _, r in big)
+    print(f"\nTime to a form's dialog (offscreen, {len(big)} runs each): {shown_big:6.1f} ms with the"
+          f" 1m drawing read beside it, {shown_tiny:6.1f} ms with a drawing of one line;"
+          f" OK enabled after {ready_big:6.1f} ms with the 1m drawing")
+
 # The goals, each figure beside its target, for the whole process as a tool
 # runs it (exchange call) on the 1m drawing and against iconv.
 peak_self = int(peak_self)
@@ -187,6 +212,9 @@ goal("reading 2m / 1m (median)", read[3] / read[0], "2.00 +- 15 %", within(read[
 if any(f.startswith("python.") for f in os.listdir(d)):
     run, columns, _ = med("python")
     goal("Python read, every field / library's read", columns / run, "<= 2.00", columns / run <= 2.0)
+if dialog:
+    goal("dialog with 1m / with one line (median)", shown_big / shown_tiny, "<= 1.50",
+         shown_big / shown_tiny <= 1.5)
 dump, render = med("output")
 goal("render / dump (median)", render / dump, "<= 2.00", render / dump <= 2.0)
 for name in ("dump", "render", "host"):

@@ -16,6 +16,7 @@
 #include "cli/Output.h"
 #include "cli/Paths.h"
 #include "cli/Render.h"
+#include "cli/Samples.h"
 #include "cli/SystemCalls.h"
 #include "cli/ToolEnd.h"
 #include "src/exchange/JwwProgramAccess.h"
@@ -396,6 +397,7 @@ struct Request {
   bool defaultTool = true;
   std::string tool;      // found as a command line finds it, or the default
   std::string file;      // FILE, "-", or empty for the sample drawing
+  bool everyKind = false;  // the sample of every kind instead of the plain one
   std::string previews;  // empty: the tool's directory
   double timeout = 0;    // 0: no limit
   std::string timeoutText;
@@ -405,12 +407,20 @@ bool ReadRequest(const std::vector<std::string>& args, Request& r, int& status) 
   ParsedArgs a;
   if (!ParseArgs(
           "host", args,
-          {{"--tool", "a path"}, {"--previews", "a path"}, {"--timeout", "a number of seconds"}}, 1,
-          HostHelp, a, status))
+          {{"--tool", "a path"},
+           {"--previews", "a path"},
+           {"--timeout", "a number of seconds"},
+           {"--every-kind", ""}},
+          1, HostHelp, a, status))
     return false;
   r.defaultTool = !a.HasValue("--tool");
   r.tool = r.defaultTool ? DefaultTool() : FindTool(a.values.at("--tool"));
   if (!a.files.empty()) r.file = a.files[0];
+  r.everyKind = a.Has("--every-kind");
+  if (r.everyKind && !r.file.empty()) {
+    status = UsageError("host", "takes --every-kind or FILE, not both");
+    return false;
+  }
   if (a.HasValue("--previews")) r.previews = a.values.at("--previews");
   if (a.HasValue("--timeout")) {
     r.timeoutText = a.values.at("--timeout");
@@ -476,7 +486,10 @@ std::optional<Handing> Prepare(const Request& r) {
   const fs::path dir = r.previews.empty() ? tool->parent_path() : PathFromUtf8(r.previews);
   h.beforeSvg = dir / "before.svg";
   h.afterSvg = dir / "after.svg";
-  if (r.file.empty()) {
+  if (r.everyKind) {
+    h.handed = samples::kEveryKind;
+    h.source = "sample drawing of every kind";
+  } else if (r.file.empty()) {
     h.handed = SampleBytes();
     h.source = "sample drawing";
   } else {
@@ -578,7 +591,8 @@ int TakeBack(Handing& h, const Ran& ran) {
 }  // namespace
 
 std::string HostHelp() {
-  return "Usage: exchange host [--tool PATH] [--previews DIR] [--timeout SECONDS] [FILE]\n"
+  return "Usage: exchange host [--tool PATH] [--previews DIR] [--timeout SECONDS] [--every-kind | "
+         "FILE]\n"
          "Plays the host's part of a tool run: writes FILE (- for standard input; else\n"
          "a sample drawing built in, in the ANSI code page, " +
          platform::AnsiCodePageName() +
@@ -597,6 +611,9 @@ std::string HostHelp() {
          "                     written back, from its current attributes) go; default:\n"
          "                     the tool's directory\n" +
          std::string(kHostHelpLines.timeout) +
+         "  --every-kind       hands over a sample drawing of every entity kind (each of\n"
+         "                     the 15, a dimension, a block insertion, solids) and two\n"
+         "                     indicated points, in CP932: the SDK's examples/every_kind.txt\n"
          "A tool that cannot be started is found out before JWC_TEMP.TXT is written.\n" +
          std::string(kHostHelpLines.signals) +
          "Block insertions: no library command writes one, so the host says how many\n"

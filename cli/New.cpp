@@ -8,13 +8,16 @@
 #include <fstream>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "cli/Args.h"
 #include "cli/Common.h"
 #include "cli/Json.h"
 #include "cli/NewTemplates.h"
 #include "cli/Paths.h"
+#include "exchange/JwwText.h"
 #include "src/platform/Platform.h"
+#include "support/ToolServices.h"
 
 namespace jww {
 
@@ -25,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ProjectFile {
-  std::string_view name;  // {{NAME}} stands for the tool's name
+  std::string_view name;  // {{NAME}} stands for the tool's name (see Fill)
   std::string_view text;
   bool program;  // started by the host or the shell: executable
 };
@@ -44,17 +47,53 @@ const std::array<ProjectFile, 4> kPythonProject = {{
     {"README.md", newproject::kPythonReadme, false},
 }};
 
-std::string WithName(std::string_view text, const std::string& name) {
-  constexpr std::string_view kPlaceholder = "{{NAME}}";
+// What the templates' placeholders stand for.
+struct Filling {
+  std::string_view placeholder;
+  std::string text;
+};
+
+std::string Replaced(std::string_view text, std::string_view placeholder, const std::string& by) {
   std::string out;
   for (std::size_t at = 0;;) {
-    const std::size_t next = text.find(kPlaceholder, at);
+    const std::size_t next = text.find(placeholder, at);
     out += text.substr(at, next - at);
     if (next == std::string_view::npos) return out;
-    out += name;
-    at = next + kPlaceholder.size();
+    out += by;
+    at = next + placeholder.size();
   }
 }
+
+std::string Fill(std::string_view text, const std::vector<Filling>& fillings) {
+  std::string out(text);
+  for (const Filling& f : fillings) out = Replaced(out, f.placeholder, f.text);
+  return out;
+}
+
+// A text as a Python string literal (the file is UTF-8).
+std::string PythonLiteral(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[(c >> 4) & 0xF];
+      out += kHex[c & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+// This program, and the SDK it belongs to: the directory above the one it
+// lies in (PREFIX/bin/exchange).
+fs::path OwnFile() { return PathFromUtf8(ToUtf8(ProgramFile())); }
+fs::path OwnPrefix() { return OwnFile().parent_path().parent_path(); }
 
 // A name that serves as a file name, a CMake target and a Python module's:
 // ASCII letters, digits and _, beginning with a letter.
@@ -135,12 +174,24 @@ std::string ShellWord(std::string_view word) {
   return quoted + "'";
 }
 
+// The launcher's line that finds the SDK's Python module, where this SDK has
+// one installed; else none (the module is then Python's own to find).
+std::string ModuleLine(const fs::path& prefix) {
+  const std::string_view site = JWW_PYTHON_SITE;
+  std::error_code ec;
+  if (site.empty() || !fs::is_directory(prefix / PathFromUtf8(std::string(site)) / "jwwgaibu", ec))
+    return "";
+  std::string line = "PYTHONPATH=";
+  line += ShellWord(PathToUtf8(prefix / PathFromUtf8(std::string(site))));
+  line += "\"${PYTHONPATH:+:$PYTHONPATH}\"\nexport PYTHONPATH\n";
+  return line;
+}
+
 // How the project is built and tested on Windows: in MSYS2's MINGW64 shell
 // against the SDK's own folder (this program's bin\..), the paths with "/",
 // which that shell and CMake both read. Only a Windows build calls it.
 [[maybe_unused]] void PrintWindowsBuildHint(const fs::path& dir) {
-  const fs::path sdk =
-      PathFromUtf8(TextToUtf8(platform::ProgramFilePath())).parent_path().parent_path();
+  const fs::path sdk = OwnPrefix();
   const auto slashed = [](const fs::path& p) {
     const std::u8string s = p.generic_u8string();
     return std::string(s.begin(), s.end());
@@ -155,6 +206,12 @@ std::string ShellWord(std::string_view word) {
 template <std::size_t N>
 int WriteProject(const fs::path& dir, const std::string& name,
                  const std::array<ProjectFile, N>& files, bool python) {
+  const fs::path prefix = OwnPrefix();
+  const std::vector<Filling> fillings = {
+      {"{{NAME}}", name},
+      {"{{MODULE}}", ModuleLine(prefix)},
+      {"{{EXCHANGE}}", PythonLiteral(PathToUtf8(OwnFile()))},
+  };
   std::error_code ec;
   if (fs::exists(fs::symlink_status(dir, ec)) || !fs::create_directories(dir, ec)) {
     std::cerr << "exchange new: " << ShownBytes(PathToUtf8(dir))
@@ -163,8 +220,8 @@ int WriteProject(const fs::path& dir, const std::string& name,
   }
   std::string written;
   for (const ProjectFile& f : files) {
-    const std::string fileName = WithName(f.name, name);
-    if (!WriteFile(dir / PathFromUtf8(fileName), WithName(f.text, name), f.program)) {
+    const std::string fileName = Fill(f.name, fillings);
+    if (!WriteFile(dir / PathFromUtf8(fileName), Fill(f.text, fillings), f.program)) {
       std::cerr << "exchange new: " << ShownBytes(PathToUtf8(dir / PathFromUtf8(fileName)))
                 << ": cannot be written; nothing kept\n";
       fs::remove_all(dir, ec);
@@ -185,7 +242,7 @@ int WriteProject(const fs::path& dir, const std::string& name,
   } else {
     std::cout << "Build and test it:\n"
               << "  cmake -S " << ShellWord(where) << " -B " << build
-              << " -DCMAKE_PREFIX_PATH=<the SDK's prefix, e.g. /usr>\n"
+              << " -DCMAKE_PREFIX_PATH=" << ShellWord(PathToUtf8(prefix)) << "\n"
               << "  cmake --build " << build << " && ctest --test-dir " << build << "\n";
   }
   return 0;
@@ -204,8 +261,10 @@ std::string NewHelp() {
          "  (C++)     NAME.cpp, CMakeLists.txt (Linux, and Windows with the SDK's\n"
          "            toolchain file), test_NAME.cmake (run by ctest), README.md\n"
          "  --python  NAME.py, the launcher NAME the host starts, test_NAME.py\n"
-         "            (python3 -m unittest), README.md; not on Windows, whose SDK\n"
-         "            has no Python module\n"
+         "            (python3 -m unittest), README.md; the launcher finds the\n"
+         "            module jwwgaibu of the SDK this program belongs to, the test\n"
+         "            this program: no PATH or PYTHONPATH to set; not on Windows,\n"
+         "            whose SDK has no Python module\n"
          "Exit status: 0 when the project was written, 1 when DIR exists or a file\n"
          "could not be written (then nothing is kept), 2 for bad usage.\n";
 }

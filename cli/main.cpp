@@ -96,7 +96,7 @@ std::string MainHelp() {
          "                                read as a line segment without being four\n"
          "                                numbers (--json: as JSON)\n"
          "  render [-o OUT.svg] FILE      the drawing of FILE as an SVG picture\n"
-         "  host [--tool PATH] [--previews DIR] [--timeout SECONDS] [FILE]\n"
+         "  host [--tool PATH] [--previews DIR] [--timeout SECONDS] [--every-kind | FILE]\n"
          "                                the host's part of a tool run\n"
          "  new [--python] DIR            a new tool project with a form, built and\n"
          "                                tested against the installed SDK\n"

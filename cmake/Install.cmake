@@ -33,6 +33,22 @@ install(FILES
   DESTINATION ${JWW_INSTALL_CMAKEDIR}
   COMPONENT dev)
 
+# Where the Python package jwwgaibu goes, relative to the prefix: the prefix's
+# site directory as the interpreter lays it out, Debian's own scheme where it
+# has one (lib/python3/dist-packages), else the standard one
+# (lib/python3.X/site-packages). The module is installed there, and the
+# launchers `exchange new --python` writes find it there from the prefix.
+if(NOT WIN32 AND NOT DEFINED CACHE{JWW_PYTHON_INSTALL_DIR})
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(Python3_Interpreter_FOUND)
+    execute_process(COMMAND ${Python3_EXECUTABLE} -c
+      "import sysconfig as s; n = 'deb_system' if 'deb_system' in s.get_scheme_names() else 'posix_prefix'; print(s.get_path('platlib', n, vars={'platbase': '', 'base': ''}).lstrip('/'))"
+      OUTPUT_VARIABLE site OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(JWW_PYTHON_INSTALL_DIR ${site} CACHE STRING
+      "Where the Python package jwwgaibu is installed, relative to the install prefix")
+  endif()
+endif()
+
 # pkg-config finds the prefix from the file's own place, so the installed tree
 # may be moved (cmake --install --prefix, a package's root).
 file(RELATIVE_PATH JWW_PC_PREFIX_FROM_PCDIR

@@ -1,5 +1,6 @@
 """The dialogs' end-to-end cases, one table for both systems: the rectangle tool
-and a tool with a form (the rings example), each case the input files, the
+and tools with a form (the rings example, and the enclosing circle, whose form
+takes its values from the selection), each case the input files, the
 keys a person types and what the files must hold afterwards. The Linux driver
 (tests/tool/e2e.py) plays a case on the Qt program under Xvfb, the Wine driver
 (tests/win/run_win_e2e.py) on the Win32 program; both type with xdotool and
@@ -40,9 +41,17 @@ class Program:
 
 RECTANGLE = Program("rectangle", "Tobiq - 矩形を作図")
 RINGS = Program("rings", "同心円")
+ENCLOSING = Program("enclosing_circle", "外接円")
 TEXTS = Program("texts", "文字と向き")  # a text and a choice, sent back as lines
 TALL_FORM = Program("tall_form", "縦長")  # sixty fields: taller than any screen
-PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, TEXTS, TALL_FORM)}
+PROGRAMS = {p.name: p for p in (RECTANGLE, RINGS, ENCLOSING, TEXTS, TALL_FORM)}
+
+# Two lines from (10, 20), 100 along x and 60 along y: the selection's centre is
+# (60, 50), half its diagonal 58.309518948453 (15 digits); and a drawing with
+# nothing selected.
+SELECTION = (DATA / "selection_cp932.txt").read_bytes()
+NOTHING_SELECTED = (DATA / "nothing_selected_cp932.txt").read_bytes()
+NOTHING_SELECTED_MESSAGE = "図形を選択して下さい。"
 
 WIDTH_MESSAGE = "横サイズがゼロ以下の数値になっています。再入力して下さい。"
 HEIGHT_MESSAGE = "縦サイズがゼロ以下の数値になっています。再入力して下さい。"
@@ -79,6 +88,15 @@ def rings_memory(values=None):
     return expected
 
 
+def enclosing_memory(*values):
+    """The enclosing circle's memory file once the dialog was left at (left,
+    top): only the values typed, (key, text) pairs, never the drawing's."""
+    def expected(left, top):
+        lines = ["JwwForm 1", "fields cx:real cy:real r:real", f"position {left} {top}"]
+        return crlf(lines + [f"value {k} {v}" for k, v in values], mark=True)
+    return expected
+
+
 SCREEN = (1024, 768)  # the drivers' desktop
 
 
@@ -98,11 +116,15 @@ class Case:
     status; dpi: the case is played at the desktop's usual 96 dpi and again at
     this one, where the dialog must be as much larger; pane: a check of the
     looks taken, given the case's directory afterwards, giving errors;
-    fits_screen: the whole dialog must lie within the desktop's height."""
+    fits_screen: the whole dialog must lie within the desktop's height;
+    typed_outside_keyboards: the keys type a character outside the keyboard
+    layouts (xdotool gives it a keycode of its own, which Wine's keyboard layer
+    does not turn into that character), so only the Linux driver plays it."""
 
     def __init__(self, name, program, keys, exchange=HOST_CP932, memory=None,
                  expect_exchange=None, expect_memory=None, messages=(), position=None,
-                 env=None, code=0, dirname=None, dpi=None, pane=None, fits_screen=False):
+                 env=None, code=0, dirname=None, dpi=None, pane=None, fits_screen=False,
+                 typed_outside_keyboards=False):
         self.name = name
         self.program = program
         self.keys = keys
@@ -118,6 +140,7 @@ class Case:
         self.dpi = dpi
         self.pane = pane
         self.fits_screen = fits_screen
+        self.typed_outside_keyboards = typed_outside_keyboards
 
 
 # What a person does.
@@ -224,6 +247,30 @@ def form_moved_then_closed(s):
     s.type("4")
     s.move(200, 150)
     s.close_from_title_bar()
+
+
+def radius_5_enter(s):
+    s.key("Tab", "Tab")  # past the centre the selection offers, to the radius
+    s.type("5")
+    s.key("Return")
+
+
+def enter_then_dismiss(s):
+    s.key("Return")
+    s.dismiss_message_box()
+
+
+def text_not_held_then_a(s):
+    s.type("⌀")  # the text offered is selected: typing replaces it
+    s.key("Return")  # refused: the file's code page has no ⌀
+    s.dismiss_message_box()
+    s.type("A")  # the field has the focus again, its text selected
+    s.key("Return")
+
+
+def text_not_held_enter(s):
+    s.type("⌀")
+    s.key("Return")
 
 
 # ---- The preview pane (the rings tool over a selection)
@@ -481,6 +528,28 @@ CASES = [
     Case("form_headless_refused", RINGS, None, env={"JWW_FORM_ANSWERS": "ok,count=0"}, code=2),
     Case("form_headless_unwritable", RINGS, None, exchange=EXCHANGE_IS_DIRECTORY,
          env={"JWW_FORM_ANSWERS": "ok"}, code=1),
+
+    # A form whose values come from the selection: offered once the drawing is
+    # read, and not remembered unless typed; nothing selected cancels, said.
+    Case("selection_defaults", ENCLOSING, enter, SELECTION,
+         expect_exchange=crlf(["lg0", "ly1", "ci 60 50 58.309518948453"]),
+         expect_memory=enclosing_memory()),
+    Case("selection_radius_typed", ENCLOSING, radius_5_enter, SELECTION,
+         expect_exchange=crlf(["lg0", "ly1", "ci 60 50 5"]),
+         expect_memory=enclosing_memory(("r", "5"))),
+    Case("selection_headless", ENCLOSING, None, SELECTION, env={"JWW_FORM_ANSWERS": "ok"},
+         expect_exchange=crlf(["lg0", "ly1", "ci 60 50 58.309518948453"])),
+    Case("nothing_selected", ENCLOSING, enter_then_dismiss, NOTHING_SELECTED,
+         expect_memory=enclosing_memory(), messages=[NOTHING_SELECTED_MESSAGE]),
+    # A text the exchange file's encoding cannot hold is refused like a failing
+    # check; a file that came as UTF-8 holds it.
+    Case("form_text_not_in_cp932", TEXTS, text_not_held_then_a,
+         expect_exchange="A\r\n横\r\n".encode("cp932"),
+         messages=["文字: 「⌀」は図面の文字コードで書けません。"], typed_outside_keyboards=True),
+    Case("form_text_in_utf8", TEXTS, text_not_held_enter, HOST_UTF8,
+         expect_exchange=crlf(["⌀", "横"], mark=True), typed_outside_keyboards=True),
+    Case("form_headless_text_not_in_cp932", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,text=⌀"},
+         code=2),
     # Japanese answers, whatever the system's code page could hold: written back
     # in the exchange file's encoding (CP932 for the sample drawing).
     Case("form_headless_japanese", TEXTS, None, env={"JWW_FORM_ANSWERS": "ok,text=日本語,kind=縦"},

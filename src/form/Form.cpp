@@ -368,9 +368,10 @@ namespace {
 // else (headless, or no box to be had) on standard error.
 void TellUser(const Form::Declaration& declared, std::u16string_view message) {
   std::string ignored;
-  if (!detail::form::HeadlessAnswers() && detail::form::DisplayAvailable(ignored) &&
-      detail::form::ShowMessage(declared, message))
-    return;
+  if (!detail::form::HeadlessAnswers() && detail::form::DisplayAvailable(ignored)) {
+    MessageBeep();  // as every message box of the form
+    if (detail::form::ShowMessage(declared, message)) return;
+  }
   std::fprintf(stderr, "%s\n", detail::form::TextToUtf8(message).c_str());
 }
 

@@ -8,11 +8,22 @@
 
 namespace jww::detail::form {
 
-Reading::Reading(TJGdata& jg, string file) : drawing_(&jg) {
+std::string ReadExchangeFile(TJGdata& jg, const string& file) {
+  if (StartRun(jg, file) || jg.LastFileFailure().fault == FileFault::NotFound) return {};
+  const FileFailure& why = jg.LastFileFailure();
+  std::string failure = ToUtf8(file) + ": " + FileFaultWords(why.fault);
+  if (!why.message.empty()) failure += " (" + ToUtf8(why.message) + ")";
+  return failure;
+}
+
+Reading::Reading(TJGdata& jg, const string& file)
+    : Reading(jg, [file](TJGdata& drawing) { return ReadExchangeFile(drawing, file); }) {}
+
+Reading::Reading(TJGdata& jg, ReadStep read) : drawing_(&jg) {
   try {
-    thread_ = std::thread([this, &jg, file = std::move(file)] { Read(jg, file); });
+    thread_ = std::thread([this, &jg, read] { Read(jg, read); });
   } catch (const std::exception&) {
-    Read(jg, file);  // no thread to be had: read here, before the dialog
+    Read(jg, read);  // no thread to be had: read here, before the dialog
   }
 }
 
@@ -22,16 +33,12 @@ Reading::~Reading() {
   if (thread_.joinable()) thread_.join();
 }
 
-void Reading::Read(TJGdata& jg, const string& file) {
+void Reading::Read(TJGdata& jg, const ReadStep& read) {
   std::string failure;
   try {
-    if (!StartRun(jg, file) && jg.LastFileFailure().fault != FileFault::NotFound) {
-      const FileFailure& why = jg.LastFileFailure();
-      failure = ToUtf8(file) + ": " + FileFaultWords(why.fault);
-      if (!why.message.empty()) failure += " (" + ToUtf8(why.message) + ")";
-    }
+    failure = read(jg);
   } catch (const std::bad_alloc&) {
-    failure = ToUtf8(file) + ": out of memory";
+    failure = "out of memory";
   }
   {
     // The callback is called under the lock, so that once Forget has returned

@@ -14,10 +14,20 @@
 
 namespace jww::detail::form {
 
+// The reading itself: fills jg, and gives why it failed (UTF-8, one line), or
+// the empty text. The seam where the tests hold the reading back or fail it.
+using ReadStep = std::function<std::string(TJGdata& jg)>;
+
+// The exchange file's reading: OpenTempFile, then S_Init; a missing file is no
+// failure (the host's contract), one that cannot be read or decoded is.
+std::string ReadExchangeFile(TJGdata& jg, const string& file);
+
 class Reading {
  public:
-  // Starts reading `file` into jg (OpenTempFile, then S_Init) on a thread.
-  Reading(TJGdata& jg, string file);
+  // Starts reading `file` into jg (ReadExchangeFile) on a thread.
+  Reading(TJGdata& jg, const string& file);
+  // Starts the step on jg on a thread.
+  Reading(TJGdata& jg, ReadStep read);
   // A drawing read already: done from the start.
   explicit Reading(const TJGdata& drawing);
   ~Reading();  // waits for the thread
@@ -41,7 +51,7 @@ class Reading {
   const std::string& Failure() const { return failure_; }
 
  private:
-  void Read(TJGdata& jg, const string& file);
+  void Read(TJGdata& jg, const ReadStep& read);
 
   const TJGdata* drawing_;
   std::string failure_;

@@ -1,5 +1,6 @@
 """exchange host: the host's side of a run, with stand-in tools for each outcome
 and the real rectangle tool in an X server of its own with typed keys."""
+import json
 import os
 import shutil
 import re
@@ -271,6 +272,22 @@ class HostWithStandIns(TempDirCase):
         before = self.svg("before.svg")
         for tag in ["<polyline", "<polygon", "<text", "<circle"]:
             self.assertIn(tag, before)
+
+    def test_every_kind_sample_holds_each_kind_and_indicated_points(self):
+        code, out, err = self.host(self.tool("exit 0\n"), "--every-kind")
+        self.assertEqual(code, 0, err)
+        self.assertIn("(sample drawing of every kind)", out)
+        sample = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
+                              "every_kind.txt")
+        with open(self.path("tool/handed.txt"), "rb") as f, open(sample, "rb") as g:
+            self.assertEqual(f.read(), g.read())  # the SDK's file, byte for byte
+        code, dumped, err = run("dump", sample)
+        drawing = json.loads(dumped)
+        self.assertEqual({e["yn"] for e in drawing["EntNo"]}, set(range(1, 16)))
+        self.assertEqual(drawing["IPointN"], 2)
+        code, out, err = self.host(self.tool("exit 0\n"), "--every-kind", sample)
+        self.assertEqual(code, 2)
+        self.assertIn("takes --every-kind or FILE, not both", err)
 
     def test_file_is_handed_unchanged(self):
         code, out, err = self.host(self.tool("exit 0\n"), data("every_kind.txt"))

@@ -18,7 +18,9 @@ from sdk_expected import EXPECTED as ALL_EXPECTED  # noqa: E402
 EXPECTED = {name: ALL_EXPECTED[name] for name in (
     "midpoint_labels", "offset_copy", "move_selection", "number_circles", "drawing_label")}
 EXPECTED["rings"] = ["lg0", "ly1", "ci 0 0 2.5", "ci 0 0 5", "ci 0 0 7.5"]
-ANSWERS = {"rings": "ok,radius=2.5"}  # the count offered at first: 3
+EXPECTED["enclosing_circle"] = ["lg0", "ly1", "ci 1 2 3"]
+ANSWERS = {"rings": "ok,radius=2.5",  # the count offered at first: 3
+           "enclosing_circle": "ok,cx=1,cy=2,r=3"}
 
 
 def test_each_example_under_the_host(tmp):

@@ -144,3 +144,79 @@ def test_without_display_or_answers_the_form_says_how(tmp, monkeypatch):
         monkeypatch.delenv(name, raising=False)
     with pytest.raises(jwwgaibu.FormRefused, match="no display .*JWW_FORM_ANSWERS"):
         sample_form(str(tmp / "form.dat")).ask()
+
+
+# Two lines spanning (0, 0) to (40, 10): the selection's centre is (20, 5).
+SELECTION = b"lc2\r\n0 0 40 0\r\n0 10 40 10\r\n"
+
+
+def drawing_form(memory):
+    form = jwwgaibu.Form("移動", memory_file=memory)
+    form.add_real("dx", "X：", value=lambda jg: jg.extents().centre_x,
+                  check=jwwgaibu.FormCheck.with_drawing(
+                      lambda jg, v: "" if v <= jg.extents().width else "幅を超えています。"))
+    form.add_integer("n", "数：", value=lambda jg: jg.EntN, offer="drawing")
+    form.add_text("title", "表題：")
+    return form
+
+
+def run(tmp, monkeypatch, answers, draw, exchange=SELECTION):
+    path = tmp / "JWC_TEMP.TXT"
+    path.write_bytes(exchange)
+    monkeypatch.setenv("JWW_FORM_ANSWERS", answers)
+    status = jwwgaibu.run_tool(drawing_form(str(tmp / "t.dat")), draw, path)
+    return status, path.read_bytes()
+
+
+def line_to(jg, a):
+    jg.S_Line(0, 0, a["dx"], a["n"])
+    jg.S_Text(0, 0, 0, 1, 0, a["title"])
+
+
+@pytest.mark.parametrize("answers, status, written", [
+    ("ok", 0, b"0 0 20 2\r\n"),                      # the selection's values offered
+    ("ok,dx=41", 2, SELECTION),                       # the check sees the selection
+    ("ok,title=⌀", 2, SELECTION),                     # CP932 has no ⌀
+])
+def test_fields_and_checks_take_the_drawing(tmp, monkeypatch, capfd, answers, status, written):
+    assert run(tmp, monkeypatch, answers, line_to) == (status, written)
+    if status:
+        assert ("幅を超えています" if "dx" in answers else "「⌀」は図面の文字コードで書けません") \
+            in capfd.readouterr().err
+
+
+def test_a_text_the_file_holds_as_utf8_is_taken(tmp, monkeypatch):
+    status, written = run(tmp, monkeypatch, "ok,title=⌀", line_to, b"\xef\xbb\xbf" + SELECTION)
+    assert status == 0
+    assert written == "\ufeff0 0 20 2\r\nch 0 0 1 0 \"⌀\r\n".encode("utf-8")
+
+
+def test_only_typed_values_are_remembered(tmp, monkeypatch):
+    run(tmp, monkeypatch, "ok,title=A", line_to)
+    assert b"value dx" not in (tmp / "t.dat").read_bytes()
+    run(tmp, monkeypatch, "ok,dx=7,n=9", line_to)
+    memory = (tmp / "t.dat").read_bytes()
+    assert b"value dx 7\r\n" in memory and b"value n" not in memory  # n: the drawing's always
+    assert run(tmp, monkeypatch, "ok", line_to)[1] == b"0 0 7 2\r\nch 0 0 1 0 \"A\r\n"
+
+
+@pytest.mark.parametrize("draw, says", [
+    (lambda jg, a: False, ""),
+    (lambda jg, a: jwwgaibu.Cancel("図形を選択して下さい。"), "図形を選択して下さい。\n"),
+])
+def test_draw_may_cancel(tmp, monkeypatch, capfd, draw, says):
+    assert run(tmp, monkeypatch, "ok", draw) == (0, SELECTION)
+    assert capfd.readouterr().err == says
+
+
+def test_raised_cancel_and_errors_leave_the_file(tmp, monkeypatch, capfd):
+    def cancel(jg, a):
+        raise jwwgaibu.Cancel("なし")
+    assert run(tmp, monkeypatch, "ok", cancel) == (0, SELECTION)
+    assert capfd.readouterr().err == "なし\n"
+
+    def broken(jg, a):
+        raise KeyError("oops")
+    with pytest.raises(KeyError, match="oops"):
+        run(tmp, monkeypatch, "ok", broken)
+    assert (tmp / "JWC_TEMP.TXT").read_bytes() == SELECTION

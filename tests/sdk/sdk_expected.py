@@ -3,9 +3,17 @@ headers it installs, and the lines each example tool writes back into
 JWC_TEMP.TXT for the host's built-in sample drawing (layer group 0, layer 1,
 colour 2; three segments of a polyline, 160, 100 and 160 long)."""
 
+# The Python examples, as the Linux packages carry them.
+PYTHON_EXAMPLE_FILES = tuple(f"python/{t}.py" for t in (
+    "midpoint_labels", "offset_copy", "move_selection", "number_circles", "drawing_label",
+    "rings", "enclosing_circle"))
+# The guide's files beside the format's.
+GUIDE_FILES = ("tools.md", "form.png", "form-win32.png", "preview.png", "preview-win32.png")
+
 # The examples as an outside project, as the packages carry them.
 EXAMPLE_FILES = ("CMakeLists.txt", "circle_tool.cpp", "midpoint_labels.cpp", "offset_copy.cpp",
-                 "move_selection.cpp", "number_circles.cpp", "drawing_label.cpp", "rings.cpp")
+                 "move_selection.cpp", "number_circles.cpp", "drawing_label.cpp", "rings.cpp",
+                 "enclosing_circle.cpp", "every_kind.txt")
 
 PUBLIC_HEADERS = {"exchange/JwwGaibu.h", "exchange/CommandBuffer.h", "exchange/JwwRecords.h",
                   "exchange/LargeArray.h", "exchange/JwwVersion.h", "support/JwwExport.h",

@@ -12,8 +12,8 @@ import subprocess
 import tempfile
 import unittest
 
-from sdk_expected import (EXAMPLE_FILES, EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES,
-                          PUBLIC_HEADERS, QT_PUBLIC_HEADERS)
+from sdk_expected import (EXAMPLE_FILES, EXPECTED, FORM_LIBRARY, FORM_PACKAGE_FILES, GUIDE_FILES,
+                          PUBLIC_HEADERS, PYTHON_EXAMPLE_FILES, QT_PUBLIC_HEADERS)
 
 EXCHANGE = os.environ["EXCHANGE"]
 BUILD = os.environ["JWW_BUILD"]
@@ -59,7 +59,8 @@ def package_files(libdir, lib_files):
         | {f"{libdir}/{f}" for f in lib_files}
         | {f"{cmake}/JwwExchangeConfig.cmake", f"{cmake}/JwwExchangeConfigVersion.cmake",
            f"{cmake}/JwwExchangeTargets.cmake", f"{libdir}/pkgconfig/jwwgaibu.pc"}
-        | doc_files("libjwwgaibu-dev", "format.md", *(f"examples/{f}" for f in EXAMPLE_FILES)),
+        | doc_files("libjwwgaibu-dev", "format.md", *GUIDE_FILES,
+                    *(f"examples/{f}" for f in EXAMPLE_FILES + PYTHON_EXAMPLE_FILES)),
         "libjwwgaibu-form-dev": {f"include/jwwexchange/{h}" for h in {form_header} | QT_PUBLIC_HEADERS}
         | {f"{libdir}/{FORM_LIBRARY}", f"{libdir}/pkgconfig/jwwform.pc"}
         | {f"{cmake}/{f}" for f in FORM_PACKAGE_FILES} | doc_files("libjwwgaibu-form-dev"),
@@ -286,7 +287,8 @@ class Installed(TempDir):
         env = dict(os.environ, PATH=os.path.join(self.prefix, "bin") + os.pathsep + os.environ["PATH"])
         env.pop("JWW_FORM_ANSWERS", None)
         project = self.path("offset")
-        check([exchange, "new", project])
+        said = check([exchange, "new", project])
+        self.assertIn(f"-DCMAKE_PREFIX_PATH={self.prefix}\n", said)  # its own, not a placeholder
         build = os.path.join(project, "build")
         check([CMAKE, "-S", project, "-B", build, f"-DCMAKE_PREFIX_PATH={self.prefix}",
                f"-DCMAKE_CXX_COMPILER={CXX}"], env=env)
@@ -296,11 +298,13 @@ class Installed(TempDir):
         self.assertIn("100% tests passed", out)
         if not PYTHON_FILES:
             return
+        # The launcher and the test find the module and the program of the SDK
+        # that wrote them: no PATH, no PYTHONPATH.
         project = self.path("numbering")
         check([exchange, "new", "--python", project])
-        env["PYTHONPATH"] = os.path.join(self.prefix, PYTHON_DIR)
+        plain = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "JWW_FORM_ANSWERS")}
         check([os.environ["PYTHON"], "-m", "unittest", "-v", "test_numbering"], cwd=project,
-              env=env)
+              env=plain)
 
     def test_rectangle_tool_built_against_the_installed_sdk(self):
         """The rectangle tool's sources alone (a copy of tool/, nothing else of

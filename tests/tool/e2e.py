@@ -83,10 +83,10 @@ class Session:
     def windows(self):
         return self.xdotool("search", "--onlyvisible", "--pid", str(self.proc.pid))
 
-    def wait_for_windows(self, count):
+    def wait_for_windows(self, count, exclude=()):
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:
-            found = self.windows()
+            found = [w for w in self.windows() if w not in exclude]
             if len(found) >= count:
                 return found
             if self.proc.poll() is not None:
@@ -131,9 +131,10 @@ class Session:
         print(f"  screenshot of the dialog: {self.shot}")
 
     def dismiss_message_box(self):
-        """Waits for the message box over the dialog, checks its caption, presses
-        its OK button, and gives the focus back to the dialog."""
-        box = [w for w in self.wait_for_windows(2) if w != self.window]
+        """Waits for the message box (over the dialog, or once it has gone, the
+        tool's own), checks its caption, presses its OK button, and gives the
+        focus back to the dialog if it is still there."""
+        box = self.wait_for_windows(1, exclude={self.window})
         if len(box) != 1:
             raise Failure("expected one message box, found %r" % box)
         name = " ".join(self.xdotool("getwindowname", box[0]))
@@ -143,11 +144,12 @@ class Session:
         self.focus(box[0])
         self.xdotool("key", "Return")
         deadline = time.monotonic() + 10
-        while len(self.windows()) > 1 and time.monotonic() < deadline:
+        while box[0] in self.windows() and time.monotonic() < deadline:
             time.sleep(0.05)
-        if self.windows() != [self.window]:
+        if box[0] in self.windows():
             raise Failure("the message box did not close")
-        self.focus(self.window)
+        if self.window in self.windows():
+            self.focus(self.window)
 
     def wait_end(self):
         try:

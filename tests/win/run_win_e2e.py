@@ -154,8 +154,9 @@ class Session:
         print(f"  screenshot of the dialog: {self.shot}")
 
     def dismiss_message_box(self):
-        """Waits for the message box over the dialog, presses its OK button, and
-        gives the focus back to the dialog."""
+        """Waits for the message box (over the dialog, or once it has gone, the
+        tool's own), presses its OK button, and gives the focus back to the
+        dialog if it is still there."""
         box = self.d.wait_windows(1, exclude={self.window}, title=self.title)[0]
         self.d.focus(box)
         self.key("Return")
@@ -164,7 +165,8 @@ class Session:
             if time.monotonic() > end:
                 raise Failure("the message box did not close")
             time.sleep(0.1)
-        self.d.focus(self.window)
+        if self.window in self.d.windows(self.title):  # a box after the dialog has none
+            self.d.focus(self.window)
 
 
 def run_platform_test(desktop, exe, work):
@@ -297,6 +299,9 @@ def main():
                 continue
             exe = exes.get(case.program.name)
             if exe is None:
+                continue
+            if case.typed_outside_keyboards:
+                print(f"skip {case.name}: types a character Wine's keyboard layer does not pass")
                 continue
             failed += run_case(case.name,
                                lambda: play(desktop, exe, case, work, shots.get(case.name)))

@@ -32,7 +32,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "sdk"))
 from sdk_expected import (EXAMPLE_FILES, EXPECTED as EXPECTED_LINES, FORM_LIBRARY,  # noqa: E402
-                          FORM_PACKAGE_FILES, PUBLIC_HEADERS,
+                          FORM_PACKAGE_FILES, GUIDE_FILES, PUBLIC_HEADERS,
                           WINDOWS_PUBLIC_HEADERS)
 from wine import check_imports, on_desktop, preflight, run_case  # noqa: E402
 
@@ -42,8 +42,7 @@ PACKAGE_FILES = ["JwwExchangeConfig.cmake", "JwwExchangeConfigVersion.cmake",
                  "JwwExchangeTargets.cmake", "JwwExchangeTargets-release.cmake",
                  *FORM_PACKAGE_FILES, "JwwExchangeFormTargets-release.cmake"]
 EXPECTED_FILES = ({"README.md", "LICENSE", "docs/format.md", "docs/dialog-win32.png",
-                   "docs/tools.md", "docs/form.png", "docs/form-win32.png", "docs/preview.png",
-                   "docs/preview-win32.png", "lib/pkgconfig/jwwform.pc",
+                   *(f"docs/{f}" for f in GUIDE_FILES), "lib/pkgconfig/jwwform.pc",
                    "bin/rectangle.exe", "bin/exchange.exe", "lib/libjwwgaibu.a",
                    f"lib/{FORM_LIBRARY}", "lib/pkgconfig/jwwgaibu.pc", "cmake/mingw-w64.cmake",
                    "examples/JWC_TEMP.TXT"}
