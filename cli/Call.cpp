@@ -14,7 +14,6 @@
 #include "cli/Dump.h"
 #include "cli/Json.h"
 #include "cli/Suggest.h"
-#include "cli/SystemCalls.h"
 #include "src/exchange/LossWords.h"
 #include "src/exchange/Operations.h"
 #include "src/platform/Platform.h"

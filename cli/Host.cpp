@@ -147,7 +147,7 @@ std::string ShownPath(const fs::path& p) { return ShownBytes(PathToUtf8(p)); }
 // and false when there are none to be had.
 bool FileBytes(const std::string& file, std::string& bytes) {
   if (IsStandardInput(file))
-    return ReadStandardInput(bytes) || Fail("standard input", "cannot be read");
+    return StandardInputBytes("host", bytes);
   string name;
   jww::FileFailure why;
   if (!PathToText(file, name)) return Fail(ShownBytes(file), "the file name is not UTF-8");
@@ -484,6 +484,14 @@ std::optional<Handing> Prepare(const Request& r) {
   h.tool = *tool;
   h.exchangeFile = tool->parent_path() / "JWC_TEMP.TXT";
   const fs::path dir = r.previews.empty() ? tool->parent_path() : PathFromUtf8(r.previews);
+  // A previews folder that is not there yet is made, before anything is written,
+  // so that a run never stops half-way with the exchange file handed over.
+  std::error_code ec;
+  if (!r.previews.empty() && !fs::is_directory(dir, ec) && !fs::create_directories(dir, ec)) {
+    Fail(ShownPath(dir), "cannot be made a folder for the previews" +
+                             (ec ? ": " + ec.message() : std::string()));
+    return std::nullopt;
+  }
   h.beforeSvg = dir / "before.svg";
   h.afterSvg = dir / "after.svg";
   if (r.everyKind) {

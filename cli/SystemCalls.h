@@ -23,10 +23,6 @@ namespace cli {
 // in UTF-8 on every system. Returns the exit status.
 int Main(std::vector<std::string> args);
 
-// All of standard input, unchanged (typed into a Windows console: the text in
-// UTF-8); false on a read error.
-bool ReadStandardInput(std::string& bytes);
-
 // How a program started by RunAndWait ended: its exit status, or the number of
 // the signal that ended it; timedOut when it was ended for running too long.
 struct ProgramEnd {

@@ -24,20 +24,6 @@ namespace jww {
 
 namespace cli {
 
-bool ReadStandardInput(std::string& bytes) {
-  bytes.clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
-    if (got == 0) return true;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.append(buf, static_cast<std::size_t>(got));
-  }
-}
-
 namespace {
 
 namespace posix = platform::posix;

@@ -1,6 +1,5 @@
-// What `exchange` asks of Windows: standard input through std::cin (a console's
-// text arrives as UTF-8 too), directories, and a tool started with
-// CreateProcessW. Names reach the system in UTF-16.
+// What `exchange` asks of Windows: a tool started with CreateProcessW, and what
+// it left. Names reach the system in UTF-16.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -12,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "cli/Common.h"
@@ -21,12 +19,6 @@
 namespace jww {
 
 namespace cli {
-
-bool ReadStandardInput(std::string& bytes) {
-  // Through std::cin, so that a console's text arrives as UTF-8 too.
-  bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
-  return !std::cin.bad();
-}
 
 std::string WhyNotStartable(const std::string& program) {
   (void)program;  // the system tells at the start: nothing is known before

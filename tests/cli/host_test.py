@@ -77,6 +77,22 @@ class HostWithStandIns(TempDirCase):
                              env=no_display_env(), cwd=work)
         self.assertNotIn("working directory", out)
 
+    def test_the_previews_folder_is_made_or_refused_before_anything_is_written(self):
+        tool = self.tool("printf 'ci 0 0 5\\r\\n' > \"$here/JWC_TEMP.TXT\"\n")
+        folder = self.path("new/previews")
+        code, out, err = run("host", "--tool", tool, "--previews", folder, env=no_display_env())
+        self.assertEqual(code, 0, err)
+        self.assertTrue(os.path.isfile(os.path.join(folder, "after.svg")))
+        # A file where the folder should be: refused, the tool's folder untouched.
+        os.remove(os.path.join(os.path.dirname(tool), "JWC_TEMP.TXT"))
+        blocked = self.path("blocked")
+        with open(blocked, "w") as f:
+            f.write("mine")
+        code, out, err = run("host", "--tool", tool, "--previews", blocked, env=no_display_env())
+        self.assertEqual(code, 1)
+        self.assertIn(blocked + ": cannot be made a folder for the previews", err)
+        self.assertFalse(os.path.exists(os.path.join(os.path.dirname(tool), "JWC_TEMP.TXT")))
+
     def test_what_reads_badly_in_the_file_written_back_is_told(self):
         note = "exchange host: note: JWC_TEMP.TXT reads as CP932; it looks like UTF-8 " \
                "without a byte-order mark\n"
