@@ -138,7 +138,7 @@ Win32PreviewPane::Win32PreviewPane(Previewer& previewer, HWND parent, HFONT font
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof cls;
-  cls.lpfnWndProc = Proc;
+  cls.lpfnWndProc = win32::WindowProcOf<Win32PreviewPane>;
   cls.hInstance = instance;
   cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   cls.lpszClassName = kPaneClass;
@@ -248,17 +248,6 @@ void Win32PreviewPane::Paint(HDC dc) {
               &box, DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
   }
-}
-
-LRESULT CALLBACK Win32PreviewPane::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self =
-        static_cast<Win32PreviewPane*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Win32PreviewPane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self && self->hwnd_ == hwnd ? self->Handle(msg, wp, lp)
-                                     : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT Win32PreviewPane::Handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 
+#include "form/win32/JwwDialogWindow.h"
 #include "src/form/PreviewPane.h"
 
 namespace jww::detail::form {
@@ -27,7 +28,9 @@ class Win32PreviewPane {
   void Show(const Texts* texts);
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class W>
+  friend LRESULT CALLBACK win32::WindowProcOf(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND hwnd) { hwnd_ = hwnd; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void Refresh();
   void PaintSlice();
